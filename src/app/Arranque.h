@@ -1,0 +1,12 @@
+#pragma once
+// The start-up steps around the main window.
+#include <QString>
+
+// Chooses the program's folder (VELMORAN_DIR or the per-user folder), creates and seeds it from
+// the installation data, makes it current and the process's working folder. Raises ErrorVelmoran.
+void PrepararArranque(const QString &instalacion);
+
+// First start of an installation (the marker primera.bd is in the program's folder): copy the
+// system's proxy setting into the configuration, then delete the marker so it never runs again.
+// Answers the message to show the user, or the empty text.
+QString PrimerArranque();

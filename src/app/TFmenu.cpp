@@ -1,0 +1,432 @@
+#include "TFmenu.h"
+
+#include "ComandosEditor.h"
+#include "common/Texto1252.h"
+#include "config/Configuracion.h"
+#include "dialogs/Mensajes.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+enum class Estado { Habilitado, Deshabilitado, Oculto };
+
+// One command of the main window: a tool button or a menu item. Menu items that act as a
+// button run that button's handler. `editor` marks the commands that follow the active editor.
+struct DefComando {
+    const char *nombre;
+    const char *texto;
+    Estado estado;
+    void (TFmenu::*accion)();
+    bool editor;
+    QStyle::StandardPixmap icono;
+    const char *iconoTema;
+    const char *atajo;
+};
+
+constexpr auto kSinIcono = QStyle::SP_CustomBase;
+
+// Tool bar `ToolBar1`, left to right; nullptr marks a separator.
+const DefComando kBotones[] = {
+    {"Bsalir", "Salir", Estado::Habilitado, &TFmenu::BsalirClick, false, QStyle::SP_DialogCloseButton, "application-exit", nullptr},
+    {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+    {"Bnueva", "Nueva Solicitud", Estado::Habilitado, &TFmenu::BnuevaClick, false, QStyle::SP_FileIcon, "document-new", nullptr},
+    {"Bpanel", "Panel de Control", Estado::Habilitado, &TFmenu::BpanelClick, false, QStyle::SP_DirOpenIcon, "document-open", nullptr},
+    {"Bguardar", "Guardar", Estado::Deshabilitado, &TFmenu::BguardarClick, true, QStyle::SP_DialogSaveButton, "document-save", nullptr},
+    {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+    {"Bcortar", "Cortar", Estado::Deshabilitado, &TFmenu::BcortarClick, true, QStyle::SP_DialogDiscardButton, "edit-cut", nullptr},
+    {"Bcopiar", "Copiar", Estado::Deshabilitado, &TFmenu::BcopiarClick, true, QStyle::SP_FileDialogDetailedView, "edit-copy", nullptr},
+    {"Bpegar", "Pegar", Estado::Deshabilitado, &TFmenu::BpegarClick, true, QStyle::SP_FileDialogListView, "edit-paste", nullptr},
+    {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+    {"Bborrador", "Generar Borrador", Estado::Deshabilitado, &TFmenu::BborradorClick, true, QStyle::SP_FileDialogContentsView, "document-print-preview", nullptr},
+    {"Bvalidar", "Validar Solicitud", Estado::Deshabilitado, &TFmenu::BvalidarClick, true, QStyle::SP_DialogApplyButton, "dialog-ok", nullptr},
+    {"Benviar", "Enviar Solicitud", Estado::Deshabilitado, &TFmenu::BenviarClick, true, QStyle::SP_ArrowForward, "mail-send", nullptr},
+    {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+    {"Bayuda", "Ayuda", Estado::Habilitado, &TFmenu::BayudaClick, false, QStyle::SP_DialogHelpButton, "help-contents", nullptr},
+    {"Bconfigurar", "Configuración", Estado::Habilitado, &TFmenu::BconfigurarClick, false, QStyle::SP_ComputerIcon, "preferences-system", nullptr},
+};
+
+struct DefMenu {
+    const char *nombre;
+    const char *titulo;
+    bool visible;
+    std::initializer_list<DefComando> items;  // nombre nullptr: separator
+};
+
+// Main menu `MainMenu1`. The view toggles are built apart (they are checkable).
+const DefMenu kMenus[] = {
+    {"Archivo1", "&Archivo", true, {
+        {"Panel", "Panel de Control", Estado::Habilitado, &TFmenu::BpanelClick, false, kSinIcono, nullptr, "Ctrl+P"},
+        {"Nueva", "Nueva Solicitud", Estado::Habilitado, &TFmenu::BnuevaClick, false, kSinIcono, nullptr, "Ctrl+A"},
+        {"Guardar1", "Guardar", Estado::Deshabilitado, &TFmenu::BguardarClick, true, kSinIcono, nullptr, nullptr},
+        {"Cerrar2", "Cerrar", Estado::Oculto, nullptr, false, kSinIcono, nullptr, nullptr},
+        {"Ayuda1", "Ayuda", Estado::Habilitado, &TFmenu::BayudaClick, false, kSinIcono, nullptr, nullptr},
+        {"Configuracin1", "Configuración", Estado::Habilitado, &TFmenu::BconfigurarClick, false, kSinIcono, nullptr, nullptr},
+        {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+        {"Cerrar1", "Salir", Estado::Habilitado, &TFmenu::BsalirClick, false, kSinIcono, nullptr, nullptr},
+    }},
+    {"Edicin1", "&Edición", true, {
+        {"Cortar1", "Cortar", Estado::Deshabilitado, &TFmenu::BcortarClick, true, kSinIcono, nullptr, nullptr},
+        {"Copiar1", "Copiar", Estado::Deshabilitado, &TFmenu::BcopiarClick, true, kSinIcono, nullptr, nullptr},
+        {"Pegar1", "Pegar", Estado::Deshabilitado, &TFmenu::BpegarClick, true, kSinIcono, nullptr, nullptr},
+        {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+    }},
+    {"Acciones1", "A&cciones", false, {
+        {"Validar1", "Validar", Estado::Deshabilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+        {"Enviar1", "Enviar", Estado::Deshabilitado, &TFmenu::BenviarClick, false, kSinIcono, nullptr, nullptr},
+    }},
+};
+
+// The editable text field that a clipboard command acts on, or nullptr: one-line fields and
+// memos only; a field that edits a grid cell does not count.
+QWidget *CampoDeTexto(QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    if (!qobject_cast<QLineEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w) && !qobject_cast<QTextEdit *>(w))
+        return nullptr;
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p))
+            return nullptr;
+    return w;
+}
+
+QString SeleccionDe(QWidget *campo)
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(campo))
+        return linea->selectedText();
+    QString texto;
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(campo))
+        texto = memo->textCursor().selectedText();
+    else if (auto *rico = qobject_cast<QTextEdit *>(campo))
+        texto = rico->textCursor().selectedText();
+    // The cursor marks paragraph ends with U+2029; the clipboard takes plain line breaks.
+    return texto.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+bool SoloLectura(QWidget *campo)
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(campo))
+        return linea->isReadOnly();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(campo))
+        return memo->isReadOnly();
+    return static_cast<QTextEdit *>(campo)->isReadOnly();
+}
+
+void ReemplazarSeleccion(QWidget *campo, const QString &texto)
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(campo)) {
+        linea->insert(texto);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(campo)) {
+        memo->insertPlainText(texto);
+    } else if (auto *rico = qobject_cast<QTextEdit *>(campo)) {
+        rico->insertPlainText(texto);
+    }
+}
+
+} // namespace
+
+TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent)
+    : QMainWindow(parent), m_servicios(std::move(servicios))
+{
+    setObjectName(QStringLiteral("Fmenu"));
+    setWindowTitle(QStringLiteral("velmoran"));
+    resize(638, 448);
+
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("AreaHijas"));
+    setCentralWidget(m_area);
+    connect(m_area, &QMdiArea::subWindowActivated, this, &TFmenu::ActualizarComandosEditor);
+
+    CrearComandos();
+
+    auto *estado = new QStatusBar(this);
+    estado->setObjectName(QStringLiteral("StatusBar1"));
+    estado->setSizeGripEnabled(true);
+    setStatusBar(estado);
+    auto *version = new QLabel(QStringLiteral("Versión 3.2"), estado);
+    version->setObjectName(QStringLiteral("Panel1"));
+    estado->addWidget(version, 1);
+}
+
+TFmenu::~TFmenu() = default;
+
+void TFmenu::CrearComandos()
+{
+    auto crear = [this](const DefComando &d) {
+        auto *accion = new QAction(QString::fromUtf8(d.texto), this);
+        accion->setObjectName(QString::fromLatin1(d.nombre));
+        accion->setToolTip(QString::fromUtf8(d.texto));
+        accion->setEnabled(d.estado == Estado::Habilitado);
+        accion->setVisible(d.estado != Estado::Oculto);
+        if (d.atajo)
+            accion->setShortcut(QKeySequence(QString::fromLatin1(d.atajo)));
+        if (d.icono != kSinIcono)
+            accion->setIcon(QIcon::fromTheme(QString::fromLatin1(d.iconoTema), style()->standardIcon(d.icono)));
+        if (d.accion) {
+            const auto handler = d.accion;
+            connect(accion, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        }
+        if (d.editor)
+            accion->setProperty("sigueAlEditor", true);
+        m_acciones.insert(accion->objectName(), accion);
+        return accion;
+    };
+
+    m_barra = new QToolBar(QStringLiteral("Barra de herramientas"), this);
+    m_barra->setObjectName(QStringLiteral("ToolBar1"));
+    m_barra->setMovable(false);
+    m_barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, m_barra);
+    for (const DefComando &d : kBotones) {
+        if (!d.nombre)
+            m_barra->addSeparator();
+        else
+            m_barra->addAction(crear(d));
+    }
+
+    QMenuBar *barraMenu = menuBar();
+    barraMenu->setObjectName(QStringLiteral("MainMenu1"));
+    for (const DefMenu &m : kMenus) {
+        QMenu *menu = barraMenu->addMenu(QString::fromUtf8(m.titulo));
+        menu->setObjectName(QString::fromLatin1(m.nombre));
+        menu->menuAction()->setVisible(m.visible);
+        for (const DefComando &d : m.items) {
+            if (!d.nombre)
+                menu->addSeparator();
+            else
+                menu->addAction(crear(d));
+        }
+    }
+
+    // "Ver": the two bar toggles, checked, and the hidden "Acerca de".
+    QMenu *ver = barraMenu->addMenu(QStringLiteral("&Ver"));
+    ver->setObjectName(QStringLiteral("Ver1"));
+    auto alternar = [this, ver](const char *nombre, const char *texto, QWidget *barra) {
+        auto *accion = ver->addAction(QString::fromUtf8(texto));
+        accion->setObjectName(QString::fromLatin1(nombre));
+        accion->setCheckable(true);
+        accion->setChecked(true);
+        connect(accion, &QAction::toggled, barra, [barra](bool marcado) { barra->setVisible(marcado); });
+        m_acciones.insert(accion->objectName(), accion);
+    };
+    alternar("Barradeherramientas1", "Barra de herramientas", m_barra);
+    // The status bar is created after the menus; its toggle finds it when used.
+    auto *estado = ver->addAction(QStringLiteral("Barra de Estado"));
+    estado->setObjectName(QStringLiteral("BarradeEstado1"));
+    estado->setCheckable(true);
+    estado->setChecked(true);
+    connect(estado, &QAction::toggled, this, [this](bool marcado) { statusBar()->setVisible(marcado); });
+    m_acciones.insert(estado->objectName(), estado);
+    auto *acerca = ver->addAction(QStringLiteral("Acerca de"));
+    acerca->setObjectName(QStringLiteral("Acercade1"));
+    acerca->setVisible(false);
+    m_acciones.insert(acerca->objectName(), acerca);
+}
+
+QAction *TFmenu::Accion(const QString &nombre) const
+{
+    return m_acciones.value(nombre);
+}
+
+QMdiSubWindow *TFmenu::AnadirEditor(QWidget *editor)
+{
+    QMdiSubWindow *ventana = m_area->addSubWindow(editor);
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ventana, &QObject::destroyed, this, &TFmenu::ActualizarComandosEditor, Qt::QueuedConnection);
+    editor->show();
+    m_area->setActiveSubWindow(ventana);
+    ActualizarComandosEditor();
+    return ventana;
+}
+
+ComandosEditor *TFmenu::EditorActivo() const
+{
+    QMdiSubWindow *activa = m_area->activeSubWindow();
+    if (!activa) {
+        // The area forgets the active window while the frame itself is inactive.
+        const QList<QMdiSubWindow *> ventanas = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        if (ventanas.isEmpty())
+            return nullptr;
+        activa = ventanas.last();
+    }
+    return dynamic_cast<ComandosEditor *>(activa->widget());
+}
+
+void TFmenu::ActualizarComandosEditor()
+{
+    const bool hayEditor = EditorActivo() != nullptr;
+    for (QAction *accion : std::as_const(m_acciones))
+        if (accion->property("sigueAlEditor").toBool())
+            accion->setEnabled(hayEditor);
+}
+
+bool TFmenu::CerrarHijas()
+{
+    for (QMdiSubWindow *ventana : m_area->subWindowList())
+        ventana->close();
+    // Windows that closed are deleted later; the ones still visible refused to close.
+    bool todas = true;
+    for (QMdiSubWindow *ventana : m_area->subWindowList())
+        if (ventana->isVisible())
+            todas = false;
+    ActualizarComandosEditor();
+    return todas;
+}
+
+void TFmenu::NoDisponible(const QString &que)
+{
+    MostrarMensaje(QStringLiteral("%1 todavía no está disponible en esta versión del programa.").arg(que),
+                   kMensajeInformacion);
+}
+
+void TFmenu::BsalirClick()
+{
+    close();
+}
+
+void TFmenu::BpanelClick()
+{
+    if (!CerrarHijas())
+        return;
+    if (!m_servicios.abrirPanel) {
+        NoDisponible(QStringLiteral("El panel de control"));
+        return;
+    }
+    m_servicios.abrirPanel(*this);
+}
+
+void TFmenu::BnuevaClick()
+{
+    if (!CerrarHijas())
+        return;
+    if (!m_servicios.nuevaSolicitud) {
+        NoDisponible(QStringLiteral("La creación de solicitudes"));
+        return;
+    }
+    m_servicios.nuevaSolicitud(*this);
+}
+
+void TFmenu::BconfigurarClick()
+{
+    if (!m_servicios.configurar) {
+        NoDisponible(QStringLiteral("El panel de configuración"));
+        return;
+    }
+    m_servicios.configurar(*this);
+}
+
+void TFmenu::Reenviar(void (ComandosEditor::*comando)())
+{
+    if (ComandosEditor *editor = EditorActivo())
+        (editor->*comando)();
+}
+
+void TFmenu::BguardarClick() { Reenviar(&ComandosEditor::TBGuardarClick); }
+void TFmenu::BborradorClick() { Reenviar(&ComandosEditor::TBborradorClick); }
+void TFmenu::BvalidarClick() { Reenviar(&ComandosEditor::TBValidarClick); }
+void TFmenu::BenviarClick() { Reenviar(&ComandosEditor::TBEnviarDatosClick); }
+
+namespace {
+QWidget *CampoConFoco(const QMdiArea *area)
+{
+    const QMdiSubWindow *activa = area->activeSubWindow();
+    if (!activa) {
+        const QList<QMdiSubWindow *> ventanas = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        if (ventanas.isEmpty())
+            return nullptr;
+        activa = ventanas.last();
+    }
+    return CampoDeTexto(activa->widget() ? activa->widget()->focusWidget() : nullptr);
+}
+}
+
+void TFmenu::BcopiarClick()
+{
+    if (QWidget *campo = CampoConFoco(m_area))
+        QApplication::clipboard()->setText(SeleccionDe(campo));
+}
+
+void TFmenu::BcortarClick()
+{
+    QWidget *campo = CampoConFoco(m_area);
+    if (!campo)
+        return;
+    QApplication::clipboard()->setText(SeleccionDe(campo));
+    if (!SoloLectura(campo))
+        ReemplazarSeleccion(campo, QString());
+}
+
+void TFmenu::BpegarClick()
+{
+    QWidget *campo = CampoConFoco(m_area);
+    if (!campo || SoloLectura(campo))
+        return;
+    QString texto = QApplication::clipboard()->text();
+    if (qobject_cast<QLineEdit *>(campo))
+        texto.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const qsizetype malo = PrimerNoRepresentable1252(texto);
+    if (malo >= 0) {
+        MostrarMensaje(QStringLiteral("No se puede pegar el texto: el carácter «%1» no se puede guardar en la "
+                                      "solicitud.").arg(texto.mid(malo, texto[malo].isHighSurrogate() ? 2 : 1)),
+                       kMensajeInformacion);
+        return;
+    }
+    ReemplazarSeleccion(campo, texto);
+}
+
+void TFmenu::BayudaClick()
+{
+    // A missing or unreadable configuration gives an address built from empty values.
+    const std::optional<TXMLConfType> conf = CargarConf(RutaConf(), true, false);
+    const QString direccion = conf ? DireccionAyuda(*conf) : QStringLiteral("http://:/Ayuda.htm");
+    const QUrl url(direccion);
+    if (m_servicios.abrirDireccion)
+        m_servicios.abrirDireccion(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+bool TFmenu::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::WindowActivate && m_primeraActivacion) {
+        m_primeraActivacion = false;
+        // The control panel opens once, on the first activation, when it is part of the build.
+        if (m_servicios.abrirPanel)
+            QMetaObject::invokeMethod(this, &TFmenu::BpanelClick, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(evento);
+}
+
+void TFmenu::closeEvent(QCloseEvent *evento)
+{
+    // Every editor is asked first, so its own save check runs; one that keeps unsaved data
+    // (its save failed) keeps the program open.
+    if (!CerrarHijas()) {
+        evento->ignore();
+        return;
+    }
+    for (QAction *accion : std::as_const(m_acciones))
+        if (accion->property("sigueAlEditor").toBool())
+            accion->setEnabled(false);
+    if (MostrarMensaje(QStringLiteral("¿Desea Salir?"), kMensajeConfirmacion) == kRespuestaSi)
+        evento->accept();
+    else
+        evento->ignore();
+}
