@@ -165,7 +165,13 @@ TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent)
     estado->addWidget(version, 1);
 }
 
-TFmenu::~TFmenu() = default;
+TFmenu::~TFmenu()
+{
+    // The child windows die after this object has stopped being a TFmenu: they must not call back.
+    m_area->disconnect(this);
+    for (QMdiSubWindow *ventana : m_area->subWindowList())
+        ventana->disconnect(this);
+}
 
 void TFmenu::CrearComandos()
 {

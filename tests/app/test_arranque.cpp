@@ -1,0 +1,93 @@
+#include "ApoyoPruebas.h"
+#include "app/Arranque.h"
+#include "common/CarpetaPrograma.h"
+#include "common/Error.h"
+#include "common/TCrypto.h"
+#include "config/Configuracion.h"
+
+#include <QtTest>
+
+class PruebaArranque : public QObject {
+    Q_OBJECT
+private slots:
+    void primerArranqueSiembraTodo()
+    {
+        QTemporaryDir instalacion;
+        EscribirTodo(instalacion.filePath("conf.bd"), "conf");
+        EscribirTodo(instalacion.filePath("primera.bd"), "marca");
+        EscribirTodo(instalacion.filePath("PNGS/Obras/1.bd"), "pagina");
+        QTemporaryDir base;
+        const QString raiz = base.filePath("datos");
+
+        const ResultadoPreparacion r = PrepararCarpetaPrograma(raiz, instalacion.path());
+        QVERIFY(r.primerArranque);
+        QCOMPARE(QSet<QString>(r.copiados.begin(), r.copiados.end()),
+                 (QSet<QString>{"conf.bd", "primera.bd", "PNGS/Obras/1.bd"}));
+        for (const QString &carpeta : CarpetasDocumentadas())
+            QVERIFY2(QFileInfo(raiz + "/" + carpeta).isDir(), qPrintable(carpeta));
+        QCOMPARE(LeerTodo(raiz + "/PNGS/Obras/1.bd"), QByteArray("pagina"));
+    }
+
+    void nuncaSobrescribeNiRepiteLaMarca()
+    {
+        QTemporaryDir instalacion;
+        EscribirTodo(instalacion.filePath("conf.bd"), "instalado");
+        EscribirTodo(instalacion.filePath("primera.bd"), "marca");
+        QTemporaryDir base;
+        const QString raiz = base.filePath("datos");
+        PrepararCarpetaPrograma(raiz, instalacion.path());
+        EscribirTodo(raiz + "/conf.bd", "del usuario");
+        QFile::remove(raiz + "/primera.bd");  // the first start has run
+        EscribirTodo(instalacion.filePath("Plantillas/nueva.bd"), "nueva");
+
+        const ResultadoPreparacion r = PrepararCarpetaPrograma(raiz, instalacion.path());
+        QVERIFY(!r.primerArranque);
+        QCOMPARE(r.copiados, QStringList{"Plantillas/nueva.bd"});
+        QCOMPARE(LeerTodo(raiz + "/conf.bd"), QByteArray("del usuario"));
+        QVERIFY(!QFile::exists(raiz + "/primera.bd"));
+    }
+
+    void carpetaImposibleDaUnErrorClaro()
+    {
+        QTemporaryDir base;
+        EscribirTodo(base.filePath("fichero"), "x");
+        try {
+            PrepararCarpetaPrograma(base.filePath("fichero"), base.path());
+            QFAIL("debía fallar");
+        } catch (const ErrorVelmoran &e) {
+            QVERIFY2(e.mensaje().startsWith(QStringLiteral("No se puede crear la carpeta")), qPrintable(e.mensaje()));
+        }
+    }
+
+    void laInstalacionDelBuildArrancaUnaVez()
+    {
+        // The real installation data of the build, seeded into VELMORAN_DIR.
+        QTemporaryDir base;
+        qputenv("VELMORAN_DIR", base.filePath("velmoran").toUtf8());
+        qputenv("http_proxy", "http://proxy.interno:8080");
+        PrepararArranque(CarpetaInstalacion());
+        QCOMPARE(CarpetaPrograma(), base.filePath("velmoran") + "/");
+        QCOMPARE(QDir::currentPath(), base.filePath("velmoran"));
+        QVERIFY(QFile::exists(CarpetaPrograma() + "primera.bd"));
+
+        QCOMPARE(PrimerArranque(), QString());
+        QVERIFY(!QFile::exists(CarpetaPrograma() + "primera.bd"));
+        const auto conf = CargarConf(RutaConf(), true, false);
+        QVERIFY(conf);
+        QCOMPARE(conf->Proxy().Activo(), QStringLiteral("si"));
+        QCOMPARE(conf->Proxy().Server(), QStringLiteral("proxy.interno"));
+        QCOMPARE(conf->Proxy().Pport(), QStringLiteral("8080"));
+
+        // The second start neither brings the marker back nor touches the settings.
+        qputenv("http_proxy", "http://otro:1");
+        PrepararArranque(CarpetaInstalacion());
+        QVERIFY(!QFile::exists(CarpetaPrograma() + "primera.bd"));
+        QCOMPARE(PrimerArranque(), QString());
+        QCOMPARE(CargarConf(RutaConf(), true, false)->Proxy().Server(), QStringLiteral("proxy.interno"));
+        qunsetenv("VELMORAN_DIR");
+        qunsetenv("http_proxy");
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaArranque)
+#include "test_arranque.moc"

@@ -1,0 +1,316 @@
+#include "ApoyoPruebas.h"
+#include "app/ComandosEditor.h"
+#include "app/TFmenu.h"
+#include "common/CarpetaPrograma.h"
+#include "common/TCrypto.h"
+#include "dialogs/Mensajes.h"
+
+#include <QtTest>
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+// A stand-in editor window: records the commands forwarded to it; may refuse to close.
+class EditorFalso : public QWidget, public ComandosEditor {
+public:
+    QStringList recibidos;
+    bool negarCierre = false;
+    QLineEdit *linea = new QLineEdit(this);
+    QPlainTextEdit *memo = new QPlainTextEdit(this);
+    QTableWidget *rejilla = new QTableWidget(2, 2, this);
+    EditorFalso()
+    {
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(linea);
+        l->addWidget(memo);
+        l->addWidget(rejilla);
+    }
+    void TBGuardarClick() override { recibidos << "guardar"; }
+    void TBValidarClick() override { recibidos << "validar"; }
+    void TBborradorClick() override { recibidos << "borrador"; }
+    void TBEnviarDatosClick() override { recibidos << "enviar"; }
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        recibidos << "cerrar";
+        e->setAccepted(!negarCierre);
+    }
+};
+
+const QStringList kComandosEditor = {"Bguardar", "Bcortar",  "Bcopiar",  "Bpegar", "Bborrador", "Bvalidar",
+                                     "Benviar",  "Guardar1", "Cortar1", "Copiar1", "Pegar1"};
+} // namespace
+
+class PruebaTFmenu : public QObject {
+    Q_OBJECT
+private slots:
+    void estadoInicial_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("habilitado");
+        QTest::addColumn<bool>("visible");
+        const struct { const char *n, *t; bool h, v; } filas[] = {
+            {"Bsalir", "Salir", true, true}, {"Bnueva", "Nueva Solicitud", true, true},
+            {"Bpanel", "Panel de Control", true, true}, {"Bguardar", "Guardar", false, true},
+            {"Bcortar", "Cortar", false, true}, {"Bcopiar", "Copiar", false, true},
+            {"Bpegar", "Pegar", false, true}, {"Bborrador", "Generar Borrador", false, true},
+            {"Bvalidar", "Validar Solicitud", false, true}, {"Benviar", "Enviar Solicitud", false, true},
+            {"Bayuda", "Ayuda", true, true}, {"Bconfigurar", "Configuración", true, true},
+            {"Panel", "Panel de Control", true, true}, {"Nueva", "Nueva Solicitud", true, true},
+            {"Guardar1", "Guardar", false, true}, {"Cerrar2", "Cerrar", true, false},
+            {"Ayuda1", "Ayuda", true, true}, {"Configuracin1", "Configuración", true, true},
+            {"Cerrar1", "Salir", true, true}, {"Cortar1", "Cortar", false, true},
+            {"Copiar1", "Copiar", false, true}, {"Pegar1", "Pegar", false, true},
+            {"Validar1", "Validar", false, true}, {"Enviar1", "Enviar", false, true},
+            {"Barradeherramientas1", "Barra de herramientas", true, true},
+            {"BarradeEstado1", "Barra de Estado", true, true}, {"Acercade1", "Acerca de", true, false},
+        };
+        for (const auto &f : filas)
+            QTest::newRow(f.n) << QString::fromLatin1(f.n) << QString::fromUtf8(f.t) << f.h << f.v;
+    }
+    void estadoInicial()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, texto);
+        QFETCH(bool, habilitado);
+        QFETCH(bool, visible);
+        TFmenu menu;
+        QAction *a = menu.Accion(nombre);
+        QVERIFY2(a, qPrintable(nombre));
+        QCOMPARE(a->text(), texto);
+        QCOMPARE(a->isVisible(), visible);
+        if (visible)
+            QCOMPARE(a->isEnabled(), habilitado);
+    }
+
+    void ventanaYMenus()
+    {
+        TFmenu menu;
+        QCOMPARE(menu.windowTitle(), QStringLiteral("velmoran"));
+        QCOMPARE(menu.size(), QSize(638, 448));
+        QStringList titulos;
+        QStringList visibles;
+        for (QAction *a : menu.menuBar()->actions()) {
+            titulos << a->text().remove(QLatin1Char('&'));
+            if (a->isVisible())
+                visibles << a->text().remove(QLatin1Char('&'));
+        }
+        QCOMPARE(titulos, (QStringList{"Archivo", "Edición", "Acciones", "Ver"}));
+        QCOMPARE(visibles, (QStringList{"Archivo", "Edición", "Ver"}));
+        QCOMPARE(menu.Accion("Panel")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(menu.Accion("Nueva")->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+        QVERIFY(menu.statusBar()->findChild<QLabel *>()->text() == QStringLiteral("Versión 3.2"));
+        // The tool bar holds its buttons left to right.
+        QStringList botones;
+        for (QAction *a : menu.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->actions())
+            if (!a->isSeparator())
+                botones << a->objectName();
+        QCOMPARE(botones, (QStringList{"Bsalir", "Bnueva", "Bpanel", "Bguardar", "Bcortar", "Bcopiar", "Bpegar",
+                                       "Bborrador", "Bvalidar", "Benviar", "Bayuda", "Bconfigurar"}));
+    }
+
+    void barrasSeAlternan()
+    {
+        TFmenu menu;
+        menu.show();
+        QToolBar *barra = menu.findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+        menu.Accion("Barradeherramientas1")->trigger();
+        QVERIFY(!barra->isVisible());
+        QVERIFY(!menu.Accion("Barradeherramientas1")->isChecked());
+        menu.Accion("Barradeherramientas1")->trigger();
+        QVERIFY(barra->isVisible());
+        menu.Accion("BarradeEstado1")->trigger();
+        QVERIFY(!menu.statusBar()->isVisible());
+    }
+
+    void comandosSiguenAlEditor()
+    {
+        TFmenu menu;
+        menu.show();
+        auto *editor = new EditorFalso;
+        menu.AnadirEditor(editor);
+        for (const QString &n : kComandosEditor)
+            QVERIFY2(menu.Accion(n)->isEnabled(), qPrintable(n));
+        QVERIFY(!menu.Accion("Validar1")->isEnabled());  // the hidden menu's item stays as it is
+
+        menu.Accion("Bguardar")->trigger();
+        menu.Accion("Guardar1")->trigger();
+        menu.Accion("Bvalidar")->trigger();
+        menu.Accion("Bborrador")->trigger();
+        menu.Accion("Benviar")->trigger();
+        QCOMPARE(editor->recibidos, (QStringList{"guardar", "guardar", "validar", "borrador", "enviar"}));
+
+        QVERIFY(menu.CerrarHijas());
+        QTRY_VERIFY(menu.Area()->subWindowList().isEmpty());
+        for (const QString &n : kComandosEditor)
+            QVERIFY2(!menu.Accion(n)->isEnabled(), qPrintable(n));
+    }
+
+    void salirPreguntaConNoPorDefecto()
+    {
+        TFmenu menu;
+        menu.show();
+        QPointer<EditorFalso> editor = new EditorFalso;
+        menu.AnadirEditor(editor);
+        QStringList preguntas;
+        {
+            RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
+                preguntas << t;
+                return tipo == kMensajeConfirmacion ? int(kRespuestaNo) : int(kRespuestaAceptar);
+            });
+            menu.Accion("Bsalir")->trigger();
+        }
+        QCOMPARE(preguntas, QStringList{QStringLiteral("¿Desea Salir?")});
+        QVERIFY(menu.isVisible());               // No: the window stays
+        QTRY_VERIFY(editor.isNull());            // and the editor was closed first
+        QVERIFY(!menu.Accion("Bguardar")->isEnabled());
+        RespondedorMensajesTemporal si([](const QString &, int) { return int(kRespuestaSi); });
+        menu.Accion("Cerrar1")->trigger();
+        QVERIFY(!menu.isVisible());
+    }
+
+    void unEditorQueNoSePuedeCerrarImpideSalir()
+    {
+        TFmenu menu;
+        menu.show();
+        auto *editor = new EditorFalso;
+        editor->negarCierre = true;
+        menu.AnadirEditor(editor);
+        int preguntas = 0;
+        RespondedorMensajesTemporal r([&](const QString &, int) { ++preguntas; return int(kRespuestaSi); });
+        QVERIFY(!menu.close());
+        QCOMPARE(preguntas, 0);
+        QCOMPARE(menu.Area()->subWindowList().size(), 1);
+        editor->negarCierre = false;
+    }
+
+    void portapapeles()
+    {
+        TFmenu menu;
+        menu.show();
+        auto *editor = new EditorFalso;
+        menu.AnadirEditor(editor);
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QClipboard *cp = QApplication::clipboard();
+
+        editor->linea->setText(QStringLiteral("Construcciones"));
+        editor->linea->setFocus();
+        editor->linea->setSelection(0, 7);
+        menu.Accion("Bcortar")->trigger();
+        QCOMPARE(cp->text(), QStringLiteral("Constru"));
+        QCOMPARE(editor->linea->text(), QStringLiteral("cciones"));
+
+        editor->linea->deselect();
+        cp->setText(QStringLiteral("previo"));
+        menu.Accion("Bcopiar")->trigger();  // no selection: empty text, field unchanged
+        QCOMPARE(cp->text(), QString());
+        QCOMPARE(editor->linea->text(), QStringLiteral("cciones"));
+
+        cp->setText(QStringLiteral("Constru"));
+        editor->linea->setCursorPosition(0);
+        menu.Accion("Pegar1")->trigger();
+        QCOMPARE(editor->linea->text(), QStringLiteral("Construcciones"));
+
+        // A character the application files cannot hold is refused with a message.
+        QStringList avisos;
+        {
+            RespondedorMensajesTemporal r([&](const QString &t, int) { avisos << t; return int(kRespuestaAceptar); });
+            cp->setText(QStringLiteral("flecha →"));
+            menu.Accion("Bpegar")->trigger();
+        }
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(editor->linea->text(), QStringLiteral("Construcciones"));
+
+        // A memo gives its lines with plain line breaks.
+        editor->memo->setPlainText(QStringLiteral("uno\ndos"));
+        editor->memo->setFocus();
+        editor->memo->selectAll();
+        menu.Accion("Copiar1")->trigger();
+        QCOMPARE(cp->text(), QStringLiteral("uno\ndos"));
+
+        // A grid cell being edited is not touched.
+        editor->rejilla->setFocus();
+        editor->rejilla->setCurrentCell(0, 0);
+        editor->rejilla->editItem(editor->rejilla->item(0, 0) ? editor->rejilla->item(0, 0)
+                                                              : (editor->rejilla->setItem(0, 0, new QTableWidgetItem), editor->rejilla->item(0, 0)));
+        QApplication::processEvents();
+        auto *celda = editor->rejilla->findChild<QLineEdit *>();
+        QVERIFY(celda);
+        celda->setFocus();
+        cp->setText(QStringLiteral("no"));
+        menu.Accion("Bpegar")->trigger();
+        QCOMPARE(celda->text(), QString());
+    }
+
+    void ayudaAbreLaDireccionDelServicio()
+    {
+        QTemporaryDir dir;
+        EstablecerCarpetaPrograma(dir.path());
+        const QByteArray xml = "<conf><servlet><ssl>True</ssl><servidor>srv.es</servidor><puerto>443</puerto>"
+                               "<contexto>/clasif</contexto></servlet></conf>";
+        EscribirTodo(dir.filePath(QStringLiteral("conf.bd")), TCrypto().Cifrar(xml));
+        QList<QUrl> abiertas;
+        ServiciosMenu servicios;
+        servicios.abrirDireccion = [&](const QUrl &u) { abiertas << u; return true; };
+        TFmenu menu(servicios);
+        menu.Accion("Bayuda")->trigger();
+        QFile::remove(dir.filePath(QStringLiteral("conf.bd")));
+        menu.Accion("Ayuda1")->trigger();
+        QCOMPARE(abiertas.size(), 2);
+        QCOMPARE(abiertas[0].toString(), QStringLiteral("https://srv.es:443/clasif/Ayuda.htm"));
+        // Without a configuration the address is built from empty values.
+        QCOMPARE(abiertas[1].scheme(), QStringLiteral("http"));
+        QCOMPARE(abiertas[1].host(), QString());
+        QCOMPARE(abiertas[1].path(), QStringLiteral("/Ayuda.htm"));
+    }
+
+    void comandosAunNoDisponiblesLoDicen()
+    {
+        TFmenu menu;
+        QStringList avisos;
+        RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
+            avisos << t;
+            return tipo == kMensajeConfirmacion ? int(kRespuestaNo) : int(kRespuestaAceptar);
+        });
+        menu.Accion("Bpanel")->trigger();
+        menu.Accion("Nueva")->trigger();
+        menu.Accion("Bconfigurar")->trigger();
+        QCOMPARE(avisos.size(), 3);
+        for (const QString &a : avisos)
+            QVERIFY2(a.contains(QStringLiteral("todavía no está disponible")), qPrintable(a));
+    }
+
+    void elPanelSeAbreSoloEnLaPrimeraActivacion()
+    {
+        int aperturas = 0;
+        ServiciosMenu servicios;
+        servicios.abrirPanel = [&](TFmenu &) { ++aperturas; };
+        TFmenu menu(servicios);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QTRY_COMPARE(aperturas, 1);
+        QWidget otra;
+        otra.show();
+        otra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        menu.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QApplication::processEvents();
+        QCOMPARE(aperturas, 1);
+    }
+};
+
+QTEST_MAIN(PruebaTFmenu)
+#include "test_tfmenu.moc"
