@@ -1,0 +1,18 @@
+#pragma once
+// Parsing of application documents into the tree of NodoXML.
+//
+// The encoding comes from a byte-order mark (UTF-8, UTF-16) or else from the declaration, UTF-8
+// when there is none; ISO-8859-1, UTF-8 and windows-1252 are honoured under their usual names.
+// Text made only of blanks is kept as the value of an element without children and dropped
+// between elements. Comments, processing instructions, the document type and attributes are
+// ignored. Every failure raises ErrorVelmoran with a Spanish message that gives line and column.
+#include <QByteArray>
+#include <memory>
+
+class NodoXML;
+
+// Deepest element nesting accepted; the application document itself uses seven levels.
+inline constexpr int kProfundidadMaximaXML = 64;
+
+// The root element of the document held in `bytes`.
+std::shared_ptr<NodoXML> LeerElementoXML(const QByteArray &bytes);

@@ -1,0 +1,66 @@
+#include "NodoXML.h"
+
+NodoXML *NodoXML::Buscar(QStringView nombre) const
+{
+    for (const auto &hijo : m_hijos)
+        if (hijo->m_nombre == nombre)
+            return hijo.get();
+    return nullptr;
+}
+
+std::shared_ptr<NodoXML> NodoXML::BuscarCompartido(QStringView nombre) const
+{
+    for (const auto &hijo : m_hijos)
+        if (hijo->m_nombre == nombre)
+            return hijo;
+    return {};
+}
+
+std::shared_ptr<NodoXML> NodoXML::Anadir(QString nombre)
+{
+    auto hijo = std::make_shared<NodoXML>(std::move(nombre));
+    // Appending keeps the index valid when the new child is one more row of it.
+    if (m_posicionesValidas && hijo->m_nombre == m_etiquetaPosiciones)
+        m_posiciones.push_back(static_cast<qsizetype>(m_hijos.size()));
+    m_hijos.push_back(hijo);
+    return hijo;
+}
+
+std::shared_ptr<NodoXML> NodoXML::InsertarEn(qsizetype pos, QString nombre)
+{
+    auto hijo = std::make_shared<NodoXML>(std::move(nombre));
+    m_hijos.insert(m_hijos.begin() + pos, hijo);
+    Cambiado();
+    return hijo;
+}
+
+void NodoXML::Quitar(qsizetype pos)
+{
+    m_hijos.erase(m_hijos.begin() + pos);
+    Cambiado();
+}
+
+void NodoXML::QuitarHijos()
+{
+    m_hijos.clear();
+    Cambiado();
+}
+
+void NodoXML::QuitarNombrados(const QString &nombre)
+{
+    std::erase_if(m_hijos, [&](const std::shared_ptr<NodoXML> &hijo) { return hijo->m_nombre == nombre; });
+    Cambiado();
+}
+
+const std::vector<qsizetype> &NodoXML::Posiciones(const QString &etiqueta) const
+{
+    if (!m_posicionesValidas || m_etiquetaPosiciones != etiqueta) {
+        m_posiciones.clear();
+        for (size_t i = 0; i < m_hijos.size(); ++i)
+            if (m_hijos[i]->m_nombre == etiqueta)
+                m_posiciones.push_back(static_cast<qsizetype>(i));
+        m_etiquetaPosiciones = etiqueta;
+        m_posicionesValidas = true;
+    }
+    return m_posiciones;
+}
