@@ -1,7 +1,10 @@
 #include "Mensajes.h"
 
-#include <QApplication>
+#include "Avisos.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace {
@@ -9,6 +12,24 @@ RespondedorMensajes &Respondedor()
 {
     static RespondedorMensajes respondedor;
     return respondedor;
+}
+
+// The validators' own messages are information boxes. Installed when this file is linked in,
+// which every program showing messages does.
+[[maybe_unused]] const bool kPresentadorInstalado = [] {
+    EstablecerPresentadorAvisos([](const QString &texto) { MostrarMensaje(texto, kMensajeInformacion); });
+    return true;
+}();
+
+// The active window, or else the visible main window of the application.
+QWidget *Dueno()
+{
+    if (QWidget *activa = QApplication::activeWindow())
+        return activa;
+    for (QWidget *ventana : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(ventana) && ventana->isVisible())
+            return ventana;
+    return nullptr;
 }
 }
 
@@ -31,7 +52,7 @@ int MostrarMensaje(const QString &texto, int tipo)
     };
     const Forma &forma = formas[tipo];
     QMessageBox caja(forma.icono, QString::fromUtf8(forma.titulo), texto, QMessageBox::NoButton,
-                     QApplication::activeWindow());
+                     Dueno());
     if (tipo == kMensajeConfirmacion) {
         caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         caja.setDefaultButton(QMessageBox::No);
