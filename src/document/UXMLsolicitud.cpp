@@ -73,6 +73,7 @@ bool SolicitudesIguales(const TXMLSolicitudType &a, const TXMLSolicitudType &b)
 TXMLSoliType IniciarEscritura(TXMLSolicitudType &solicitud)
 {
     TXMLVersionType version = solicitud.Get_version();
+    version.LimpiarHijos();
     version.Set_versionform(VersionFormulario);
     version.Set_versionproy(NombreAplicacion);
     TXMLSoliType soli = solicitud.Get_soli();

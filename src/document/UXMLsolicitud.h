@@ -163,6 +163,6 @@ TXMLSolicitudType NuevaSolicitud();
 TXMLSolicitudType LeerSolicitud(const QByteArray &bytes);
 // Two documents are equal exactly when their root texts are.
 bool SolicitudesIguales(const TXMLSolicitudType &a, const TXMLSolicitudType &b);
-// First steps of a whole rewrite: version (VersionFormulario, NombreAplicacion), then every
-// child of soli removed. Answers soli, ready for its scalars and then CrearSecciones().
+// First steps of a whole rewrite: version rewritten (versionform := VersionFormulario, then
+// versionproy := NombreAplicacion), then every child of soli removed. Answers soli, ready for its scalars and then CrearSecciones().
 TXMLSoliType IniciarEscritura(TXMLSolicitudType &solicitud);
