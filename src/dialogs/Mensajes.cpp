@@ -62,6 +62,8 @@ int MostrarMensaje(const QString &texto, int tipo)
         return caja.exec() == QMessageBox::Yes ? kRespuestaSi : kRespuestaNo;
     }
     caja.setStandardButtons(QMessageBox::Ok);
+    caja.setDefaultButton(QMessageBox::Ok);
+    caja.setEscapeButton(QMessageBox::Ok);
     caja.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
     caja.exec();
     return kRespuestaAceptar;

@@ -1,5 +1,6 @@
 #pragma once
-// The one message box of the program. Every form shows its messages through MostrarMensaje.
+// The one message box of the program. Every form shows its messages through MostrarMensaje;
+// the validators' own messages (Avisos.h) arrive here too, as information boxes.
 #include <QString>
 #include <functional>
 

@@ -1,0 +1,147 @@
+#include "dialogs/Mensajes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+// What the real message box looked like, and which button the test pressed.
+struct CajaVista {
+    QString titulo;
+    QString texto;
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    QStringList botones;
+    QString predeterminado;
+};
+
+// Waits for the modal box, records it and presses the button with `pulsar` as text (the
+// default button when empty). A box that never appears fails the test instead of blocking.
+class Pulsador : public QObject {
+public:
+    explicit Pulsador(QString pulsar) : m_pulsar(std::move(pulsar))
+    {
+        m_temporizador.setInterval(10);
+        connect(&m_temporizador, &QTimer::timeout, this, &Pulsador::Mirar);
+        m_temporizador.start();
+    }
+    CajaVista vista;
+    bool vista_ok = false;
+
+private:
+    void Mirar()
+    {
+        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!caja)
+            return;
+        m_temporizador.stop();
+        vista.titulo = caja->windowTitle();
+        vista.texto = caja->text();
+        vista.icono = caja->icon();
+        for (QAbstractButton *b : caja->buttons())
+            vista.botones.append(b->text());
+        vista.botones.sort();
+        if (caja->defaultButton())
+            vista.predeterminado = caja->defaultButton()->text();
+        vista_ok = true;
+        QAbstractButton *boton = caja->defaultButton();
+        for (QAbstractButton *b : caja->buttons())
+            if (!m_pulsar.isEmpty() && b->text() == m_pulsar)
+                boton = b;
+        if (!boton && !caja->buttons().isEmpty())
+            boton = caja->buttons().first();
+        boton->click();
+    }
+    QString m_pulsar;
+    QTimer m_temporizador;
+};
+}
+
+class PruebaMensajes : public QObject {
+    Q_OBJECT
+private slots:
+    void cajaReal_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("pulsar");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("icono");
+        QTest::addColumn<QStringList>("botones");
+        QTest::addColumn<QString>("predeterminado");
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("información") << int(kMensajeInformacion) << "" << "Información"
+                                     << int(QMessageBox::Information) << QStringList{"Aceptar"} << "Aceptar"
+                                     << int(kRespuestaAceptar);
+        QTest::newRow("confirmación, No por defecto") << int(kMensajeConfirmacion) << "" << "Confirmación"
+                                                       << int(QMessageBox::Question) << QStringList{"No", "Sí"}
+                                                       << "No" << int(kRespuestaNo);
+        QTest::newRow("confirmación, Sí") << int(kMensajeConfirmacion) << "Sí" << "Confirmación"
+                                          << int(QMessageBox::Question) << QStringList{"No", "Sí"} << "No"
+                                          << int(kRespuestaSi);
+        QTest::newRow("error") << int(kMensajeError) << "" << "Error" << int(QMessageBox::Critical)
+                               << QStringList{"Aceptar"} << "Aceptar" << int(kRespuestaAceptar);
+        QTest::newRow("advertencia") << int(kMensajeAdvertencia) << "" << "Advertencia"
+                                     << int(QMessageBox::Warning) << QStringList{"Aceptar"} << "Aceptar"
+                                     << int(kRespuestaAceptar);
+    }
+    void cajaReal()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, pulsar);
+        QFETCH(QString, titulo);
+        QFETCH(int, icono);
+        QFETCH(QStringList, botones);
+        QFETCH(QString, predeterminado);
+        QFETCH(int, respuesta);
+        Pulsador pulsador(pulsar);
+        const int respondido = MostrarMensaje(QStringLiteral("¿Desea Salir?"), tipo);
+        QVERIFY(pulsador.vista_ok);
+        QCOMPARE(pulsador.vista.titulo, titulo);
+        QCOMPARE(pulsador.vista.texto, QStringLiteral("¿Desea Salir?"));
+        QCOMPARE(int(pulsador.vista.icono), icono);
+        QCOMPARE(pulsador.vista.botones, botones);
+        QCOMPARE(pulsador.vista.predeterminado, predeterminado);
+        QCOMPARE(respondido, respuesta);
+    }
+
+    void tipoDesconocidoNoMuestraNada_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("4") << 4;
+        QTest::newRow("-1") << -1;
+    }
+    void tipoDesconocidoNoMuestraNada()
+    {
+        QFETCH(int, tipo);
+        bool preguntado = false;
+        RespondedorMensajesTemporal respondedor([&](const QString &, int) {
+            preguntado = true;
+            return int(kRespuestaAceptar);
+        });
+        QCOMPARE(MostrarMensaje(QStringLiteral("x"), tipo), -1);
+        QVERIFY(!preguntado);
+    }
+
+    void elRespondedorContestaYSeRestaura()
+    {
+        QList<int> tipos;
+        {
+            RespondedorMensajesTemporal exterior([&](const QString &, int t) {
+                tipos.append(t);
+                return int(kRespuestaNo);
+            });
+            {
+                RespondedorMensajesTemporal interior([](const QString &, int) { return int(kRespuestaSi); });
+                QCOMPARE(MostrarMensaje(QStringLiteral("¿Borrar?"), kMensajeConfirmacion), int(kRespuestaSi));
+            }
+            QCOMPARE(MostrarMensaje(QStringLiteral("¿Borrar?"), kMensajeConfirmacion), int(kRespuestaNo));
+        }
+        QCOMPARE(tipos, QList<int>{kMensajeConfirmacion});
+    }
+};
+
+QTEST_MAIN(PruebaMensajes)
+#include "test_mensajes.moc"
