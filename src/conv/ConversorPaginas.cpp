@@ -1,0 +1,117 @@
+// pdfConv: every page file listed in the exchange document becomes a PDF of the same name; the
+// answer (state, code, description) is written back into the exchange document.
+#include "Conversores.h"
+
+#include "DocumentoTform.h"
+#include "Intercambio.h"
+#include "MaquetadorTform.h"
+#include "common/ArchivoAtomico.h"
+#include "common/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+// Failure codes of the answer (state "2").
+const QString kEstadoFallo = QStringLiteral("2");
+const QString kCodigoIntercambio = QStringLiteral("10");
+const QString kCodigoSinPaginas = QStringLiteral("11");
+const QString kCodigoLectura = QStringLiteral("20");
+const QString kCodigoFormato = QStringLiteral("21");
+const QString kCodigoEscritura = QStringLiteral("30");
+
+struct FalloConversion {
+    QString codigo, descripcion;
+};
+
+QString ConPunto(const QString &texto) { return texto.endsWith(QLatin1Char('.')) ? texto : texto + QLatin1Char('.'); }
+
+void Avisar(const QString &texto) { std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData()); }
+
+void ConvertirPagina(int numero, const QString &ruta)
+{
+    const QString nombre = QFileInfo(ruta).fileName();
+    const QString pdf = PdfDePagina(ruta);
+    // A PDF left by an earlier run must never pass for this run's page.
+    if (QFileInfo::exists(pdf) && !QFile::remove(pdf))
+        throw FalloConversion{kCodigoEscritura,
+                              QStringLiteral("No se puede sustituir el PDF de la página %1 («%2»).").arg(numero).arg(pdf)};
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw FalloConversion{kCodigoLectura, QStringLiteral("No se puede leer la página %1 («%2»): %3.")
+                                                  .arg(numero)
+                                                  .arg(ruta, archivo.exists() ? QStringLiteral("no se puede abrir")
+                                                                              : QStringLiteral("no existe"))};
+    const QByteArray bytes = archivo.readAll();
+    std::vector<FormularioTform> formularios;
+    try {
+        formularios = LeerPaginaTform(bytes);
+    } catch (const ErrorVelmoran &e) {
+        throw FalloConversion{kCodigoFormato,
+                              QStringLiteral("La página %1 («%2»): %3").arg(numero).arg(nombre, ConPunto(e.mensaje()))};
+    }
+    QByteArray documento;
+    try {
+        documento = DibujarPdfTform(formularios, QFileInfo(ruta).completeBaseName());
+        GuardarArchivo(pdf, documento);
+    } catch (const ErrorVelmoran &e) {
+        throw FalloConversion{kCodigoEscritura, QStringLiteral("No se puede escribir el PDF de la página %1 («%2»): %3")
+                                                    .arg(numero)
+                                                    .arg(pdf, ConPunto(e.mensaje()))};
+    }
+}
+}
+
+int EjecutarPdfConv(const QStringList &argumentos)
+{
+    if (argumentos.isEmpty()) {
+        Avisar(QStringLiteral("pdfConv: falta la ruta del documento de intercambio."));
+        return kSalidaUso;
+    }
+    const QString ruta = argumentos.first();
+    QDomDocument documento;
+    try {
+        documento = LeerIntercambio(ruta);
+    } catch (const ErrorVelmoran &e) {
+        // The caller still finds an answer where it looks for one.
+        Avisar(e.mensaje());
+        QDomDocument nuevo;
+        PonerRespuesta(nuevo, kEstadoFallo, kCodigoIntercambio, e.mensaje());
+        try {
+            if (!QFileInfo(ruta).isDir())
+                GuardarIntercambio(nuevo, ruta);
+        } catch (const ErrorVelmoran &e2) {
+            Avisar(e2.mensaje());
+        }
+        return kSalidaFallo;
+    }
+
+    const QStringList paginas = PaginasIntercambio(documento);
+    int salida = kSalidaExito;
+    try {
+        if (paginas.isEmpty())
+            throw FalloConversion{kCodigoSinPaginas,
+                                  QStringLiteral("El documento de intercambio no nombra ninguna página "
+                                                 "(comApp/workPaths/inFiles/inFile).")};
+        for (qsizetype i = 0; i < paginas.size(); ++i) {
+            if (paginas[i].isEmpty())
+                throw FalloConversion{kCodigoSinPaginas,
+                                      QStringLiteral("La página %1 del documento de intercambio no tiene ruta.").arg(i + 1)};
+            ConvertirPagina(static_cast<int>(i + 1), paginas[i]);
+        }
+        PonerRespuesta(documento, QStringLiteral("0"), QStringLiteral("0"), QString());
+    } catch (const FalloConversion &f) {
+        Avisar(f.descripcion);
+        PonerRespuesta(documento, kEstadoFallo, f.codigo, f.descripcion);
+        salida = kSalidaFallo;
+    }
+    try {
+        GuardarIntercambio(documento, ruta);
+    } catch (const ErrorVelmoran &e) {
+        Avisar(e.mensaje());
+        return kSalidaFallo;
+    }
+    return salida;
+}

@@ -1,0 +1,94 @@
+#include "Intercambio.h"
+
+#include "common/ArchivoAtomico.h"
+#include "common/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QDomElement Hijo(const QDomElement &padre, const QString &nombre)
+{
+    return padre.isNull() ? QDomElement() : padre.firstChildElement(nombre);
+}
+
+QDomElement HijoCreado(QDomDocument &d, QDomElement padre, const QString &nombre)
+{
+    QDomElement e = padre.firstChildElement(nombre);
+    if (e.isNull())
+        e = padre.appendChild(d.createElement(nombre)).toElement();
+    return e;
+}
+}
+
+QDomDocument LeerIntercambio(const QString &ruta)
+{
+    const QByteArray bytes = LeerArchivo(ruta);
+    QDomDocument documento;
+    QString mensaje;
+    int linea = 0, columna = 0;
+    if (!documento.setContent(bytes, &mensaje, &linea, &columna))
+        throw ErrorVelmoran(QStringLiteral("El documento de intercambio «%1» no es un XML bien formado (línea %2, columna %3): %4")
+                                .arg(ruta)
+                                .arg(linea)
+                                .arg(columna)
+                                .arg(mensaje));
+    if (documento.documentElement().tagName() != QLatin1String("comApp"))
+        throw ErrorVelmoran(QStringLiteral("El documento de intercambio «%1» no tiene la raíz «comApp».").arg(ruta));
+    return documento;
+}
+
+QStringList PaginasIntercambio(const QDomDocument &documento)
+{
+    QStringList paginas;
+    const QDomElement lista = Hijo(Hijo(documento.documentElement(), QStringLiteral("workPaths")), QStringLiteral("inFiles"));
+    for (QDomElement e = Hijo(lista, QStringLiteral("inFile")); !e.isNull(); e = e.nextSiblingElement(QStringLiteral("inFile")))
+        paginas.append(e.text().trimmed());
+    return paginas;
+}
+
+RespuestaIntercambio LeerRespuesta(const QDomDocument &documento)
+{
+    RespuestaIntercambio r;
+    const QDomElement respuesta = Hijo(documento.documentElement(), QStringLiteral("response"));
+    r.presente = !respuesta.isNull();
+    r.estado = Hijo(respuesta, QStringLiteral("state")).text();
+    const QDomElement error = Hijo(respuesta, QStringLiteral("error"));
+    r.codigo = Hijo(error, QStringLiteral("code")).text();
+    r.descripcion = Hijo(error, QStringLiteral("description")).text();
+    return r;
+}
+
+void PonerRespuesta(QDomDocument &d, const QString &estado, const QString &codigo, const QString &descripcion)
+{
+    QDomElement raiz = d.documentElement();
+    if (raiz.isNull())
+        raiz = d.appendChild(d.createElement(QStringLiteral("comApp"))).toElement();
+    while (true) {
+        const QDomElement vieja = raiz.firstChildElement(QStringLiteral("response"));
+        if (vieja.isNull())
+            break;
+        raiz.removeChild(vieja);
+    }
+    QDomElement respuesta = HijoCreado(d, raiz, QStringLiteral("response"));
+    HijoCreado(d, respuesta, QStringLiteral("state")).appendChild(d.createTextNode(estado));
+    QDomElement error = HijoCreado(d, respuesta, QStringLiteral("error"));
+    HijoCreado(d, error, QStringLiteral("code")).appendChild(d.createTextNode(codigo));
+    HijoCreado(d, error, QStringLiteral("description")).appendChild(d.createTextNode(descripcion));
+}
+
+void GuardarIntercambio(const QDomDocument &documento, const QString &ruta)
+{
+    // Only the root element is written: any declaration the document carried is replaced.
+    QDomDocument copia;
+    copia.appendChild(copia.importNode(documento.documentElement(), true));
+    QByteArray bytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    bytes += copia.toString(1).toUtf8();
+    GuardarArchivo(ruta, bytes);
+}
+
+QString PdfDePagina(const QString &paginaXml)
+{
+    const QFileInfo fi(paginaXml);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".pdf"));
+}

@@ -1,0 +1,48 @@
+// velmoran-conv: the converter runtime of the draft pipeline. It is started with the command
+// lines of a Java runtime (see LineaJava.h) and runs the converter named by the main class.
+// "--linea <text>" splits one parameter text by the Windows rules first.
+#include "Conversores.h"
+#include "LineaJava.h"
+#include "common/DivisionComandos.h"
+#include "common/Error.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+void Uso()
+{
+    std::fprintf(stderr,
+                 "uso: velmoran-conv [opciones de Java] <clase> <argumentos>\n"
+                 "     velmoran-conv --linea \"<línea de parámetros>\"\n"
+                 "clases: pdfConv, PdfMerge, PostProcesoCabsPies\n");
+}
+}
+
+int main(int argc, char **argv)
+{
+    // The converters draw into PDFs only: no display is ever needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicacion(argc, argv);
+    QStringList argumentos = aplicacion.arguments().mid(1);
+    if (argumentos.size() == 2 && argumentos[0] == QLatin1String("--linea"))
+        argumentos = DividirLineaComandos(argumentos[1]);
+    LineaJava linea;
+    try {
+        linea = InterpretarLineaJava(argumentos);
+    } catch (const ErrorVelmoran &e) {
+        std::fprintf(stderr, "velmoran-conv: %s\n", e.mensaje().toLocal8Bit().constData());
+        Uso();
+        return kSalidaUso;
+    }
+    if (linea.clase == QLatin1String("pdfConv"))
+        return EjecutarPdfConv(linea.argumentos);
+    if (linea.clase == QLatin1String("PdfMerge"))
+        return EjecutarPdfMerge(linea.argumentos);
+    if (linea.clase == QLatin1String("PostProcesoCabsPies"))
+        return EjecutarCabsPies(linea.argumentos);
+    std::fprintf(stderr, "velmoran-conv: clase principal desconocida «%s».\n", linea.clase.toLocal8Bit().constData());
+    Uso();
+    return kSalidaUso;
+}
