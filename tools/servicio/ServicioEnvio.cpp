@@ -177,10 +177,10 @@ void ServicioEnvio::Responder(QTcpSocket *socket, const QByteArray &escenario, c
         const QByteArray todo = RespuestaNormal(cuerpo);
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + texto +
                       "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
-        // Three chunks 50 ms apart, so that they arrive as separate pieces.
+        // Three chunks 100 ms apart, so that they arrive as separate pieces.
         const QList<QByteArray> trozos = {todo.left(2), todo.mid(2, 3), todo.mid(5)};
         for (qsizetype i = 0; i <= trozos.size(); ++i) {
-            QTimer::singleShot(50 * (i + 1), socket, [socket, trozos, i] {
+            QTimer::singleShot(100 * (i + 1), socket, [socket, trozos, i] {
                 if (i < trozos.size()) {
                     const QByteArray &t = trozos.at(i);
                     socket->write(QByteArray::number(t.size(), 16) + "\r\n" + t + "\r\n");
