@@ -1,0 +1,116 @@
+#include "TFInfoerrores.h"
+
+#include "ListaErrores.h"
+#include "ListaErroresImpresion.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFInfoerrores::TFInfoerrores(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FInfoerrores"));
+    setWindowTitle(QStringLiteral("Informe de errores"));
+    setModal(false);
+    setFixedSize(662, 276);
+
+    m_label1 = new QLabel(QStringLiteral("Informe de errores producidos. Los errores tienen que ser "
+                                         "corregidos. Haga doble click sobre el error para"),
+                          this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setWordWrap(true);  // one line unless the font is too wide for the window
+    m_label2 = new QLabel(QStringLiteral("ir a su origen."), this);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+
+    m_lista = new QListWidget(this);
+    m_lista->setObjectName(QStringLiteral("LBErrores"));
+    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_irAlError = new QPushButton(QStringLiteral("Ir al error"), this);
+    m_irAlError->setObjectName(QStringLiteral("BitBtn1"));
+    m_imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    m_imprimir->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cancelar->setObjectName(QStringLiteral("BitBtn3"));
+
+    auto *etiquetas = new QHBoxLayout;
+    etiquetas->setSpacing(4);
+    etiquetas->addWidget(m_label1);
+    etiquetas->addWidget(m_label2);
+    etiquetas->addStretch();
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(m_irAlError);
+    botones->addWidget(m_imprimir);
+    botones->addWidget(m_cancelar);
+    auto *principal = new QVBoxLayout(this);
+    principal->addLayout(etiquetas);
+    principal->addWidget(m_lista);
+    principal->addLayout(botones);
+
+    connect(m_irAlError, &QPushButton::clicked, this, &TFInfoerrores::BitBtn1Click);
+    connect(m_imprimir, &QPushButton::clicked, this, &TFInfoerrores::BitBtn2Click);
+    connect(m_cancelar, &QPushButton::clicked, this, &TFInfoerrores::BitBtn3Click);
+    connect(m_lista, &QListWidget::itemDoubleClicked, this, &TFInfoerrores::BitBtn1Click);
+    connect(&ListaErrores::Instancia(), &ListaErrores::Cambiada, this, &TFInfoerrores::Actualizar);
+    Actualizar();
+}
+
+void TFInfoerrores::Mostrar()
+{
+    Actualizar();
+    Centrar();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFInfoerrores::Actualizar()
+{
+    m_lista->clear();
+    for (const LineaError &linea : ListaErrores::Instancia().Lineas())
+        m_lista->addItem(linea.texto);
+    m_imprimir->setEnabled(m_lista->count() > 0);
+}
+
+void TFInfoerrores::Centrar()
+{
+    QWidget *principal = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    if (principal == this)
+        principal = nullptr;
+    QRect zona;
+    if (principal && principal->isVisible())
+        zona = principal->frameGeometry();
+    else if (QScreen *pantalla = QApplication::primaryScreen())
+        zona = pantalla->availableGeometry();
+    if (zona.isValid())
+        move(zona.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TFInfoerrores::BitBtn1Click()
+{
+    const int fila = m_lista->currentRow();
+    if (fila < 0 || !m_lista->currentItem() || !m_lista->currentItem()->isSelected())
+        return;
+    const QList<LineaError> lineas = Errores();
+    if (fila >= lineas.size())
+        return;
+    const QPointer<QWidget> control = lineas[fila].control;
+    close();
+    IrAlError(control);
+}
+
+void TFInfoerrores::BitBtn2Click()
+{
+    QStringList textos;
+    for (const LineaError &linea : ListaErrores::Instancia().Lineas())
+        textos.append(linea.texto);
+    ImprimirInforme(textos);
+}
+
+void TFInfoerrores::BitBtn3Click() { close(); }

@@ -1,0 +1,37 @@
+#pragma once
+// The validation report window "Informe de errores": lists the faults of the report list
+// (ListaErrores.h) and takes the user to the control of each. Non-modal; created once and
+// hidden, shown by SinErrores.
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class TFInfoerrores : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFInfoerrores(QWidget *parent = nullptr);
+
+    // Shows the current lines, centred on the main window, without waiting.
+    void Mostrar();
+
+    // "Ir al error" and a double click: with a line selected, closes the window and goes to the
+    // line's control; with none, does nothing.
+    void BitBtn1Click();
+    // "Imprimir": every line on the default printer.
+    void BitBtn2Click();
+    // "Cancelar": closes the window; the lines stay until the next validation empties them.
+    void BitBtn3Click();
+
+private:
+    void Actualizar();
+    void Centrar();
+
+    QLabel *m_label1;
+    QLabel *m_label2;
+    QListWidget *m_lista;
+    QPushButton *m_irAlError;
+    QPushButton *m_imprimir;
+    QPushButton *m_cancelar;
+};
