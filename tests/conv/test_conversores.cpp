@@ -1,0 +1,431 @@
+// The converter runtime driven exactly as the draft pipeline drives it: the three parameter
+// texts, split by the Windows rules, run in the work folder; results read back with the
+// poppler tools (pdfinfo, pdftotext, pdftoppm) and the barcode with zbarimg.
+#include "common/DivisionComandos.h"
+#include "draft/CodigoBarras.h"
+
+#include "ApoyoPruebas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString kB = QStringLiteral("Empresa");
+const QString kExpediente = QStringLiteral("EXP-2024-000123");
+
+QString Conversor() { return Programa(QStringLiteral("velmoran-conv")); }
+QString Muestra(const QString &nombre) { return CarpetaFuentes() + "/tests/data/conv/" + nombre; }
+
+bool HayHerramientas()
+{
+    for (const char *h : {"pdfinfo", "pdftotext", "pdftoppm"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(h)).isEmpty())
+            return false;
+    return true;
+}
+
+QByteArray Herramienta(const QString &programa, const QStringList &argumentos)
+{
+    QByteArray salida;
+    Ejecutar(QStandardPaths::findExecutable(programa), argumentos, &salida);
+    return salida;
+}
+
+int Paginas(const QString &pdf)
+{
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                       .match(QString::fromUtf8(Herramienta("pdfinfo", {pdf})));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString TextoPagina(const QString &pdf, int pagina)
+{
+    const QString n = QString::number(pagina);
+    return QString::fromUtf8(Herramienta("pdftotext", {"-f", n, "-l", n, "-layout", pdf, "-"}));
+}
+
+// Text in content order with all blanks removed: rotated words come out one letter a line.
+QString TextoCrudoSinBlancos(const QString &pdf, int pagina)
+{
+    const QString n = QString::number(pagina);
+    QString t = QString::fromUtf8(Herramienta("pdftotext", {"-f", n, "-l", n, "-raw", pdf, "-"}));
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return t;
+}
+
+// A work folder laid out as the host lays it out, with a blank in its path.
+class Trabajo {
+public:
+    Trabajo() : m_w(m_dir.path() + "/carpeta java/") { QDir().mkpath(m_w); }
+
+    QString w() const { return m_w; }
+    QString d() const { return m_w.chopped(1); }
+    QString pagina(int i) const { return m_w + kB + "temp" + QString::number(i) + ".xml"; }
+    QString pdfPagina(int i) const { return m_w + kB + "temp" + QString::number(i) + ".pdf"; }
+    QString intercambio() const { return m_w + kB + "comunicacion.xml"; }
+    QString total() const { return m_w + kB + "tempTotal.pdf"; }
+    QString salida() const { return m_dir.path() + "/borradores/" + kB + ".pdf"; }
+
+    // Page files as the host writes them, and the exchange document listing them.
+    void escribirPaginas(const QList<QByteArray> &paginas)
+    {
+        QByteArray lista;
+        for (qsizetype i = 0; i < paginas.size(); ++i) {
+            QVERIFY(EscribirTodo(pagina(static_cast<int>(i)), paginas[i]));
+            lista += "<inFile>" + pagina(static_cast<int>(i)).toUtf8() + "</inFile>";
+        }
+        QVERIFY(EscribirTodo(intercambio(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<comApp><workPaths><inFiles>" +
+                                                lista + "</inFiles></workPaths></comApp>\n"));
+    }
+
+    int ejecutar(const QString &linea, QByteArray *errores = nullptr) const
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_w);
+        p.start(Conversor(), DividirLineaComandos(linea));
+        if (!p.waitForStarted(30000))
+            return -1;
+        p.waitForFinished(120000);
+        if (errores)
+            *errores = p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    int pdfConv() const
+    {
+        return ejecutar("-Djava.ext.dirs=\"" + d() + "\" -Xmx384M -cp .;pdfConv.jar;XMLConv.jar;iText-2.0.8.jar;"
+                        "ss_css2.jar;jdom.jar;xercesImpl.jar;xml-apis.jar;saxpath.jar;jaxen-core.jar;jaxen-jdom.jar "
+                        "pdfConv \"" + m_w + kB + "comunicacion.xml\" /usr/share/fonts/");
+    }
+    int pdfMerge() const
+    {
+        return ejecutar("-Djava.ext.dirs=\"" + d() + "\" -Xmx384M -cp .;PaginaORVEN.jar;XMLConv.jar;iText-2.0.8.jar;"
+                        "ss_css2.jar vestra/conversores/paginacionpdf/PdfMerge \"" + d() + "\" \"" + m_w + kB +
+                        "tempTotal.pdf\" ");
+    }
+    // The header template gets the file number (empty on drafts), as the host prepares it.
+    int postProceso(bool borrador, const QString &codigo, const QString &salidaPdf) const
+    {
+        QByteArray cabecera = LeerTodo(CarpetaFuentes() + "/data/xml_p_ini_codigo.xtf");
+        cabecera.replace("#codivelmor#", codigo.toLatin1());
+        EscribirTodo(m_w + "ini_t.xtf", cabecera);
+        QFile::copy(CarpetaFuentes() + "/data/xml_borrador.xtf", m_w + "xml_borrador.xtf");
+        const QString a = borrador ? R"("xml_borrador.xtf" "" "" "" "ini_t.xtf" "" "")"
+                                   : R"("" "" "" "" "ini_t.xtf" "" "")";
+        return ejecutar("-Djava.ext.dirs=\"" + d() + "\" -Xmx64M -cp .;PaginaORVEN.jar;XMLConv.jar;iText-2.0.8.jar;"
+                        "ss_css2.jar vestra/conversores/paginacionpdf/PostProcesoCabsPies " + a + " 2.5 1 0 \"" +
+                        m_w + kB + "tempTotal.pdf\" \"" + salidaPdf + "\" /usr/share/fonts/");
+    }
+
+    QString respuesta(const QString &elemento) const
+    {
+        const QString t = QString::fromUtf8(LeerTodo(intercambio()));
+        const auto m = QRegularExpression("<" + elemento + ">([^<]*)</" + elemento + ">").match(t);
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_w;
+};
+
+QList<QByteArray> Muestras()
+{
+    return {LeerTodo(Muestra("pagina1.xml")), LeerTodo(Muestra("pagina2.xml")), LeerTodo(Muestra("pagina3.xml"))};
+}
+
+QByteArray PaginaSencilla(const QByteArray &cuerpo, const QByteArray &estilo = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><style>" + estilo + "</style><body>" + cuerpo +
+           "</body></tform>\r\n";
+}
+}
+
+class PruebaConversores : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void canalizacionCompleta_data();
+    void canalizacionCompleta();
+    void paginaViejaNoEntraEnLaUnion();
+    void pdfDeOtraEjecucionSeRechaza();
+    void paginaDefectuosa_data();
+    void paginaDefectuosa();
+    void intercambioIlegible();
+    void salidaSinAcceso_data();
+    void salidaSinAcceso();
+    void codigoDeBarrasEnLaPagina();
+    void claseDesconocida();
+};
+
+void PruebaConversores::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(Conversor()), qPrintable(Conversor()));
+    if (!HayHerramientas())
+        QSKIP("faltan pdfinfo, pdftotext o pdftoppm (paquete poppler-utils)");
+}
+
+void PruebaConversores::canalizacionCompleta_data()
+{
+    QTest::addColumn<bool>("borrador");
+    QTest::newRow("borrador") << true;
+    QTest::newRow("definitivo") << false;
+}
+
+// Three page files: a form page, an annex whose 80 rows run over two sheets and a forced
+// break, and a page with a boxed block: five sheets in all, each text on its own sheet.
+void PruebaConversores::canalizacionCompleta()
+{
+    QFETCH(bool, borrador);
+    Trabajo t;
+    t.escribirPaginas(Muestras());
+    QCOMPARE(t.pdfConv(), 0);
+    QCOMPARE(t.respuesta("state"), QString("0"));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(QFileInfo::exists(t.pdfPagina(i)));
+    QCOMPARE(t.pdfMerge(), 0);
+    QCOMPARE(Paginas(t.total()), 5);
+    const QString codigo = borrador ? QString() : kExpediente;
+    QCOMPARE(t.postProceso(borrador, codigo, t.salida()), 0);
+    QVERIFY(!QFileInfo::exists(t.salida() + ".txt"));
+    QCOMPARE(Paginas(t.salida()), 5);
+
+    const QList<QStringList> esperados{
+        {"Solicitud de clasificación de empresas contratistas", "Construcciones Ñandú y Asociados, S.L.",
+         "1.250.000,00", "Capital social (€)", "MARCAPRIMERA", "MARCAIMPRIMIR", "segunda línea tras un salto"},
+        {"Anexo de personal técnico MARCASEGUNDA", "Apellidos y nombre", "Persona número 1 Pérez"},
+        {"Apellidos y nombre", "Persona número 80 Pérez"},
+        {"MARCASALTO"},
+        {"MARCATERCERA", "Columna1", "2.000,00", "Lugar y fecha"}};
+    const QStringList todos{"MARCAPRIMERA", "MARCASEGUNDA", "Persona número 80 ", "MARCASALTO", "MARCATERCERA"};
+    for (int p = 1; p <= 5; ++p) {
+        const QString texto = TextoPagina(t.salida(), p);
+        for (const QString &e : esperados[p - 1])
+            QVERIFY2(texto.contains(e), qPrintable(QString("hoja %1 sin «%2»:\n%3").arg(p).arg(e, texto)));
+        for (int q = 0; q < todos.size(); ++q)
+            if (q != p - 1)
+                QVERIFY2(!texto.contains(todos[q]), qPrintable(QString("hoja %1 con «%2»").arg(p).arg(todos[q])));
+        QVERIFY2(texto.contains(QString("Página %1 de 5").arg(p)), qPrintable(texto));
+        QVERIFY(!texto.contains("MARCAOCULTA"));
+        QVERIFY(!texto.contains("#codivelmor#"));
+        QCOMPARE(texto.contains(kExpediente), !borrador);
+        QCOMPARE(TextoCrudoSinBlancos(t.salida(), p).contains("BORRADOR"), borrador);
+    }
+    // Every sheet renders.
+    const QString prefijo = t.w() + "hoja";
+    Herramienta("pdftoppm", {"-r", "30", "-png", t.salida(), prefijo});
+    QCOMPARE(QDir(t.w()).entryList({"hoja*.png"}).size(), 5);
+}
+
+void PruebaConversores::paginaViejaNoEntraEnLaUnion()
+{
+    Trabajo t;
+    // An earlier run with four pages left its fourth page PDF and its joined PDF behind.
+    t.escribirPaginas({PaginaSencilla("<p>PAGINAVIEJA</p>"), PaginaSencilla("<p>a</p>"), PaginaSencilla("<p>b</p>"),
+                       PaginaSencilla("<p>PAGINAVIEJA</p>")});
+    QCOMPARE(t.pdfConv(), 0);
+    QCOMPARE(t.pdfMerge(), 0);
+    QVERIFY(QFile::remove(t.pagina(3)));
+    QVERIFY(QFileInfo::exists(t.pdfPagina(3)));
+    QTest::qWait(20);
+
+    t.escribirPaginas({PaginaSencilla("<p>NUEVAUNO</p>"), PaginaSencilla("<p>NUEVADOS</p>"),
+                       PaginaSencilla("<p>NUEVATRES</p>")});
+    QCOMPARE(t.pdfConv(), 0);
+    QCOMPARE(t.pdfMerge(), 0);
+    QCOMPARE(Paginas(t.total()), 3);
+    const QStringList orden{"NUEVAUNO", "NUEVADOS", "NUEVATRES"};
+    for (int p = 1; p <= 3; ++p) {
+        const QString texto = TextoPagina(t.total(), p);
+        QVERIFY2(texto.contains(orden[p - 1]), qPrintable(texto));
+        QVERIFY(!texto.contains("PAGINAVIEJA"));
+    }
+}
+
+// A page file rewritten after its PDF was made (its conversion did not happen in this run):
+// the join refuses it and leaves no joined PDF, not even an earlier one.
+void PruebaConversores::pdfDeOtraEjecucionSeRechaza()
+{
+    Trabajo t;
+    t.escribirPaginas({PaginaSencilla("<p>uno</p>"), PaginaSencilla("<p>dos</p>")});
+    QCOMPARE(t.pdfConv(), 0);
+    QCOMPARE(t.pdfMerge(), 0);
+    QVERIFY(QFileInfo::exists(t.total()));
+    QTest::qWait(20);
+    QVERIFY(EscribirTodo(t.pagina(1), PaginaSencilla("<p>dos otra vez</p>")));
+    QByteArray errores;
+    QCOMPARE(t.ejecutar("-cp x vestra/conversores/paginacionpdf/PdfMerge \"" + t.d() + "\" \"" + t.total() + "\"", &errores), 1);
+    QVERIFY2(QString::fromLocal8Bit(errores).contains("no es de esta conversión"), errores.constData());
+    QVERIFY(!QFileInfo::exists(t.total()));
+    // The post-processor then reports the missing input in its error file.
+    QCOMPARE(t.postProceso(true, QString(), t.salida()), 1);
+    QVERIFY(!QFileInfo::exists(t.salida()));
+    QVERIFY(!LeerTodo(t.salida() + ".txt").isEmpty());
+}
+
+void PruebaConversores::paginaDefectuosa_data()
+{
+    QTest::addColumn<QByteArray>("pagina");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QStringList>("fragmentos");
+    QTest::newRow("XML mal formado")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><body><p>x</body></tform>")
+        << "21" << QStringList{"no es un XML bien formado", "línea 2"};
+    QTest::newRow("elemento desconocido") << PaginaSencilla("<p>a</p>\n<blink>b</blink>") << "21"
+                                          << QStringList{"elemento no admitido «blink»", "línea 3"};
+    QTest::newRow("atributo desconocido") << PaginaSencilla("<p onclick=\"x\">a</p>") << "21"
+                                          << QStringList{"atributo no admitido «onclick» en «p»"};
+    QTest::newRow("propiedad de estilo desconocida") << PaginaSencilla("<p>a</p>", ".c{\nfloat:left;}") << "21"
+                                                     << QStringList{"«float» no está admitida", "línea 3"};
+    QTest::newRow("valor de estilo no válido") << PaginaSencilla("<p style=\"font-weight:heavy\">a</p>") << "21"
+                                               << QStringList{"«heavy» no es válido para «font-weight»"};
+    QTest::newRow("selector no admitido") << PaginaSencilla("<p>a</p>", "p > span{color:red}") << "21"
+                                          << QStringList{"selector «p > span» no está admitido"};
+    QTest::newRow("imagen que no está en la página") << PaginaSencilla("<p><img src=\"nada.jpg\"/></p>") << "21"
+                                                     << QStringList{"imagen «nada.jpg» no está incluida"};
+    QTest::newRow("imagen que no se decodifica")
+        << QByteArray("<tform><body><p><img src=\"a.jpg\"/></p></body><images><image><name>a.jpg</name>"
+                      "<content>bm8gZXMgdW5hIGltYWdlbg==</content></image></images></tform>")
+        << "21" << QStringList{"imagen «a.jpg» no se puede decodificar"};
+    QTest::newRow("raíz equivocada") << QByteArray("<html><body/></html>") << "21"
+                                     << QStringList{"raíz es «html»"};
+    QTest::newRow("tabla dentro de párrafo") << PaginaSencilla("<p><table><tr><td>a</td></tr></table></p>") << "21"
+                                             << QStringList{"«table» no puede ir dentro de «p»"};
+    QTest::newRow("texto suelto en una fila") << PaginaSencilla("<table><tr>hola<td>a</td></tr></table>") << "21"
+                                              << QStringList{"«tr» no puede contener texto"};
+    QTest::newRow("DOCTYPE") << QByteArray("<!DOCTYPE tform [<!ENTITY x \"y\">]><tform><body/></tform>") << "21"
+                             << QStringList{"DOCTYPE"};
+    QTest::newRow("sin body") << QByteArray("<tform><style/></tform>") << "21" << QStringList{"no tiene «body»"};
+    QTest::newRow("colspan no válido") << PaginaSencilla("<table><tr><td colspan=\"0\">a</td></tr></table>") << "21"
+                                       << QStringList{"«colspan» no es válido"};
+    QTest::newRow("codificación desconocida") << QByteArray("<?xml version=\"1.0\" encoding=\"EBCDIC\"?><tform/>")
+                                              << "21" << QStringList{"codificación «EBCDIC» no está admitida"};
+    QTest::newRow("archivo de página que falta") << QByteArray() << "20" << QStringList{"No se puede leer la página 2", "no existe"};
+}
+
+// The first page is good, the second is not: a failure answer naming the second page and the
+// reason, exit status 1, the good page converted and no PDF for the bad one.
+void PruebaConversores::paginaDefectuosa()
+{
+    QFETCH(QByteArray, pagina);
+    QFETCH(QString, codigo);
+    QFETCH(QStringList, fragmentos);
+    Trabajo t;
+    t.escribirPaginas({PaginaSencilla("<p>bien</p>"), pagina});
+    if (pagina.isEmpty())
+        QVERIFY(QFile::remove(t.pagina(1)));
+    QVERIFY(EscribirTodo(t.pdfPagina(1), "%PDF-1.4 vieja"));  // a stale PDF must not survive
+    QCOMPARE(t.pdfConv(), 1);
+    QCOMPARE(t.respuesta("state"), QString("2"));
+    QCOMPARE(t.respuesta("code"), codigo);
+    const QString descripcion = t.respuesta("description");
+    if (!pagina.isEmpty())
+        QVERIFY2(descripcion.startsWith(QString("La página 2 («%1temp1.xml»): ").arg(kB)), qPrintable(descripcion));
+    for (const QString &f : fragmentos)
+        QVERIFY2(descripcion.contains(f), qPrintable(descripcion));
+    QVERIFY(QFileInfo::exists(t.pdfPagina(0)));
+    QVERIFY(!QFileInfo::exists(t.pdfPagina(1)));
+    // The join refuses to run after a failed conversion.
+    QCOMPARE(t.pdfMerge(), 1);
+    QVERIFY(!QFileInfo::exists(t.total()));
+}
+
+void PruebaConversores::intercambioIlegible()
+{
+    Trabajo t;
+    QVERIFY(EscribirTodo(t.intercambio(), "<comApp><workPaths>"));
+    QCOMPARE(t.pdfConv(), 1);
+    QCOMPARE(t.respuesta("state"), QString("2"));
+    QVERIFY(t.respuesta("description").contains("no es un XML bien formado"));
+
+    QVERIFY(EscribirTodo(t.intercambio(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<comApp/>"));
+    QCOMPARE(t.pdfConv(), 1);
+    QCOMPARE(t.respuesta("state"), QString("2"));
+    QVERIFY(t.respuesta("description").contains("no nombra ninguna página"));
+}
+
+void PruebaConversores::salidaSinAcceso_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("fragmento");
+    QTest::newRow("la salida es una carpeta") << "carpeta" << "El proceso no tiene acceso";
+    QTest::newRow("falta la plantilla") << "plantilla" << "No existe la plantilla «ini_t.xtf»";
+    QTest::newRow("plantilla defectuosa") << "defectuosa" << "contiene el elemento no admitido «linea»";
+}
+
+// Failures of the post-processor are told in the output path + ".txt" (Windows-1252), the exit
+// status is 1, and an error file left by an earlier run never outlives a success.
+void PruebaConversores::salidaSinAcceso()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, fragmento);
+    Trabajo t;
+    t.escribirPaginas({PaginaSencilla("<p>uno</p>")});
+    QCOMPARE(t.pdfConv(), 0);
+    QCOMPARE(t.pdfMerge(), 0);
+    QString salida = t.salida();
+    if (caso == "carpeta") {
+        QVERIFY(QDir().mkpath(salida));
+        QCOMPARE(t.postProceso(true, QString(), salida), 1);
+    } else {
+        const QString cabecera = t.w() + "ini_t.xtf";
+        const QString linea = "-cp x PostProcesoCabsPies \"\" \"\" \"\" \"\" \"ini_t.xtf\" \"\" \"\" 2.5 1 0 \"" +
+                              t.total() + "\" \"" + salida + "\" /f/";
+        if (caso == "defectuosa")
+            QVERIFY(EscribirTodo(cabecera, "<xtf>\n<linea/></xtf>"));
+        else
+            QFile::remove(cabecera);
+        QCOMPARE(t.ejecutar(linea), 1);
+    }
+    const QByteArray error = LeerTodo(salida + ".txt");
+    QVERIFY2(QString::fromLatin1(error).contains(fragmento), error.constData());
+    if (caso != "carpeta") {
+        QVERIFY(!QFileInfo::exists(salida));
+        QCOMPARE(t.postProceso(false, kExpediente, salida), 0);
+        QVERIFY(QFileInfo::exists(salida));
+        QVERIFY(!QFileInfo::exists(salida + ".txt"));
+    }
+}
+
+// The barcode picture embedded in the page's picture slot (as the final document does) is
+// drawn on the sheet, and a decoder reads the encoded text back from the rendered PDF.
+void PruebaConversores::codigoDeBarrasEnLaPagina()
+{
+    if (QStandardPaths::findExecutable("zbarimg").isEmpty())
+        QSKIP("zbarimg no está instalado (paquete zbar-tools)");
+    const QString texto = QStringLiteral("02_10_2019-12345678");
+    QByteArray pagina = LeerTodo(Muestra("pagina1.xml"));
+    const QByteArray hueco = "codigobarras.jpg</name>\r\n<content>";
+    const qsizetype i = pagina.indexOf(hueco);
+    QVERIFY(i >= 0);
+    pagina.insert(i + hueco.size(), CodigoBarrasJPEG(texto).toBase64());
+    Trabajo t;
+    t.escribirPaginas({pagina});
+    QCOMPARE(t.pdfConv(), 0);
+    QCOMPARE(t.pdfMerge(), 0);
+    QCOMPARE(t.postProceso(false, kExpediente, t.salida()), 0);
+    Herramienta("pdftoppm", {"-r", "300", "-png", "-singlefile", "-f", "1", "-l", "1", t.salida(), t.w() + "hoja1"});
+    QByteArray salida;
+    QCOMPARE(Ejecutar(QStandardPaths::findExecutable("zbarimg"), {"--raw", "-q", "-Sdisable", "-Scode128.enable",
+                                                                  t.w() + "hoja1.png"},
+                      &salida),
+             0);
+    QCOMPARE(QString::fromLatin1(salida).trimmed(), texto);
+}
+
+void PruebaConversores::claseDesconocida()
+{
+    QByteArray errores;
+    QCOMPARE(Ejecutar(Conversor(), {"-Xmx64M", "-cp", "a.jar", "otra/Clase", "x"}, nullptr, &errores), 2);
+    QVERIFY(QString::fromLocal8Bit(errores).contains("clase principal desconocida «Clase»"));
+    QCOMPARE(Ejecutar(Conversor(), {"-Xmx64M", "-cp"}, nullptr, &errores), 2);
+}
+
+QTEST_GUILESS_MAIN(PruebaConversores)
+#include "test_conversores.moc"
