@@ -4,105 +4,128 @@
 #include "common/Error.h"
 #include "common/Texto1252.h"
 
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QXmlStreamReader>
+#include <QStringList>
+#include <expat.h>
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
-enum class Codificacion { Latin1, Utf8, Utf16LE, Utf16BE, Windows1252 };
+// Element names repeat thousands of times: each distinct name is made a QString once per read
+// and shared by every element that carries it.
+struct HashVista {
+    using is_transparent = void;
+    size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+};
 
-Codificacion CodificacionDeclarada(const QByteArray &bytes)
+struct Lectura {
+    XML_Parser parser = nullptr;
+    std::shared_ptr<NodoXML> raiz;
+    std::vector<NodoXML *> pila;
+    std::vector<std::string> textos;  // text gathered so far for each open element (UTF-8)
+    std::unordered_map<std::string, QString, HashVista, std::equal_to<>> nombres;
+    QString error;                     // our own reason to stop, when expat has none
+    QString codificacionDesconocida;   // declared encoding refused
+};
+
+const QString &Nombre(Lectura &l, const char *utf8)
 {
-    if (!bytes.startsWith("<?xml"))
-        return Codificacion::Utf8;
-    const qsizetype fin = bytes.indexOf("?>");
-    if (fin < 0)
-        return Codificacion::Utf8;  // the parser reports the broken declaration
-    static const QRegularExpression kEncoding(
-        QStringLiteral(R"(\sencoding\s*=\s*(["'])([^"']*)\1)"));
-    const QString declaracion = QString::fromLatin1(bytes.left(fin));
-    const QRegularExpressionMatch m = kEncoding.match(declaracion);
-    if (!m.hasMatch())
-        return Codificacion::Utf8;
-    const QString nombre = m.captured(2).toLower();
-    static const struct {
-        const char *nombre;
-        Codificacion codificacion;
-    } kNombres[] = {
-        {"iso-8859-1", Codificacion::Latin1},    {"iso8859-1", Codificacion::Latin1},
-        {"iso_8859-1", Codificacion::Latin1},    {"latin1", Codificacion::Latin1},
-        {"latin-1", Codificacion::Latin1},       {"l1", Codificacion::Latin1},
-        {"iso-ir-100", Codificacion::Latin1},    {"cp819", Codificacion::Latin1},
-        {"ibm819", Codificacion::Latin1},        {"csisolatin1", Codificacion::Latin1},
-        {"us-ascii", Codificacion::Latin1},      {"ascii", Codificacion::Latin1},
-        {"utf-8", Codificacion::Utf8},           {"utf8", Codificacion::Utf8},
-        {"windows-1252", Codificacion::Windows1252}, {"cp1252", Codificacion::Windows1252},
-        {"x-cp1252", Codificacion::Windows1252},
-    };
-    for (const auto &n : kNombres)
-        if (nombre == QLatin1StringView(n.nombre))
-            return n.codificacion;
-    throw ErrorVelmoran(
-        QStringLiteral("El documento XML usa la codificación «%1», que no se admite.")
-            .arg(m.captured(2)));
+    const std::string_view vista(utf8);
+    auto it = l.nombres.find(vista);
+    if (it == l.nombres.end())
+        it = l.nombres.emplace(std::string(vista), QString::fromUtf8(vista.data(), qsizetype(vista.size())))
+                 .first;
+    return it->second;
 }
 
-QString Decodificar(const QByteArray &bytes)
+void XMLCALL AlEmpezar(void *datos, const XML_Char *nombre, const XML_Char **)
 {
-    Codificacion codificacion;
-    qsizetype inicio = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        codificacion = Codificacion::Utf8;
-        inicio = 3;
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        codificacion = Codificacion::Utf16LE;
-        inicio = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        codificacion = Codificacion::Utf16BE;
-        inicio = 2;
+    auto &l = *static_cast<Lectura *>(datos);
+    if (static_cast<int>(l.pila.size()) >= kProfundidadMaximaXML) {
+        l.error = QStringLiteral("El documento XML tiene demasiados niveles de anidamiento");
+        XML_StopParser(l.parser, XML_FALSE);
+        return;
+    }
+    if (l.pila.empty()) {
+        l.raiz = std::make_shared<NodoXML>(Nombre(l, nombre));
+        l.pila.push_back(l.raiz.get());
     } else {
-        codificacion = CodificacionDeclarada(bytes);
+        l.pila.push_back(l.pila.back()->Anadir(Nombre(l, nombre)).get());
     }
-    const QByteArrayView resto = QByteArrayView(bytes).sliced(inicio);
-    switch (codificacion) {
-    case Codificacion::Latin1:
-        return QString::fromLatin1(resto);
-    case Codificacion::Windows1252:
-        return De1252(resto.toByteArray());
-    case Codificacion::Utf8:
-    case Codificacion::Utf16LE:
-    case Codificacion::Utf16BE: {
-        QStringDecoder decodificador(codificacion == Codificacion::Utf8      ? QStringConverter::Utf8
-                                     : codificacion == Codificacion::Utf16LE ? QStringConverter::Utf16LE
-                                                                             : QStringConverter::Utf16BE,
-                                     QStringConverter::Flag::Stateless);
-        QString texto = decodificador.decode(resto);
-        if (decodificador.hasError())
-            throw ErrorVelmoran(QStringLiteral("El documento XML contiene bytes que no son válidos en "
-                                               "su codificación (%1).")
-                                    .arg(codificacion == Codificacion::Utf8 ? QStringLiteral("UTF-8")
-                                                                            : QStringLiteral("UTF-16")));
-        return texto;
-    }
-    }
-    return {};
+    if (l.textos.size() < l.pila.size())
+        l.textos.resize(l.pila.size());
 }
 
-bool SoloBlancos(const QString &texto)
+bool SoloBlancos(std::string_view texto)
 {
-    for (QChar c : texto)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+    for (char c : texto)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
             return false;
     return true;
 }
 
-[[noreturn]] void Fallo(const QString &que, const QXmlStreamReader &lector)
+void XMLCALL AlTerminar(void *datos, const XML_Char *)
 {
-    throw ErrorVelmoran(QStringLiteral("%1 (línea %2, columna %3).")
-                            .arg(que)
-                            .arg(lector.lineNumber())
-                            .arg(lector.columnNumber()));
+    auto &l = *static_cast<Lectura *>(datos);
+    NodoXML *nodo = l.pila.back();
+    std::string &texto = l.textos[l.pila.size() - 1];
+    if (!texto.empty() && !(nodo->NumHijos() > 0 && SoloBlancos(texto)))
+        nodo->FijarTexto(QString::fromUtf8(texto.data(), qsizetype(texto.size())));
+    texto.clear();
+    l.pila.pop_back();
+}
+
+void XMLCALL AlLeerTexto(void *datos, const XML_Char *texto, int largo)
+{
+    auto &l = *static_cast<Lectura *>(datos);
+    if (!l.pila.empty())
+        l.textos[l.pila.size() - 1].append(texto, static_cast<size_t>(largo));
+}
+
+// Names expat does not know itself: Latin-1 aliases and windows-1252.
+int XMLCALL CodificacionDesconocida(void *datos, const XML_Char *nombre, XML_Encoding *info)
+{
+    auto &l = *static_cast<Lectura *>(datos);
+    const QString n = QString::fromUtf8(nombre).toLower();
+    static const QStringList kLatin1{QStringLiteral("iso8859-1"), QStringLiteral("iso_8859-1"),
+                                     QStringLiteral("latin1"),    QStringLiteral("latin-1"),
+                                     QStringLiteral("l1"),        QStringLiteral("iso-ir-100"),
+                                     QStringLiteral("cp819"),     QStringLiteral("ibm819"),
+                                     QStringLiteral("csisolatin1")};
+    static const QStringList k1252{QStringLiteral("windows-1252"), QStringLiteral("cp1252"),
+                                   QStringLiteral("x-cp1252")};
+    const bool latin1 = kLatin1.contains(n);
+    if (!latin1 && !k1252.contains(n)) {
+        l.codificacionDesconocida = QString::fromUtf8(nombre);
+        return XML_STATUS_ERROR;
+    }
+    for (int b = 0; b < 256; ++b)
+        info->map[b] = latin1 ? b : De1252(QByteArray(1, static_cast<char>(b)))[0].unicode();
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+QString Motivo(XML_Error codigo)
+{
+    switch (codigo) {
+    case XML_ERROR_NO_ELEMENTS:
+    case XML_ERROR_UNCLOSED_TOKEN:
+    case XML_ERROR_PARTIAL_CHAR:
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+        return QStringLiteral("El documento XML está incompleto");
+    case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+        return QStringLiteral("El documento XML tiene entidades que se expanden sin medida");
+    case XML_ERROR_INCORRECT_ENCODING:
+        return QStringLiteral("El documento XML no está escrito en la codificación que declara");
+    default:
+        return QStringLiteral("El documento XML no está bien formado");
+    }
 }
 
 }  // namespace
@@ -111,46 +134,31 @@ std::shared_ptr<NodoXML> LeerElementoXML(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
         throw ErrorVelmoran(QStringLiteral("El documento XML está vacío."));
-    const QString texto = Decodificar(bytes);
-    // A QString source makes the reader ignore the declared encoding: decoding is done above.
-    QXmlStreamReader lector(texto);
-    lector.setNamespaceProcessing(false);
+    if (bytes.size() > std::numeric_limits<int>::max())
+        throw ErrorVelmoran(QStringLiteral("El documento XML es demasiado grande."));
+    Lectura l;
+    l.parser = XML_ParserCreate(nullptr);
+    if (!l.parser)
+        throw ErrorVelmoran(QStringLiteral("No hay memoria para leer el documento XML."));
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> dueno(
+        l.parser, XML_ParserFree);
+    XML_SetUserData(l.parser, &l);
+    XML_SetElementHandler(l.parser, AlEmpezar, AlTerminar);
+    XML_SetCharacterDataHandler(l.parser, AlLeerTexto);
+    XML_SetUnknownEncodingHandler(l.parser, CodificacionDesconocida, &l);
+    l.pila.reserve(kProfundidadMaximaXML);
 
-    std::shared_ptr<NodoXML> raiz;
-    std::vector<NodoXML *> pila;
-    while (!lector.atEnd()) {
-        switch (lector.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            if (static_cast<int>(pila.size()) >= kProfundidadMaximaXML)
-                Fallo(QStringLiteral("El documento XML tiene demasiados niveles de anidamiento"), lector);
-            QString nombre = lector.qualifiedName().toString();
-            if (pila.empty()) {
-                raiz = std::make_shared<NodoXML>(std::move(nombre));
-                pila.push_back(raiz.get());
-            } else {
-                pila.push_back(pila.back()->Anadir(std::move(nombre)).get());
-            }
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (!pila.empty())
-                pila.back()->AnadirTexto(lector.text());
-            break;
-        case QXmlStreamReader::EndElement: {
-            NodoXML *nodo = pila.back();
-            if (nodo->NumHijos() > 0 && !nodo->Texto().isEmpty() && SoloBlancos(nodo->Texto()))
-                nodo->FijarTexto(QString());
-            pila.pop_back();
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    if (lector.hasError()) {
-        if (lector.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            Fallo(QStringLiteral("El documento XML está incompleto"), lector);
-        Fallo(QStringLiteral("El documento XML no está bien formado"), lector);
-    }
-    return raiz;
+    if (XML_Parse(l.parser, bytes.constData(), static_cast<int>(bytes.size()), XML_TRUE) ==
+        XML_STATUS_OK)
+        return l.raiz;
+
+    const XML_Error codigo = XML_GetErrorCode(l.parser);
+    if (codigo == XML_ERROR_UNKNOWN_ENCODING && !l.codificacionDesconocida.isEmpty())
+        throw ErrorVelmoran(QStringLiteral("El documento XML usa la codificación «%1», que no se admite.")
+                                .arg(l.codificacionDesconocida));
+    const QString motivo = l.error.isEmpty() ? Motivo(codigo) : l.error;
+    throw ErrorVelmoran(QStringLiteral("%1 (línea %2, columna %3).")
+                            .arg(motivo)
+                            .arg(static_cast<qulonglong>(XML_GetCurrentLineNumber(l.parser)))
+                            .arg(static_cast<qulonglong>(XML_GetCurrentColumnNumber(l.parser)) + 1));
 }

@@ -1,11 +1,14 @@
 #pragma once
-// Parsing of application documents into the tree of NodoXML.
+// Parsing of application documents into the tree of NodoXML, with expat: a strict, conforming
+// parser several times faster than QXmlStreamReader, which matters for applications with
+// thousands of annex rows.
 //
-// The encoding comes from a byte-order mark (UTF-8, UTF-16) or else from the declaration, UTF-8
-// when there is none; ISO-8859-1, UTF-8 and windows-1252 are honoured under their usual names.
+// The encoding comes from a byte-order mark or the declaration (UTF-8 when there is none):
+// ISO-8859-1, UTF-8, UTF-16, US-ASCII and windows-1252, under their usual names.
 // Text made only of blanks is kept as the value of an element without children and dropped
 // between elements. Comments, processing instructions, the document type and attributes are
-// ignored. Every failure raises ErrorVelmoran with a Spanish message that gives line and column.
+// ignored; external entities are never fetched. Every failure raises ErrorVelmoran with a
+// Spanish message that gives line and column.
 #include <QByteArray>
 #include <memory>
 

@@ -20,8 +20,8 @@ std::shared_ptr<NodoXML> NodoXML::Anadir(QString nombre)
 {
     auto hijo = std::make_shared<NodoXML>(std::move(nombre));
     // Appending keeps the index valid when the new child is one more row of it.
-    if (m_posicionesValidas && hijo->m_nombre == m_etiquetaPosiciones)
-        m_posiciones.push_back(static_cast<qsizetype>(m_hijos.size()));
+    if (m_indice && m_indice->valido && hijo->m_nombre == m_indice->etiqueta)
+        m_indice->posiciones.push_back(static_cast<qsizetype>(m_hijos.size()));
     m_hijos.push_back(hijo);
     return hijo;
 }
@@ -54,13 +54,16 @@ void NodoXML::QuitarNombrados(const QString &nombre)
 
 const std::vector<qsizetype> &NodoXML::Posiciones(const QString &etiqueta) const
 {
-    if (!m_posicionesValidas || m_etiquetaPosiciones != etiqueta) {
-        m_posiciones.clear();
+    if (!m_indice)
+        m_indice = std::make_unique<Indice>();
+    Indice &indice = *m_indice;
+    if (!indice.valido || indice.etiqueta != etiqueta) {
+        indice.posiciones.clear();
         for (size_t i = 0; i < m_hijos.size(); ++i)
             if (m_hijos[i]->m_nombre == etiqueta)
-                m_posiciones.push_back(static_cast<qsizetype>(i));
-        m_etiquetaPosiciones = etiqueta;
-        m_posicionesValidas = true;
+                indice.posiciones.push_back(static_cast<qsizetype>(i));
+        indice.etiqueta = etiqueta;
+        indice.valido = true;
     }
-    return m_posiciones;
+    return indice.posiciones;
 }

@@ -42,12 +42,20 @@ public:
     const std::vector<qsizetype> &Posiciones(const QString &etiqueta) const;
 
 private:
-    void Cambiado() { m_posicionesValidas = false; }
+    // Index of the rows of one tag; only collections ever build one.
+    struct Indice {
+        QString etiqueta;
+        std::vector<qsizetype> posiciones;
+        bool valido = false;
+    };
+    void Cambiado()
+    {
+        if (m_indice)
+            m_indice->valido = false;
+    }
 
     QString m_nombre;
     QString m_texto;
     std::vector<std::shared_ptr<NodoXML>> m_hijos;
-    mutable QString m_etiquetaPosiciones;
-    mutable std::vector<qsizetype> m_posiciones;
-    mutable bool m_posicionesValidas = false;
+    mutable std::unique_ptr<Indice> m_indice;
 };

@@ -67,7 +67,11 @@ TXMLSolicitudType LeerSolicitud(const QByteArray &bytes)
 
 bool SolicitudesIguales(const TXMLSolicitudType &a, const TXMLSolicitudType &b)
 {
-    return a.XMLRaiz() == b.XMLRaiz();
+    // The root texts, compared as their ISO-8859-1 bytes (every character is below U+0100).
+    QByteArray textoA, textoB;
+    EscribirElementoXML(*a.Nodo(), textoA);
+    EscribirElementoXML(*b.Nodo(), textoB);
+    return textoA == textoB;
 }
 
 TXMLSoliType IniciarEscritura(TXMLSolicitudType &solicitud)

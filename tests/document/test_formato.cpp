@@ -330,6 +330,18 @@ private slots:
         QTest::newRow("BOM UTF-16LE")
             << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
             << "ñ€";
+        QTest::newRow("alias latin1")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"latin1\"?><solicitud><soli><nombre>\xF1\x80"
+                          "</nombre></soli></solicitud>")
+            << QStringLiteral("ñ\u0080");
+        QTest::newRow("alias cp1252")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"CP1252\"?><solicitud><soli><nombre>\xF1\x80"
+                          "</nombre></soli></solicitud>")
+            << "ñ€";
+        QTest::newRow("entidad declarada en el DTD")
+            << QByteArray("<!DOCTYPE solicitud [<!ENTITY e \"&#233;x\">]><solicitud><soli><nombre>&e;&e;"
+                          "</nombre></soli></solicitud>")
+            << "éxéx";
         QTest::newRow("entidades y CDATA")
             << QByteArray("<solicitud><soli><nombre>&lt;a&gt; &amp; &quot;<![CDATA[<b>&]]></nombre></soli>"
                           "</solicitud>")
@@ -352,35 +364,46 @@ private slots:
         QTest::newRow("solo blancos") << QByteArray(" \r\n") << "El documento XML está vacío.";
         QTest::newRow("solo declaracion")
             << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n")
-            << "El documento XML está incompleto (línea 2, columna 0).";
+            << "El documento XML está incompleto (línea 2, columna 1).";
         QTest::newRow("etiquetas cruzadas")
             << QByteArray("<?xml version=\"1.0\"?>\r\n<solicitud>\r\n<soli><nombre>x</soli>")
-            << "El documento XML no está bien formado (línea 3, columna 22).";
+            << "El documento XML no está bien formado (línea 3, columna 18).";
         QTest::newRow("sin cerrar")
-            << QByteArray("<solicitud><soli>") << "El documento XML está incompleto (línea 1, columna 17).";
+            << QByteArray("<solicitud><soli>") << "El documento XML está incompleto (línea 1, columna 18).";
         QTest::newRow("bytes al azar")
-            << QByteArray("\x8F\x01\xFFz") << "El documento XML contiene bytes que no son válidos en su "
-                                               "codificación (UTF-8).";
+            << QByteArray("\x8F\x01\xFFz") << "El documento XML no está bien formado (línea 1, columna 1).";
         QTest::newRow("bytes al azar en latin1")
             << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\x8F\x01\xFFz")
             << "El documento XML no está bien formado (línea 1, columna 44).";
         QTest::newRow("dos raices")
-            << QByteArray("<a/><b/>") << "El documento XML no está bien formado (línea 1, columna 8).";
+            << QByteArray("<a/><b/>") << "El documento XML no está bien formado (línea 1, columna 5).";
         QTest::newRow("caracter de control")
             << QByteArray("<a>\x01</a>") << "El documento XML no está bien formado (línea 1, columna 4).";
         QTest::newRow("entidad desconocida")
-            << QByteArray("<a>&euro;</a>") << "El documento XML no está bien formado (línea 1, columna 9).";
+            << QByteArray("<a>&euro;</a>") << "El documento XML no está bien formado (línea 1, columna 4).";
         QTest::newRow("codificacion desconocida")
             << QByteArray("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a/>")
             << "El documento XML usa la codificación «KOI8-R», que no se admite.";
         QTest::newRow("UTF-8 roto")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xF1</a>")
-            << "El documento XML contiene bytes que no son válidos en su codificación (UTF-8).";
+            << "El documento XML no está bien formado (línea 1, columna 42).";
+        QTest::newRow("UTF-16 declarado sin BOM")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>")
+            << "El documento XML no está escrito en la codificación que declara (línea 1, columna 31).";
+        QByteArray risa = "<!DOCTYPE a [<!ENTITY r0 \"jajajajaja\">";
+        for (int i = 1; i < 10; ++i)
+            risa += QStringLiteral("<!ENTITY r%1 \"%2\">")
+                        .arg(i)
+                        .arg(QStringLiteral("&r%1;").arg(i - 1).repeated(10))
+                        .toLatin1();
+        QTest::newRow("expansion de entidades sin fin")
+            << risa + "]><a>&r9;</a>"
+            << "El documento XML tiene entidades que se expanden sin medida (línea 1, columna 539).";
         QByteArray profundo;
         for (int i = 0; i <= kProfundidadMaximaXML; ++i)
             profundo += "<a>";
         QTest::newRow("anidamiento excesivo")
-            << profundo << "El documento XML tiene demasiados niveles de anidamiento (línea 1, columna 195).";
+            << profundo << "El documento XML tiene demasiados niveles de anidamiento (línea 1, columna 196).";
     }
     void malFormado()
     {
