@@ -272,6 +272,25 @@ private slots:
         QVERIFY(!cliente.Respuesta().has_value());
     }
 
+    // A server that accepts the connection and never reads: once the socket buffers are full the
+    // request stops moving and the send time-out gives it up.
+    void tiempoDeEnvio()
+    {
+        QTcpServer sordo;
+        QVERIFY(sordo.listen(QHostAddress::LocalHost, 0));
+        sordo.pauseAccepting();  // the connection waits in the system's queue and nobody reads it
+        ThttpRTC cliente;
+        TiemposHttp tiempos;
+        tiempos.envioMs = 300;
+        cliente.AsignarTiempos(tiempos);
+        QTimer::singleShot(15000, &cliente, [&] { cliente.Cancelar(); });  // only if the time-out failed
+        QByteArray respuesta;
+        QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(sordo.serverPort()), respuesta,
+                              {QStringLiteral("a=") + QString(16 * 1024 * 1024, u'a')}, QStringLiteral("/c/e")));
+        QCOMPARE(cliente.MensajeError(), kSinConexion);
+        QVERIFY(!cliente.Respuesta().has_value());
+    }
+
     void tiemposPorDefecto()
     {
         ThttpRTC cliente;
