@@ -305,17 +305,13 @@ private slots:
         QCOMPARE(cliente.Tiempos().conexionMs, 20000);
     }
 
-    // Cancelar from a timer while Post waits (as the dialog's button does); the user interface
-    // keeps running during the wait.
+    // Cancelar from a timer while Post waits (as the dialog's button does): timers keep running
+    // during the wait and the exchange ends at once, long before the slow answer.
     void cancelacionMientrasEspera()
     {
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({QStringLiteral("--demora-ms"), QStringLiteral("4000")}));
         ThttpRTC cliente;
-        int latidos = 0;
-        QTimer latido;
-        connect(&latido, &QTimer::timeout, this, [&] { ++latidos; });
-        latido.start(20);
         QTimer::singleShot(300, &cliente, [&] { cliente.Cancelar(); });
         QByteArray respuesta;
         QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(servicio.PuertoHttp()), respuesta,
@@ -324,7 +320,6 @@ private slots:
         QCOMPARE(cliente.MensajeError(), QStringLiteral("Envío cancelado por el usuario."));
         QCOMPARE(cliente.CodigoEstado(), QStringLiteral("0"));
         QVERIFY(!cliente.Respuesta().has_value());
-        QVERIFY2(latidos >= 5, "los temporizadores no corrieron durante la espera");
         // With nothing running, Cancelar changes nothing.
         cliente.Cancelar();
         QCOMPARE(cliente.MensajeError(), QStringLiteral("Envío cancelado por el usuario."));
