@@ -3,9 +3,10 @@
 #include "EscritorXML.h"
 #include "common/Error.h"
 
-TXMLNodo::TXMLNodo(std::shared_ptr<NodoXML> nodo) : m_nodo(std::move(nodo))
+TXMLNodo::TXMLNodo(std::shared_ptr<ArbolXML> arbol, NodoXML *nodo)
+    : m_arbol(std::move(arbol)), m_nodo(nodo)
 {
-    if (!m_nodo)
+    if (!m_arbol || !m_nodo)
         throw ErrorVelmoran(QStringLiteral("Elemento XML inexistente."));
 }
 
@@ -32,9 +33,9 @@ QString TXMLNodo::XML() const
     return QString::fromLatin1(bytes);
 }
 
-std::shared_ptr<NodoXML> TXMLNodo::HijoCreado(const QString &nombre) const
+NodoXML *TXMLNodo::HijoCreado(const QString &nombre) const
 {
-    if (auto hijo = m_nodo->BuscarCompartido(nombre))
+    if (NodoXML *hijo = m_nodo->Buscar(nombre))
         return hijo;
     return m_nodo->Anadir(nombre);
 }

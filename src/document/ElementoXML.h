@@ -2,7 +2,8 @@
 // Base of the typed view of application documents: a handle on one element of the tree, with
 // access to its children by name, and the collection template of the repeated sections.
 //
-// Handles are cheap to copy and share the element (copying a handle never copies the tree).
+// Handles are cheap to copy and share the element (copying a handle never copies the tree); a
+// handle keeps its whole tree alive, also when its element has been removed from the tree.
 // Children are looked up by name, never by position; the first child of that name answers.
 #include "NodoXML.h"
 
@@ -13,10 +14,10 @@
 
 class TXMLNodo {
 public:
-    explicit TXMLNodo(std::shared_ptr<NodoXML> nodo);
+    TXMLNodo(std::shared_ptr<ArbolXML> arbol, NodoXML *nodo);
 
     const QString &NombreNodo() const { return m_nodo->Nombre(); }
-    const std::shared_ptr<NodoXML> &Nodo() const { return m_nodo; }
+    NodoXML &Nodo() const { return *m_nodo; }
     // The same element (not the same content).
     bool operator==(const TXMLNodo &otro) const { return m_nodo == otro.m_nodo; }
 
@@ -33,13 +34,14 @@ public:
 
 protected:
     // The child `nombre`, appended as the last child when absent.
-    std::shared_ptr<NodoXML> HijoCreado(const QString &nombre) const;
+    NodoXML *HijoCreado(const QString &nombre) const;
     // Strict decimal integer (optional sign, digits only); false when empty or not a number.
     static bool LeerEntero(const QString &texto, int *valor);
     int EnteroDe(const QString &nombre) const;
     bool EsEnteroDe(const QString &nombre) const;
 
-    std::shared_ptr<NodoXML> m_nodo;
+    std::shared_ptr<ArbolXML> m_arbol;
+    NodoXML *m_nodo;
 };
 
 [[noreturn]] void FilaInexistente(const NodoXML &coleccion, int indice, int filas);
@@ -54,7 +56,7 @@ public:
 
     int Count() const { return static_cast<int>(Posiciones().size()); }
     // Row by index from 0; raises ErrorVelmoran when out of range.
-    TFila Item(int indice) const { return TFila(m_nodo->Hijo(Posicion(indice))); }
+    TFila Item(int indice) const { return TFila(m_arbol, m_nodo->Hijo(Posicion(indice))); }
     TFila operator[](int indice) const { return Item(indice); }
     // Every row, in order.
     std::vector<TFila> Filas() const
@@ -62,7 +64,7 @@ public:
         std::vector<TFila> filas;
         filas.reserve(Posiciones().size());
         for (qsizetype pos : Posiciones())
-            filas.emplace_back(m_nodo->Hijo(pos));
+            filas.emplace_back(m_arbol, m_nodo->Hijo(pos));
         return filas;
     }
     // Removes every row.
@@ -74,21 +76,21 @@ public:
     {
         const auto &pos = Posiciones();
         for (size_t i = 0; i < pos.size(); ++i)
-            if (m_nodo->Hijo(pos[i]) == fila.Nodo()) {
+            if (m_nodo->Hijo(pos[i]) == &fila.Nodo()) {
                 m_nodo->Quitar(pos[i]);
                 return static_cast<int>(i);
             }
         return -1;
     }
     // Appends a new empty row as the last child and answers it.
-    TFila Add() { return TFila(m_nodo->Anadir(TFila::Etiqueta())); }
+    TFila Add() { return TFila(m_arbol, m_nodo->Anadir(TFila::Etiqueta())); }
     // Inserts a new empty row so that it gets index `indice` (0..Count(); Count() appends).
     TFila Insert(int indice)
     {
         const int filas = Count();
         if (indice == filas)
             return Add();
-        return TFila(m_nodo->InsertarEn(Posicion(indice), TFila::Etiqueta()));
+        return TFila(m_arbol, m_nodo->InsertarEn(Posicion(indice), TFila::Etiqueta()));
     }
 
 private:
@@ -114,7 +116,7 @@ private:
     void Set_##n(int valor) { FijarTextoDe(QStringLiteral(#n), QString::number(valor)); }
 // A compound child: Get_x() answers it as its class, appending it when absent.
 #define VELMORAN_COMPUESTO(n, Clase)                                                           \
-    Clase Get_##n() const { return Clase(HijoCreado(QStringLiteral(#n))); }
+    Clase Get_##n() const { return Clase(m_arbol, HijoCreado(QStringLiteral(#n))); }
 // Body of a row (or single-record) class: element name, its children in written order
 // (Campos), children of the schema that are never written (CamposEsquema), and their accessors.
 #define VELMORAN_NINGUNO(X)

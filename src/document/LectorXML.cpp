@@ -24,7 +24,7 @@ struct HashVista {
 
 struct Lectura {
     XML_Parser parser = nullptr;
-    std::shared_ptr<NodoXML> raiz;
+    std::shared_ptr<ArbolXML> arbol = std::make_shared<ArbolXML>();
     std::vector<NodoXML *> pila;
     std::vector<std::string> textos;  // text gathered so far for each open element (UTF-8)
     std::unordered_map<std::string, QString, HashVista, std::equal_to<>> nombres;
@@ -50,12 +50,10 @@ void XMLCALL AlEmpezar(void *datos, const XML_Char *nombre, const XML_Char **)
         XML_StopParser(l.parser, XML_FALSE);
         return;
     }
-    if (l.pila.empty()) {
-        l.raiz = std::make_shared<NodoXML>(Nombre(l, nombre));
-        l.pila.push_back(l.raiz.get());
-    } else {
-        l.pila.push_back(l.pila.back()->Anadir(Nombre(l, nombre)).get());
-    }
+    if (l.pila.empty())
+        l.pila.push_back(l.arbol->FijarRaiz(Nombre(l, nombre)));
+    else
+        l.pila.push_back(l.pila.back()->Anadir(Nombre(l, nombre)));
     if (l.textos.size() < l.pila.size())
         l.textos.resize(l.pila.size());
 }
@@ -130,7 +128,7 @@ QString Motivo(XML_Error codigo)
 
 }  // namespace
 
-std::shared_ptr<NodoXML> LeerElementoXML(const QByteArray &bytes)
+std::shared_ptr<ArbolXML> LeerArbolXML(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
         throw ErrorVelmoran(QStringLiteral("El documento XML está vacío."));
@@ -150,7 +148,7 @@ std::shared_ptr<NodoXML> LeerElementoXML(const QByteArray &bytes)
 
     if (XML_Parse(l.parser, bytes.constData(), static_cast<int>(bytes.size()), XML_TRUE) ==
         XML_STATUS_OK)
-        return l.raiz;
+        return l.arbol;
 
     const XML_Error codigo = XML_GetErrorCode(l.parser);
     if (codigo == XML_ERROR_UNKNOWN_ENCODING && !l.codificacionDesconocida.isEmpty())

@@ -12,10 +12,10 @@
 #include <QByteArray>
 #include <memory>
 
-class NodoXML;
+class ArbolXML;
 
 // Deepest element nesting accepted; the application document itself uses seven levels.
 inline constexpr int kProfundidadMaximaXML = 64;
 
-// The root element of the document held in `bytes`.
-std::shared_ptr<NodoXML> LeerElementoXML(const QByteArray &bytes);
+// The tree of the document held in `bytes`; its root is ArbolXML::Raiz().
+std::shared_ptr<ArbolXML> LeerArbolXML(const QByteArray &bytes);

@@ -2,23 +2,15 @@
 
 NodoXML *NodoXML::Buscar(QStringView nombre) const
 {
-    for (const auto &hijo : m_hijos)
+    for (NodoXML *hijo : m_hijos)
         if (hijo->m_nombre == nombre)
-            return hijo.get();
+            return hijo;
     return nullptr;
 }
 
-std::shared_ptr<NodoXML> NodoXML::BuscarCompartido(QStringView nombre) const
+NodoXML *NodoXML::Anadir(QString nombre)
 {
-    for (const auto &hijo : m_hijos)
-        if (hijo->m_nombre == nombre)
-            return hijo;
-    return {};
-}
-
-std::shared_ptr<NodoXML> NodoXML::Anadir(QString nombre)
-{
-    auto hijo = std::make_shared<NodoXML>(std::move(nombre));
+    NodoXML *hijo = m_arbol->Nuevo(std::move(nombre));
     // Appending keeps the index valid when the new child is one more row of it.
     if (m_indice && m_indice->valido && hijo->m_nombre == m_indice->etiqueta)
         m_indice->posiciones.push_back(static_cast<qsizetype>(m_hijos.size()));
@@ -26,9 +18,9 @@ std::shared_ptr<NodoXML> NodoXML::Anadir(QString nombre)
     return hijo;
 }
 
-std::shared_ptr<NodoXML> NodoXML::InsertarEn(qsizetype pos, QString nombre)
+NodoXML *NodoXML::InsertarEn(qsizetype pos, QString nombre)
 {
-    auto hijo = std::make_shared<NodoXML>(std::move(nombre));
+    NodoXML *hijo = m_arbol->Nuevo(std::move(nombre));
     m_hijos.insert(m_hijos.begin() + pos, hijo);
     Cambiado();
     return hijo;
@@ -48,7 +40,7 @@ void NodoXML::QuitarHijos()
 
 void NodoXML::QuitarNombrados(const QString &nombre)
 {
-    std::erase_if(m_hijos, [&](const std::shared_ptr<NodoXML> &hijo) { return hijo->m_nombre == nombre; });
+    std::erase_if(m_hijos, [&](const NodoXML *hijo) { return hijo->m_nombre == nombre; });
     Cambiado();
 }
 
@@ -66,4 +58,16 @@ const std::vector<qsizetype> &NodoXML::Posiciones(const QString &etiqueta) const
         indice.valido = true;
     }
     return indice.posiciones;
+}
+
+NodoXML *ArbolXML::Nuevo(QString nombre)
+{
+    if (m_usados == kPorBloque) {
+        m_bloques.push_back(std::make_unique<NodoXML[]>(kPorBloque));
+        m_usados = 0;
+    }
+    NodoXML *nodo = &m_bloques.back()[m_usados++];
+    nodo->m_arbol = this;
+    nodo->m_nombre = std::move(nombre);
+    return nodo;
 }

@@ -57,20 +57,24 @@ QByteArray TXMLSolicitudType::XMLFichero() const
 
 TXMLSolicitudType NuevaSolicitud()
 {
-    return TXMLSolicitudType(std::make_shared<NodoXML>(QStringLiteral("solicitud")));
+    auto arbol = std::make_shared<ArbolXML>();
+    NodoXML *raiz = arbol->FijarRaiz(QStringLiteral("solicitud"));
+    return TXMLSolicitudType(std::move(arbol), raiz);
 }
 
 TXMLSolicitudType LeerSolicitud(const QByteArray &bytes)
 {
-    return TXMLSolicitudType(LeerElementoXML(bytes));
+    std::shared_ptr<ArbolXML> arbol = LeerArbolXML(bytes);
+    NodoXML *raiz = arbol->Raiz();
+    return TXMLSolicitudType(std::move(arbol), raiz);
 }
 
 bool SolicitudesIguales(const TXMLSolicitudType &a, const TXMLSolicitudType &b)
 {
     // The root texts, compared as their ISO-8859-1 bytes (every character is below U+0100).
     QByteArray textoA, textoB;
-    EscribirElementoXML(*a.Nodo(), textoA);
-    EscribirElementoXML(*b.Nodo(), textoB);
+    EscribirElementoXML(a.Nodo(), textoA);
+    EscribirElementoXML(b.Nodo(), textoB);
     return textoA == textoB;
 }
 

@@ -4,8 +4,9 @@
 // Conventions
 // - One class per element type (TXMLSolicitudType, TXMLSoliType, TXMLCapitalType,
 //   TXMLReg_capitalType ...). A class is a handle on one element of the document's tree; copies
-//   share the element, and the tree lives while any handle on its root or on one of its
-//   elements lives.
+//   share the element, and the tree lives while any handle on one of its elements lives.
+//   Removed elements are freed with their document, so a whole rewrite goes into a new
+//   document (NuevaSolicitud) rather than into the same one again and again.
 // - Accessors are named after the child element exactly as spelled in the document:
 //   Get_x() / Set_x(valor) for the child <x> (soli.Get_nombre(), soli.Set_nombre(...),
 //   fila.Get_o(), soli.Get_experiencia_B()). Scalars answer and take QString; Get_x() of a

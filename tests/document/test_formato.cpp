@@ -141,7 +141,7 @@ private slots:
         // The typed setters store LF only; a CR put into the tree by other means is written as a
         // reference so that a read gives it back instead of turning it into LF.
         TXMLSolicitudType doc = NuevaSolicitud();
-        doc.Nodo()->Anadir(QStringLiteral("x"))->FijarTexto(QStringLiteral("a\r\nb"));
+        doc.Nodo().Anadir(QStringLiteral("x"))->FijarTexto(QStringLiteral("a\r\nb"));
         QCOMPARE(doc.XMLRaiz(), QStringLiteral("<solicitud><x>a&#13;\nb</x></solicitud>"));
         QCOMPARE(LeerSolicitud(doc.XMLFichero()).TextoDe(u"x"), QStringLiteral("a\r\nb"));
     }
@@ -225,8 +225,8 @@ private slots:
         const QStringList secciones = TXMLSoliType::NombresSecciones();
         for (qsizetype i = secciones.size() - 1; i >= 0; --i) {
             // Copy each section's content from c through the tree.
-            const NodoXML *origen = c.Get_soli().Nodo()->Buscar(secciones[i]);
-            auto destino = sb.Nodo()->BuscarCompartido(secciones[i]);
+            const NodoXML *origen = c.Get_soli().Nodo().Buscar(secciones[i]);
+            NodoXML *destino = sb.Nodo().Buscar(secciones[i]);
             std::function<void(const NodoXML &, NodoXML &)> copiar = [&](const NodoXML &de, NodoXML &a) {
                 a.FijarTexto(de.Texto());
                 for (qsizetype k = 0; k < de.NumHijos(); ++k)
@@ -239,7 +239,7 @@ private slots:
 
         // The children of soli: every scalar in written order, then the 22 sections in theirs.
         QStringList hijos;
-        const auto &nodo = *a.Get_soli().Nodo();
+        const NodoXML &nodo = a.Get_soli().Nodo();
         for (qsizetype i = 0; i < nodo.NumHijos(); ++i)
             hijos << nodo.Hijo(i)->Nombre();
         QCOMPARE(hijos, nombres + secciones);
