@@ -22,10 +22,9 @@ void Uso()
 
 int main(int argc, char **argv)
 {
-    // The converters draw into PDFs only: no display is ever needed.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication aplicacion(argc, argv);
-    QStringList argumentos = aplicacion.arguments().mid(1);
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
     if (argumentos.size() == 2 && argumentos[0] == QLatin1String("--linea"))
         argumentos = DividirLineaComandos(argumentos[1]);
     LineaJava linea;
@@ -36,12 +35,18 @@ int main(int argc, char **argv)
         Uso();
         return kSalidaUso;
     }
-    if (linea.clase == QLatin1String("pdfConv"))
-        return EjecutarPdfConv(linea.argumentos);
-    if (linea.clase == QLatin1String("PdfMerge"))
+    if (linea.clase == QLatin1String("PdfMerge")) {
+        // Joining needs no fonts nor painting: the lighter application object starts faster.
+        QCoreApplication aplicacion(argc, argv);
         return EjecutarPdfMerge(linea.argumentos);
-    if (linea.clase == QLatin1String("PostProcesoCabsPies"))
-        return EjecutarCabsPies(linea.argumentos);
+    }
+    if (linea.clase == QLatin1String("pdfConv") || linea.clase == QLatin1String("PostProcesoCabsPies")) {
+        // The converters draw into PDFs only: no display is ever needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication aplicacion(argc, argv);
+        return linea.clase == QLatin1String("pdfConv") ? EjecutarPdfConv(linea.argumentos)
+                                                       : EjecutarCabsPies(linea.argumentos);
+    }
     std::fprintf(stderr, "velmoran-conv: clase principal desconocida «%s».\n", linea.clase.toLocal8Bit().constData());
     Uso();
     return kSalidaUso;
