@@ -1,6 +1,8 @@
 #include "TFmenu.h"
 
 #include "ComandosEditor.h"
+#include "ListaErrores.h"
+#include "TFInfoerrores.h"
 #include "common/Texto1252.h"
 #include "config/Configuracion.h"
 #include "dialogs/Mensajes.h"
@@ -163,6 +165,11 @@ TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent)
     auto *version = new QLabel(QStringLiteral("Versión 3.2"), estado);
     version->setObjectName(QStringLiteral("Panel1"));
     estado->addWidget(version, 1);
+
+    // The long-lived report window, hidden until a validation finds faults.
+    auto *informe = new TFInfoerrores(this);
+    informe->hide();
+    EstablecerInfoerrores(informe);
 }
 
 TFmenu::~TFmenu()
