@@ -1,5 +1,7 @@
 #include "Instalacion.h"
 
+#include "DibujoPaginas.h"
+
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
 #include "common/TCrypto.h"
@@ -21,6 +23,10 @@ const VerboInstalacion kVerbos[] = {
     {"copiar", "fd",
      [](const ContextoInstalacion &c, const QStringList &a) {
          GuardarArchivo(c.destino(a[1]), LeerArchivo(c.fuente(a[0])));
+     }},
+    {"paginas", "cdd",
+     [](const ContextoInstalacion &c, const QStringList &a) {
+         GenerarPaginas(c.fuente(a[0]), c.destino(a[1]), c.destino(a[2]));
      }},
     {"marca", "d",
      [](const ContextoInstalacion &c, const QStringList &a) {
@@ -131,6 +137,9 @@ QList<Instruccion> LeerManifiesto(const QString &datos, const QString &manifiest
             if (tipos[a] == 'f') {
                 if (!QFileInfo(datos + QLatin1Char('/') + ruta).isFile())
                     throw ErrorLinea(manifiesto, numero, QStringLiteral("no existe el fichero «%1».").arg(ruta));
+            } else if (tipos[a] == 'c') {
+                if (!QFileInfo(datos + QLatin1Char('/') + ruta).isDir())
+                    throw ErrorLinea(manifiesto, numero, QStringLiteral("no existe la carpeta «%1».").arg(ruta));
             } else if (destinos.contains(ruta)) {
                 throw ErrorLinea(manifiesto, numero, QStringLiteral("el destino «%1» ya se escribe antes.").arg(ruta));
             } else {

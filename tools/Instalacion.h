@@ -17,7 +17,8 @@ struct ContextoInstalacion {
 };
 
 // One verb of the manifest. Its arguments are described by one letter each:
-//   'f' a source file in the data folder, 'd' a destination in the output folder,
+//   'f' a source file in the data folder, 'c' a source folder in the data folder,
+//   'd' a destination in the output folder,
 //   'p' a plain word (a name, a number).
 // Arguments are checked before any verb runs: their number, that every path is relative and
 // stays inside its folder, that every source exists and that no destination is written twice.

@@ -7,7 +7,7 @@
 #include "common/TCrypto.h"
 #include "common/ArchivoAtomico.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -61,7 +61,10 @@ void Descifrar(const QString &origen, const QString &destino, bool relleno)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication aplicacion(argc, argv);
+    // Drawing the page pictures needs a GUI application, never a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicacion(argc, argv);
     QStringList argumentos = aplicacion.arguments().mid(1);
     if (argumentos.isEmpty())
         return UsoIncorrecto(QStringLiteral("falta la orden."));

@@ -1,0 +1,365 @@
+#include "ControlesEditor.h"
+
+#include "FiltroEntrada.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QColor ColorQt(quint32 bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+namespace {
+
+QFont FuenteCampo()
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(12);
+    return f;
+}
+
+// Short caption of a button from its hint.
+QString Leyenda(const DefinicionCampo &d)
+{
+    const QString &h = d.inicial;
+    if (h == QStringLiteral("Calendario"))
+        return QStringLiteral("…");
+    if (h.startsWith(QStringLiteral("Información")))
+        return QStringLiteral("?");
+    if (d.nombre == QLatin1String("Bpoblacion"))
+        return QStringLiteral("…");
+    if (d.nombre.endsWith(QLatin1String("Btn")) || d.nombre.endsWith(QLatin1String("_maquina")))
+        return h.section(QLatin1Char(' '), 0, d.nombre.endsWith(QLatin1String("Btn")) ? -1 : 0);
+    return h.section(QLatin1Char(' '), 0, 0);
+}
+
+// One radio button per item, stacked to fill the group's height.
+class GrupoRadio : public QWidget {
+public:
+    GrupoRadio(int items, QWidget *padre) : QWidget(padre), m_grupo(this)
+    {
+        auto *caja = new QVBoxLayout(this);
+        caja->setContentsMargins(2, 0, 0, 0);
+        caja->setSpacing(0);
+        for (int i = 0; i < items; ++i) {
+            auto *b = new QRadioButton(this);
+            b->setObjectName(QStringLiteral("item%1").arg(i));
+            m_grupo.addButton(b, i);
+            caja->addWidget(b);
+        }
+    }
+    QButtonGroup &Grupo() { return m_grupo; }
+    void Elegir(int indice)
+    {
+        m_grupo.setExclusive(false);
+        for (QAbstractButton *b : m_grupo.buttons())
+            b->setChecked(m_grupo.id(b) == indice);
+        m_grupo.setExclusive(true);
+    }
+
+private:
+    QButtonGroup m_grupo;
+};
+
+} // namespace
+
+void EtiquetaCampo::setText(const QString &texto)
+{
+    m_texto = texto;
+    update();
+}
+
+void EtiquetaCampo::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_texto);
+}
+
+ControlesEditor::ControlesEditor(FormModel &modelo, QObject *parent) : QObject(parent), m_modelo(modelo)
+{
+    connect(&m_modelo, &FormModel::Cambio, this, &ControlesEditor::Mostrar);
+}
+
+QString ControlesEditor::Campo(const QWidget *w) const
+{
+    for (; w; w = w->parentWidget()) {
+        const auto it = m_campos.constFind(w);
+        if (it != m_campos.constEnd())
+            return *it;
+    }
+    return {};
+}
+
+void ControlesEditor::Texto(QLineEdit *e, const QString &nombre, const QString &propuesto)
+{
+    const ResultadoEdicion r = AplicarEdicion(m_modelo.Texto(nombre), propuesto,
+                                              ReglasEntrada::De(*m_modelo.Campo(nombre).definicion));
+    if (r.cambiado) {
+        e->setText(r.texto);
+        e->setCursorPosition(r.cursor);
+    }
+    m_modelo.EstablecerTexto(nombre, r.texto);
+}
+
+void ControlesEditor::TextoMemo(QPlainTextEdit *m, const QString &nombre)
+{
+    if (m_mostrando)
+        return;
+    const ResultadoEdicion r = AplicarEdicion(m_modelo.Texto(nombre), m->toPlainText(),
+                                              ReglasEntrada::De(*m_modelo.Campo(nombre).definicion));
+    if (r.cambiado) {
+        m_mostrando = true;
+        m->setPlainText(r.texto);
+        QTextCursor cursor = m->textCursor();
+        cursor.setPosition(r.cursor);
+        m->setTextCursor(cursor);
+        m_mostrando = false;
+    }
+    m_modelo.EstablecerTexto(nombre, r.texto);
+}
+
+QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
+{
+    if (QWidget *hecho = m_controles.value(nombre))
+        return hecho;
+    const EstadoCampo &c = m_modelo.Campo(nombre);
+    const DefinicionCampo &d = *c.definicion;
+    if (!d.tieneControl())
+        return nullptr;
+    QWidget *w = nullptr;
+    switch (d.tipo) {
+    case TipoCampo::Edicion: {
+        auto *e = new QLineEdit(padre);
+        e->setFrame(false);
+        e->setTextMargins(2, 0, 2, 0);
+        if (d.banderas & kDerecha)
+            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else if (d.banderas & kCentrado)
+            e->setAlignment(Qt::AlignCenter);
+        connect(e, &QLineEdit::textEdited, this, [this, e, nombre](const QString &t) { Texto(e, nombre, t); });
+        w = e;
+        break;
+    }
+    case TipoCampo::Memo: {
+        auto *m = new QPlainTextEdit(padre);
+        m->setFrameShape(QFrame::NoFrame);
+        m->setTabChangesFocus(true);
+        connect(m, &QPlainTextEdit::textChanged, this, [this, m, nombre] { TextoMemo(m, nombre); });
+        w = m;
+        break;
+    }
+    case TipoCampo::Casilla: {
+        auto *k = new QCheckBox(padre);
+        k->setAutoFillBackground(true);
+        connect(k, &QCheckBox::toggled, this, [this, nombre](bool v) { m_modelo.EstablecerMarcado(nombre, v); });
+        w = k;
+        break;
+    }
+    case TipoCampo::Lista: {
+        auto *l = new QComboBox(padre);
+        l->addItems(d.elementos);
+        connect(l, &QComboBox::currentIndexChanged, this, [this, nombre](int i) {
+            if (!m_mostrando)
+                m_modelo.EstablecerIndice(nombre, i);
+        });
+        w = l;
+        break;
+    }
+    case TipoCampo::Radio: {
+        auto *r = new GrupoRadio(static_cast<int>(d.elementos.size()), padre);
+        r->setAutoFillBackground(false);
+        connect(&r->Grupo(), &QButtonGroup::idClicked, this, [this, nombre](int i) { m_modelo.EstablecerIndice(nombre, i); });
+        w = r;
+        break;
+    }
+    case TipoCampo::Tabla: {
+        auto *t = new QTableWidget(padre);
+        t->horizontalHeader()->hide();
+        t->verticalHeader()->hide();
+        t->verticalHeader()->setDefaultSectionSize(18);
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->setSelectionMode(QAbstractItemView::SingleSelection);
+        t->setAlternatingRowColors(true);
+        QPalette p = t->palette();
+        p.setColor(QPalette::Base, ColorQt(kColorFilaPar));
+        p.setColor(QPalette::AlternateBase, ColorQt(kColorBlanco));
+        t->setPalette(p);
+        t->setWordWrap(false);
+        connect(t, &QTableWidget::currentCellChanged, this, [this, nombre](int fila) {
+            if (!m_mostrando && fila >= 0)
+                m_modelo.EstablecerFilaActual(nombre, fila);
+        });
+        w = t;
+        break;
+    }
+    case TipoCampo::Boton: {
+        auto *b = new QPushButton(Leyenda(d), padre);
+        b->setToolTip(d.inicial);
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, [this, nombre] {
+            if (alPulsar)
+                alPulsar(nombre);
+        });
+        w = b;
+        break;
+    }
+    case TipoCampo::Etiqueta: {
+        w = new EtiquetaCampo(padre);
+        break;
+    }
+    case TipoCampo::Contador: {
+        auto *u = new QWidget(padre);
+        auto *caja = new QVBoxLayout(u);
+        caja->setContentsMargins(0, 0, 0, 0);
+        caja->setSpacing(0);
+        for (const int paso : {1, -1}) {
+            auto *b = new QToolButton(u);
+            b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
+            b->setObjectName(paso > 0 ? QStringLiteral("arriba") : QStringLiteral("abajo"));
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QToolButton::clicked, this, [this, nombre, paso] {
+                m_modelo.EstablecerPosicion(nombre, m_modelo.Posicion(nombre) + paso);
+            });
+            caja->addWidget(b);
+        }
+        w = u;
+        break;
+    }
+    case TipoCampo::Panel:
+        return nullptr;
+    }
+    w->setObjectName(nombre);
+    QFont fuente = FuenteCampo();
+    if (d.pagina < 0 && d.tipo == TipoCampo::Etiqueta)
+        fuente.setPixelSize(10);  // the reference-year captions fit their fixed places
+    w->setFont(fuente);
+    m_controles.insert(nombre, w);
+    m_campos.insert(w, nombre);
+    connect(w, &QObject::destroyed, this, [this, w, nombre] {
+        m_campos.remove(w);
+        m_controles.remove(nombre);
+    });
+    MostrarTodo(nombre);
+    return w;
+}
+
+void ControlesEditor::MostrarTodo(const QString &nombre)
+{
+    for (const Aspecto a : {Aspecto::Texto, Aspecto::Marcado, Aspecto::Indice, Aspecto::Habilitado, Aspecto::Visible,
+                            Aspecto::SoloLectura, Aspecto::Color, Aspecto::Anchos, Aspecto::Celdas,
+                            Aspecto::FilaActual, Aspecto::Geometria})
+        Mostrar(nombre, a);
+}
+
+void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
+{
+    QWidget *w = m_controles.value(nombre);
+    if (!w)
+        return;
+    const EstadoCampo &c = m_modelo.Campo(nombre);
+    const TipoCampo tipo = c.definicion->tipo;
+    m_mostrando = true;
+    switch (aspecto) {
+    case Aspecto::Texto:
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            if (e->text() != c.texto)
+                e->setText(c.texto);  // never cut: no maximum length on the widget
+        } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+            if (m->toPlainText() != c.texto)
+                m->setPlainText(c.texto);
+        } else if (auto *l = qobject_cast<EtiquetaCampo *>(w)) {
+            l->setText(c.texto);
+        }
+        break;
+    case Aspecto::Marcado:
+        if (auto *k = qobject_cast<QCheckBox *>(w))
+            k->setChecked(c.marcado);
+        break;
+    case Aspecto::Indice:
+        if (auto *l = qobject_cast<QComboBox *>(w))
+            l->setCurrentIndex(c.indice);
+        else if (tipo == TipoCampo::Radio)
+            static_cast<GrupoRadio *>(w)->Elegir(c.indice);
+        break;
+    case Aspecto::Habilitado:
+        w->setEnabled(c.habilitado);
+        break;
+    case Aspecto::Visible:
+        w->setVisible(c.visible && !c.geometria.isEmpty());
+        break;
+    case Aspecto::SoloLectura:
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setReadOnly(c.soloLectura);
+        else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+            m->setReadOnly(c.soloLectura);
+        break;
+    case Aspecto::Color:
+        if (c.color != kSinColor) {
+            QPalette p = w->palette();
+            const QColor color = ColorQt(c.color);
+            p.setColor(QPalette::Base, color);
+            p.setColor(QPalette::Window, color);
+            p.setColor(QPalette::Button, color);
+            p.setColor(QPalette::Disabled, QPalette::Base, color);
+            p.setColor(QPalette::Disabled, QPalette::Window, color);
+            w->setPalette(p);
+        }
+        break;
+    case Aspecto::Anchos:
+        if (auto *t = qobject_cast<QTableWidget *>(w)) {
+            t->setColumnCount(static_cast<int>(c.anchos.size()));
+            for (int i = 0; i < c.anchos.size(); ++i) {
+                t->setColumnWidth(i, c.anchos[i]);
+                t->setColumnHidden(i, c.anchos[i] <= 0);
+            }
+        }
+        break;
+    case Aspecto::Celdas:
+        if (auto *t = qobject_cast<QTableWidget *>(w)) {
+            t->setRowCount(static_cast<int>(c.celdas.size()));
+            for (int f = 0; f < c.celdas.size(); ++f)
+                for (int k = 0; k < c.celdas[f].size(); ++k) {
+                    QTableWidgetItem *item = t->item(f, k);
+                    if (!item) {
+                        if (c.celdas[f][k].isEmpty())
+                            continue;
+                        item = new QTableWidgetItem;
+                        t->setItem(f, k, item);  // the table owns its items
+                    }
+                    item->setText(c.celdas[f][k]);
+                }
+        }
+        break;
+    case Aspecto::FilaActual:
+        if (auto *t = qobject_cast<QTableWidget *>(w))
+            t->setCurrentCell(c.filaActual, 0);
+        break;
+    case Aspecto::Geometria:
+        if (!c.geometria.isEmpty())
+            w->setGeometry(c.geometria);
+        w->setVisible(c.visible && !c.geometria.isEmpty());
+        break;
+    case Aspecto::Posicion:
+    case Aspecto::Limites:
+        break;
+    }
+    m_mostrando = false;
+}

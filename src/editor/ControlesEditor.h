@@ -1,0 +1,59 @@
+#pragma once
+// The widgets of the editor's fields: built from the catalogue, named after their fields, kept
+// in step with the form model in both directions. What the user does goes into the model (typed
+// text through the typing rules); what the model says is shown. Buttons are reported by name.
+#include "FormModel.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// A label of the form: one line of text drawn on the page.
+class EtiquetaCampo : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QString text() const { return m_texto; }
+    void setText(const QString &texto);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString m_texto;
+};
+
+// Converts a 0xBBGGRR colour.
+QColor ColorQt(quint32 bgr);
+
+class ControlesEditor : public QObject {
+    Q_OBJECT
+public:
+    ControlesEditor(FormModel &modelo, QObject *parent = nullptr);
+
+    // Builds the widget of a field on `padre` at the field's geometry in the model, or answers
+    // the one already built. Fields without a widget (hidden, kept for older files) answer nullptr.
+    QWidget *Crear(const QString &nombre, QWidget *padre);
+    QWidget *Control(const QString &nombre) const { return m_controles.value(nombre); }
+    // The field whose widget is w (or holds w), or empty.
+    QString Campo(const QWidget *w) const;
+
+    std::function<void(const QString &boton)> alPulsar;
+
+private:
+    void Mostrar(const QString &nombre, Aspecto aspecto);
+    void MostrarTodo(const QString &nombre);
+    void Texto(QLineEdit *e, const QString &nombre, const QString &propuesto);
+    void TextoMemo(QPlainTextEdit *m, const QString &nombre);
+
+    FormModel &m_modelo;
+    QHash<QString, QPointer<QWidget>> m_controles;
+    QHash<const QWidget *, QString> m_campos;
+    bool m_mostrando = false;
+};

@@ -1,0 +1,589 @@
+#include "TFPrincipal.h"
+
+#include "DisposicionPagina.h"
+#include "DisposicionServicios.h"
+#include "Habilitacion.h"
+#include "common/ArchivoAtomico.h"
+#include "common/CarpetaPrograma.h"
+#include "common/Error.h"
+#include "common/TCrypto.h"
+#include "dialogs/ErrorConversion.h"
+#include "dialogs/Fechas.h"
+#include "dialogs/Mensajes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QByteArray kFirmaPng("\x89PNG\r\n\x1a\n", 8);
+
+// Fixed places of the reference-year controls on every page.
+struct LugarAnyo {
+    const char *nombre;
+    QRect rect;
+};
+const LugarAnyo kLugaresAnyo[] = {
+    {"Label4", QRect(545, 20, 92, 18)},
+    {"PBEdit1", QRect(638, 18, 120, 21)},
+    {"UpDown1", QRect(758, 18, 17, 21)},
+    {"Label5", QRect(545, 40, 128, 18)},
+    {"CheckBox1", QRect(675, 40, 18, 18)},
+};
+
+// Layouts read once per file version: every editor places its controls from them.
+const DisposicionPagina &Disposicion(const QString &ruta)
+{
+    struct Entrada {
+        QDateTime fecha;
+        DisposicionPagina disposicion;
+    };
+    static QHash<QString, Entrada> cache;
+    const QDateTime fecha = QFileInfo(ruta).lastModified();
+    auto it = cache.find(ruta);
+    if (it == cache.end() || it->fecha != fecha)
+        it = cache.insert(ruta, {fecha, LeerDisposicion(LeerArchivo(ruta), QStringLiteral("O"), ruta)});
+    return it->disposicion;
+}
+
+bool EsPaginaConAnyos(int pagina)
+{
+    return pagina == 11 || pagina == 16 || pagina == 17 || pagina == 19;
+}
+
+} // namespace
+
+TFPrincipal::TFPrincipal(QWidget *parent, const QDate &hoy)
+    : QWidget(parent), m_controles(std::make_unique<ControlesEditor>(m_modelo)), m_hoy(hoy)
+{
+    FormCreate();
+    FormShow();
+}
+
+TFPrincipal::~TFPrincipal()
+{
+    // The focus handler goes with this object; the controls go before the model they mirror.
+    disconnect(qApp, nullptr, this, nullptr);
+    delete m_paginas;
+    m_paginas = nullptr;
+}
+
+void TFPrincipal::FormCreate()
+{
+    setObjectName(QStringLiteral("TFPrincipal"));
+    setWindowTitle(QStringLiteral("Formulario"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_controles->alPulsar = [this](const QString &boton) { PulsarBoton(boton); };
+
+    auto *caja = new QVBoxLayout(this);
+    caja->setContentsMargins(0, 0, 0, 0);
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("PageControl1"));
+    m_paginas->setUsesScrollButtons(true);
+    caja->addWidget(m_paginas);
+
+    const QString carpeta = CarpetaPrograma() + QStringLiteral("paginas");
+    for (const DefinicionPagina &p : kPaginas)
+        ConstruirPagina(p.indice, carpeta);
+
+    // The reference-year controls start on page 0.
+    for (const LugarAnyo &l : kLugaresAnyo) {
+        const QString nombre = QString::fromLatin1(l.nombre);
+        m_modelo.EstablecerGeometria(nombre, l.rect);
+        m_controles->Crear(nombre, m_contenidos[0]);
+    }
+    m_modelo.EstablecerVisible(QStringLiteral("Label5"), false);
+    m_modelo.EstablecerVisible(QStringLiteral("CheckBox1"), false);
+
+    // Built values of the year controls.
+    struct Anyo {
+        const char *contador, *caja;
+        int minimo, maximo, posicion;
+    };
+    const Anyo kAnyos[] = {
+        {"UpDown1", "PBEdit1", 2000, 2020, 2015},     {"UDE3aano1", "E3aano1", 2000, 2005, 2001},
+        {"UDE3bano1", "E3bano1", 2000, 2005, 2000},   {"UDE5bano1", "E5bano1", 2000, 2005, 2000},
+        {"UDE6aano1", "E6aano1", 2000, 2005, 2000},   {"UDE6bano1", "E6bano1", 2000, 2005, 2000},
+        {"UDEanomed1", "Eanomed1", 1994, 2002, 1994},
+    };
+    for (const Anyo &a : kAnyos) {
+        m_modelo.EstablecerLimites(QString::fromLatin1(a.contador), a.minimo, a.maximo);
+        m_modelo.EstablecerPosicion(QString::fromLatin1(a.contador), a.posicion);
+        m_modelo.EstablecerTexto(QString::fromLatin1(a.caja), QString::number(a.posicion));
+    }
+
+    connect(m_paginas, &QTabWidget::currentChanged, this, &TFPrincipal::PageControl1Change);
+    connect(qApp, &QApplication::focusChanged, this, &TFPrincipal::CanviDeFocus);
+}
+
+void TFPrincipal::ConstruirPagina(int indice, const QString &carpeta)
+{
+    const DefinicionPagina &p = kPaginas[static_cast<size_t>(indice)];
+    auto *hoja = new QWidget;
+    hoja->setObjectName(QString::fromLatin1(p.hoja));
+    auto *caja = new QVBoxLayout(hoja);
+    caja->setContentsMargins(0, 0, 0, 0);
+    auto *desplazable = new QScrollArea(hoja);
+    desplazable->setObjectName(QStringLiteral("ScrollBox%1").arg(indice));
+    desplazable->setWidgetResizable(false);
+    desplazable->setBackgroundRole(QPalette::Dark);
+    caja->addWidget(desplazable);
+    auto *contenido = new QWidget;
+    contenido->setObjectName(QStringLiteral("Contenido%1").arg(indice));
+    contenido->setAutoFillBackground(true);
+    QPalette blanco = contenido->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    contenido->setPalette(blanco);
+    auto *imagen = new QLabel(contenido);
+    imagen->setObjectName(QStringLiteral("Image%1").arg(indice));
+    imagen->move(0, 0);
+    m_cajas[static_cast<size_t>(indice)] = desplazable;
+    m_contenidos[static_cast<size_t>(indice)] = contenido;
+    m_imagenes[static_cast<size_t>(indice)] = imagen;
+
+    QSize tamano(kAnchoPagina, kAltoPagina);
+    if (p.imagen != 0) {
+        const DisposicionPagina &d = Disposicion(RutaDisposicion(carpeta, p.imagen));
+        tamano = d.tamano;
+        for (const ColocacionCampo &c : d.campos) {
+            m_modelo.EstablecerGeometria(c.nombre, c.rect);
+            m_controles->Crear(c.nombre, contenido);
+        }
+        if (!d.inserto.isEmpty()) {
+            m_inserto = new QLabel(contenido);
+            m_inserto->setObjectName(QStringLiteral("Image%1_1").arg(indice));
+            m_inserto->setGeometry(d.inserto);
+            m_inserto->lower();
+            m_modelo.EstablecerGeometria(QString::fromLatin1(kPanelInserto), d.inserto);
+        }
+    }
+    imagen->resize(tamano);
+    imagen->lower();
+    contenido->setFixedSize(tamano);
+    desplazable->setWidget(contenido);
+    m_paginas->addTab(hoja, QString::fromUtf8(p.pestana));
+    m_paginas->setTabVisible(indice, !p.oculta);
+}
+
+void TFPrincipal::FormShow()
+{
+    const int y = m_hoy.year();
+    if (y < 2008) {
+        AnyoMaximo = 2019;
+        AnyoMinimo = 1995;
+        AnyoReferencia = 2009;
+    } else {
+        AnyoMaximo = y + 5;
+        AnyoMinimo = y - 15;
+        AnyoReferencia = y - 1;
+    }
+    struct Fila {
+        const char *contador, *caja;
+        int desplazamiento;
+        bool posicion;
+    };
+    const Fila kFilas[] = {
+        {"UpDown1", "PBEdit1", 0, true},     {"UDE3aano1", "E3aano1", 2, true}, {"UDE3bano1", "E3bano1", 2, true},
+        {"UDEanomed1", "Eanomed1", 0, true}, {"UDE5bano1", "E5bano1", 4, true}, {"UDE6aano1", "E6aano1", 4, true},
+        {"UDE6bano1", "E6bano1", 4, false},
+    };
+    for (const Fila &f : kFilas) {
+        const QString contador = QString::fromLatin1(f.contador);
+        m_modelo.EstablecerLimites(contador, AnyoMinimo - f.desplazamiento, AnyoMaximo - f.desplazamiento);
+        if (f.posicion)
+            m_modelo.EstablecerPosicion(contador, AnyoReferencia - f.desplazamiento);
+        m_modelo.EstablecerTexto(QString::fromLatin1(f.caja), QString::number(AnyoReferencia - f.desplazamiento));
+    }
+    m_paginas->setCurrentIndex(0);
+    m_cajas[0]->verticalScrollBar()->setValue(0);
+    m_fotoAbierta = m_modelo.FotoValores();
+}
+
+bool TFPrincipal::ImagenCargada(int pagina) const
+{
+    const QLabel *l = m_imagenes[static_cast<size_t>(pagina)];
+    return l && !l->pixmap().isNull();
+}
+
+bool TFPrincipal::AbrirSolicitud(const QString &fichero)
+{
+    FicheroSolicitud = fichero;
+    setWindowTitle(windowTitle() + QStringLiteral(" - ") + QFileInfo(fichero).fileName());
+    Interactivo = false;
+    m_ultimoError.clear();
+    try {
+        bool lleno = false;
+        if (m_archivo) {
+            const std::optional<QByteArray> texto = m_archivo->Leer(fichero);
+            if (!texto)
+                throw ErrorVelmoran(QStringLiteral("No se puede leer la solicitud %1.").arg(QFileInfo(fichero).fileName()));
+            Cargando = true;
+            lleno = m_archivo->Llenar(m_modelo, *texto);
+            Cargando = false;
+        }
+        if (!lleno)
+            m_modelo.EstablecerPosicion(QStringLiteral("UpDown1"), AnyoReferencia);
+        if (TipoSolicitud() == QLatin1String("S"))
+            AplicarDisposicionServicios();
+        CargarImagenes();
+        ColocarControlesAnyo(0, false);
+        ComprobarCertificados();
+    } catch (const ErrorVelmoran &e) {
+        Cargando = false;
+        m_ultimoError = e.mensaje();
+        return false;
+    }
+    m_fotoAbierta = m_modelo.FotoValores();
+    Interactivo = true;
+    return true;
+}
+
+void TFPrincipal::AplicarDisposicionServicios()
+{
+    for (const MovimientoServicios &m : MovimientosServicios()) {
+        const QString nombre = QString::fromLatin1(m.campo);
+        if (m.ocultar)
+            m_modelo.EstablecerVisible(nombre, false);
+        else if (!m_modelo.Geometria(nombre).isEmpty())
+            m_modelo.EstablecerGeometria(nombre, Mover(m_modelo.Geometria(nombre), m));
+    }
+    for (const AnchoServicios &a : AnchosServicios()) {
+        const QString tabla = QString::fromLatin1(a.tabla);
+        m_modelo.EstablecerAncho(tabla, a.columna, AnchoColumnaServicios(a, m_modelo.Campo(tabla).anchos));
+    }
+}
+
+void TFPrincipal::CargarImagenes()
+{
+    const QString carpeta = CarpetaPrograma() + CarpetaImagenes(TipoSolicitud());
+    TCrypto crypto;
+    auto Descifrar = [&](const QString &nombre) {
+        const QString ruta = carpeta + nombre + QStringLiteral(".bd");
+        const QByteArray png = crypto.Descifrar(LeerArchivo(ruta));
+        if (!png.startsWith(kFirmaPng))
+            throw ErrorVelmoran(QStringLiteral("La imagen de página %1 no es válida.").arg(ruta));
+        return png;
+    };
+    std::array<QByteArray, kNumeroPaginas> nuevas{};
+    for (const int n : kOrdenImagenes)
+        nuevas[static_cast<size_t>(PaginaDeImagen(n))] = Descifrar(QString::number(n));
+    QPixmap inserto;
+    if (!inserto.loadFromData(Descifrar(QString::fromLatin1(kImagenInserto)), "PNG"))
+        throw ErrorVelmoran(QStringLiteral("La imagen de la página 4 no es válida."));
+    m_png = nuevas;
+    if (m_inserto)
+        m_inserto->setPixmap(inserto);
+    for (QLabel *l : m_imagenes)
+        if (l)
+            l->clear();
+    m_paginaImagen = -1;
+    CambiarImagen(0);
+}
+
+void TFPrincipal::CambiarImagen(int pagina)
+{
+    if (pagina < 0 || pagina >= kNumeroPaginas)
+        return;
+    for (const char *nombre : {"PBEdit1", "UpDown1", "Label4"}) {
+        QWidget *w = Control(QString::fromLatin1(nombre));
+        if (w && w->parentWidget() != m_contenidos[static_cast<size_t>(pagina)]) {
+            w->setParent(m_contenidos[static_cast<size_t>(pagina)]);
+            w->setGeometry(m_modelo.Geometria(QString::fromLatin1(nombre)));
+            w->setVisible(m_modelo.Visible(QString::fromLatin1(nombre)));
+        }
+    }
+    if (pagina == m_paginaImagen)
+        return;
+    QPixmap imagen;
+    const QByteArray &png = m_png[static_cast<size_t>(pagina)];
+    if (!png.isEmpty())
+        imagen.loadFromData(png, "PNG");
+    m_imagenes[static_cast<size_t>(pagina)]->setPixmap(imagen);
+    if (m_paginaImagen >= 0)
+        m_imagenes[static_cast<size_t>(m_paginaImagen)]->clear();
+    m_paginaImagen = pagina;
+}
+
+void TFPrincipal::ColocarControlesAnyo(int pagina, bool conCasilla)
+{
+    if (conCasilla) {
+        m_modelo.EstablecerVisible(QStringLiteral("Label5"), false);
+        m_modelo.EstablecerVisible(QStringLiteral("CheckBox1"), false);
+        m_modelo.EstablecerMarcado(QStringLiteral("CheckBox1"), false);
+    }
+    for (const LugarAnyo &l : kLugaresAnyo) {
+        const QString nombre = QString::fromLatin1(l.nombre);
+        QWidget *w = Control(nombre);
+        if (!w)
+            continue;
+        w->setParent(m_contenidos[static_cast<size_t>(pagina)]);
+        m_modelo.EstablecerGeometria(nombre, l.rect);
+        w->setGeometry(l.rect);
+        w->setVisible(m_modelo.Visible(nombre));
+        w->raise();
+    }
+    if (conCasilla && EsPaginaConAnyos(pagina)) {
+        m_modelo.EstablecerVisible(QStringLiteral("Label5"), true);
+        m_modelo.EstablecerVisible(QStringLiteral("CheckBox1"), true);
+    }
+}
+
+void TFPrincipal::PageControl1Change(int indice)
+{
+    if (indice < 0 || indice >= kNumeroPaginas)
+        return;
+    QScrollArea *caja = m_cajas[static_cast<size_t>(indice)];
+    caja->horizontalScrollBar()->setValue(0);
+    caja->verticalScrollBar()->setValue(0);
+    CambiarImagen(indice);
+    ColocarControlesAnyo(indice, true);
+    auto Anyo = [this](const char *ultimo, const char *penultimo) {
+        const QString a = m_modelo.Texto(QString::fromLatin1(ultimo));
+        return a.isEmpty() ? m_modelo.Texto(QString::fromLatin1(penultimo)) : a;
+    };
+    QString anyo;
+    if (indice == 16)
+        anyo = Anyo("E5bano5", "E5bano4");
+    else if (indice == 17)
+        anyo = Anyo("E6aano5", "E6aano4");
+    else if (indice == 19)
+        anyo = Anyo("E6bano5", "E6bano4");
+    else
+        anyo = Anyo("E3aano3", "E3aano2");
+    m_modelo.EstablecerTexto(QStringLiteral("PBEdit1"), anyo);
+}
+
+void TFPrincipal::ComprobarCertificados()
+{
+    struct Certificado {
+        const char *campo, *mensaje;
+    };
+    const Certificado kCertificados[] = {
+        {"efaeat", "El certificado de la AEAT indicado en la página 3 está caducado."},
+        {"efss", "El certificado de la Seguridad Social indicado en la página 3 está caducado."},
+        {"Efconshda", "El certificado de la Varenta indicado en la página 3 está caducado."},
+    };
+    for (const Certificado &c : kCertificados) {
+        const QString campo = QString::fromLatin1(c.campo);
+        const QString texto = m_modelo.Texto(campo);
+        if (texto.isEmpty())
+            continue;
+        QDate fecha;
+        try {
+            fecha = TextoAFecha(texto, m_hoy);
+        } catch (const ErrorConversion &) {
+            continue;  // not a date: the field's own rule reports it
+        }
+        if (m_hoy > fecha.addMonths(6)) {
+            m_modelo.EstablecerTexto(campo, QString());
+            Interfaz().Informar(QString::fromUtf8(c.mensaje));
+        }
+    }
+}
+
+void TFPrincipal::GuardarSolicitud()
+{
+    m_paginas->setFocus();
+    std::optional<QByteArray> guardado;
+    QByteArray actual;
+    if (m_archivo) {
+        guardado = m_archivo->Leer(FicheroSolicitud);
+        actual = m_archivo->Generar(m_modelo);
+    } else {
+        guardado = m_fotoAbierta;
+        actual = m_modelo.FotoValores();
+    }
+    if (guardado && *guardado == actual)
+        return;
+    if (PreguntarAlGuardar) {
+        const bool si = Interfaz().Confirmar(QStringLiteral("¿Desea guardar los datos?"));
+        PreguntarAlGuardar = false;
+        if (!si)
+            return;
+    }
+    if (!m_archivo)
+        throw ErrorVelmoran(QStringLiteral("Esta versión del programa aún no puede guardar solicitudes en fichero."));
+    m_archivo->Escribir(FicheroSolicitud, actual);
+}
+
+void TFPrincipal::closeEvent(QCloseEvent *evento)
+{
+    PreguntarAlGuardar = true;
+    if (!NoGuardarAlCerrar) {
+        try {
+            GuardarSolicitud();
+        } catch (const ErrorVelmoran &e) {
+            // The data stay in the editor: a failed save never closes it.
+            PreguntarAlGuardar = false;
+            MostrarMensaje(QStringLiteral("No se han podido guardar los datos de la solicitud.\n") + e.mensaje(),
+                           kMensajeError);
+            evento->ignore();
+            return;
+        }
+    }
+    PreguntarAlGuardar = false;
+    evento->accept();
+}
+
+void TFPrincipal::HabilitarControl(const QString &nombre, bool foco)
+{
+    ::HabilitarControl(m_modelo, &Interfaz(), nombre, foco);
+}
+
+void TFPrincipal::DeshabilitarControl(const QString &nombre)
+{
+    ::DeshabilitarControl(m_modelo, nombre);
+}
+
+void TFPrincipal::CanviDeFocus(QWidget *, QWidget *nuevo)
+{
+    if (!nuevo || !isAncestorOf(nuevo))
+        return;
+    const bool esPaginas = nuevo == m_paginas || nuevo == m_paginas->tabBar();
+    const QString campo = m_controles->Campo(nuevo);
+    QWidget *control = campo.isEmpty() ? (esPaginas ? m_paginas : nullptr) : Control(campo);
+    if (!control || control == m_recordado)
+        return;
+    const TipoCampo tipo = campo.isEmpty() ? TipoCampo::Panel : m_modelo.Campo(campo).definicion->tipo;
+    bool aplicado = false;
+    switch (tipo) {
+    case TipoCampo::Edicion:
+    case TipoCampo::Memo:
+    case TipoCampo::Casilla:
+    case TipoCampo::Radio:
+    case TipoCampo::Lista:
+        m_modelo.EstablecerColor(campo, kColorFoco);
+        aplicado = true;
+        break;
+    case TipoCampo::Boton:
+        aplicado = true;
+        break;
+    default:
+        break;
+    }
+    if (!aplicado && !esPaginas && tipo != TipoCampo::Tabla)
+        return;
+    if (m_recordado) {
+        const QString anterior = m_controles->Campo(m_recordado);
+        if (!anterior.isEmpty()) {
+            const EstadoCampo &c = m_modelo.Campo(anterior);
+            const TipoCampo t = c.definicion->tipo;
+            if (((t == TipoCampo::Edicion || t == TipoCampo::Casilla) && c.habilitado) || t == TipoCampo::Memo
+                || t == TipoCampo::Radio || t == TipoCampo::Lista)
+                m_modelo.EstablecerColor(anterior, kColorEditable);
+        }
+    }
+    m_recordado = control;
+}
+
+void TFPrincipal::PulsarBoton(const QString &boton)
+{
+    const DefinicionCampo *d = BuscarDefinicion(boton);
+    if (d && d->manejador == QLatin1String("BCalendarioClick"))
+        BCalendarioClick(boton);
+    else if (boton == QLatin1String("Bpoblacion"))
+        BpoblacionClick();
+    else if (boton == QLatin1String("Info1"))
+        Info1Click();
+    else if (boton == QLatin1String("info2"))
+        info2Click();
+    else
+        NoDisponible(QStringLiteral("Esta función"));
+}
+
+void TFPrincipal::BCalendarioClick(const QString &boton)
+{
+    const QString buscado = boton.mid(1);
+    QString campo;
+    for (const DefinicionCampo &d : CatalogoCampos())
+        if (d.nombre.compare(buscado, Qt::CaseInsensitive) == 0 && d.tipo == TipoCampo::Edicion)
+            campo = d.nombre;
+    if (campo.isEmpty())
+        return;
+    if (m_servicios.calendario)
+        m_servicios.calendario(*this, campo);
+    else
+        NoDisponible(QStringLiteral("El calendario"));
+}
+
+void TFPrincipal::BpoblacionClick()
+{
+    if (m_servicios.poblacion)
+        m_servicios.poblacion(*this);
+    else
+        NoDisponible(QStringLiteral("La selección de población"));
+}
+
+void TFPrincipal::AbrirInformacion(const QString &obras, const QString &servicios)
+{
+    // Without the configuration of paths the desktop's own PDF opener is used.
+    if (m_servicios.rutaVisor && m_servicios.rutaVisor().isEmpty())
+        return;
+    const QString ruta = CarpetaPrograma() + (TipoSolicitud() == QLatin1String("O") ? obras : servicios);
+    if (m_servicios.abrirDocumento)
+        m_servicios.abrirDocumento(ruta);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+}
+
+void TFPrincipal::Info1Click()
+{
+    AbrirInformacion(QStringLiteral("docs/Grupos y subgrupos OBRAS.pdf"),
+                     QStringLiteral("docs/Grupos y subgrupos de Servicios.pdf"));
+}
+
+void TFPrincipal::info2Click()
+{
+    AbrirInformacion(QStringLiteral("docs/INFORMACIÓN GENERAL SOBRE LOS CERTIFICADOS DE OBRA.pdf"),
+                     QStringLiteral("docs/INFORMACION_SERVICIOS.pdf"));
+}
+
+void TFPrincipal::NoDisponible(const QString &que)
+{
+    Interfaz().Informar(que + QStringLiteral(" aún no está disponible en esta versión del programa."));
+}
+
+void TFPrincipal::TBGuardarClick()
+{
+    try {
+        GuardarSolicitud();
+    } catch (const ErrorVelmoran &e) {
+        MostrarMensaje(QStringLiteral("No se han podido guardar los datos de la solicitud.\n") + e.mensaje(), kMensajeError);
+    }
+}
+
+void TFPrincipal::TBValidarClick() { NoDisponible(QStringLiteral("La validación de la solicitud")); }
+void TFPrincipal::TBborradorClick() { NoDisponible(QStringLiteral("El borrador")); }
+void TFPrincipal::TBEnviarDatosClick() { NoDisponible(QStringLiteral("El envío de datos")); }
+
+void TFPrincipal::Informar(const QString &texto)
+{
+    MostrarMensaje(texto, kMensajeInformacion);
+}
+
+bool TFPrincipal::Confirmar(const QString &texto)
+{
+    return MostrarMensaje(texto, kMensajeConfirmacion) == kRespuestaSi;
+}
+
+void TFPrincipal::PedirFoco(const QString &nombre)
+{
+    QWidget *w = Control(nombre);
+    if (!w)
+        return;
+    const int pagina = m_modelo.Campo(nombre).definicion->pagina;
+    if (pagina >= 0 && pagina != m_paginas->currentIndex())
+        m_paginas->setCurrentIndex(pagina);
+    m_cajas[static_cast<size_t>(std::max(pagina, 0))]->ensureWidgetVisible(w);
+    w->setFocus();
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The editor window: one application on a page control of twenty pages, each page a scroll box
+// with the picture of the printed page and the fields over their boxes. The values live in the
+// form model (FormModel); this window builds the widgets from the field catalogue and the page
+// layouts, mirrors the model and runs the form's own behaviour: opening, the kind's layout,
+// page pictures, the reference-year controls, focus colours, page changes and closing.
+#include "app/ComandosEditor.h"
+#include "ControlesEditor.h"
+#include "FormModel.h"
+#include "InterfazUsuario.h"
+#include "Paginas.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QTabWidget;
+
+// Reading and writing the application file, and the mapping between document and form. Until
+// that work is plugged in, an editor opens every application blank and cannot write it.
+class ArchivoSolicitud {
+public:
+    virtual ~ArchivoSolicitud() = default;
+    // The text of the stored application, or nothing when the file is missing or unreadable.
+    virtual std::optional<QByteArray> Leer(const QString &fichero) = 0;
+    // Fills the form from a stored text; answers false when the application holds no data yet.
+    virtual bool Llenar(FormModel &modelo, const QByteArray &texto) = 0;
+    // The text of the application as the form holds it.
+    virtual QByteArray Generar(const FormModel &modelo) = 0;
+    // Writes the text; raises ErrorVelmoran when it cannot.
+    virtual void Escribir(const QString &fichero, const QByteArray &texto) = 0;
+};
+
+// Work of other windows reached from the editor's buttons. A missing entry means that piece is
+// not part of this build yet: the button says so.
+struct ServiciosEditor {
+    std::function<QString()> rutaVisor;                        // path of the PDF viewer, or empty
+    std::function<bool(const QString &ruta)> abrirDocumento;   // the shell's "open"
+    std::function<void(class TFPrincipal &, const QString &campo)> calendario;
+    std::function<void(class TFPrincipal &)> poblacion;
+};
+
+class TFPrincipal : public QWidget, public ComandosEditor, private InterfazUsuario {
+    Q_OBJECT
+public:
+    // Creation and first display: builds every page from the layouts under the program's folder
+    // and places the years of an empty application for the given day. Raises ErrorVelmoran when
+    // a layout is missing or malformed.
+    explicit TFPrincipal(QWidget *parent = nullptr, const QDate &hoy = QDate::currentDate());
+    ~TFPrincipal() override;
+
+    FormModel &Modelo() { return m_modelo; }
+    const FormModel &Modelo() const { return m_modelo; }
+    ControlesEditor &Controles() { return *m_controles; }
+    QTabWidget *PageControl1() const { return m_paginas; }
+    QScrollArea *Caja(int pagina) const { return m_cajas[static_cast<size_t>(pagina)]; }
+
+    // The rules' way to the user. By default message boxes and the real focus; tests set theirs.
+    InterfazUsuario &Interfaz() { return m_interfaz ? *m_interfaz : *this; }
+    void EstablecerInterfaz(InterfazUsuario *interfaz) { m_interfaz = interfaz; }
+    void EstablecerArchivo(std::unique_ptr<ArchivoSolicitud> archivo) { m_archivo = std::move(archivo); }
+    void EstablecerServicios(ServiciosEditor servicios) { m_servicios = std::move(servicios); }
+
+    // "O" works, anything else services.
+    QString TipoSolicitud() const { return m_modelo.Texto(QStringLiteral("Etiposol")); }
+    void EstablecerTipoSolicitud(const QString &tipo) { m_modelo.EstablecerTexto(QStringLiteral("Etiposol"), tipo); }
+
+    QString FicheroSolicitud;
+    bool NoGuardarAlCerrar = false;
+    bool PreguntarAlGuardar = false;
+    bool Interactivo = true;
+    bool Cargando = false;
+    int AnyoMaximo = 0, AnyoMinimo = 0, AnyoReferencia = 0;
+
+    // Opens the application in this editor; answers false (with UltimoError) when anything failed.
+    bool AbrirSolicitud(const QString &fichero);
+    QString UltimoError() const { return m_ultimoError; }
+    // Writes the application when it differs from the stored one (asking first while closing).
+    // Raises ErrorVelmoran when it cannot be written.
+    void GuardarSolicitud();
+
+    void HabilitarControl(const QString &nombre, bool foco);
+    void DeshabilitarControl(const QString &nombre);
+
+    // The widget of a field, or nullptr.
+    QWidget *Control(const QString &nombre) const { return m_controles->Control(nombre); }
+    // The page whose picture is on screen, and whether a page's picture is loaded.
+    int PaginaConImagen() const { return m_paginaImagen; }
+    bool ImagenCargada(int pagina) const;
+
+    // ComandosEditor
+    void TBGuardarClick() override;
+    void TBValidarClick() override;
+    void TBborradorClick() override;
+    void TBEnviarDatosClick() override;
+
+    // Handlers.
+    void PageControl1Change(int indice);
+    void CambiarImagen(int pagina);
+    void CanviDeFocus(QWidget *anterior, QWidget *nuevo);
+    void BCalendarioClick(const QString &boton);
+    void BpoblacionClick();
+    void Info1Click();
+    void info2Click();
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void ConstruirPagina(int indice, const QString &carpetaDisposiciones);
+    void AplicarDisposicionServicios();
+    void CargarImagenes();
+    void ColocarControlesAnyo(int pagina, bool conCasilla);
+    void ComprobarCertificados();
+    void PulsarBoton(const QString &boton);
+    void NoDisponible(const QString &que);
+    void AbrirInformacion(const QString &obras, const QString &servicios);
+
+    // InterfazUsuario
+    void Informar(const QString &texto) override;
+    bool Confirmar(const QString &texto) override;
+    void PedirFoco(const QString &nombre) override;
+
+    FormModel m_modelo;
+    std::unique_ptr<ControlesEditor> m_controles;
+    InterfazUsuario *m_interfaz = nullptr;
+    std::unique_ptr<ArchivoSolicitud> m_archivo;
+    ServiciosEditor m_servicios;
+    QDate m_hoy;
+    QString m_ultimoError;
+    QByteArray m_fotoAbierta;   // values as opened, while no file mapping is plugged in
+
+    QTabWidget *m_paginas = nullptr;
+    std::array<QScrollArea *, kNumeroPaginas> m_cajas{};
+    std::array<QWidget *, kNumeroPaginas> m_contenidos{};
+    std::array<QLabel *, kNumeroPaginas> m_imagenes{};
+    std::array<QByteArray, kNumeroPaginas> m_png{};   // decrypted pictures, decoded when shown
+    QLabel *m_inserto = nullptr;
+    int m_paginaImagen = -1;
+    QPointer<QWidget> m_recordado;   // the control that last took the focus colour
+};

@@ -1,0 +1,207 @@
+#include "DibujoPaginas.h"
+
+#include "common/ArchivoAtomico.h"
+#include "common/Error.h"
+#include "common/TCrypto.h"
+#include "editor/CatalogoCampos.h"
+#include "editor/DisposicionServicios.h"
+#include "editor/Paginas.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFont>
+#include <QPainter>
+
+namespace {
+
+const QColor kNegro(0, 0, 0);
+const QColor kGrisCaja(236, 236, 236);
+const QColor kBordeCaja(150, 150, 150);
+const QColor kGrisTitulo(217, 217, 217);
+
+QFont Fuente(int puntos, bool negrita)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(qRound(puntos * 96.0 / 72.0));
+    f.setBold(negrita);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+void DibujarElemento(QPainter &p, const ElementoDibujo &e, const QSize &pagina)
+{
+    p.setPen(QPen(kNegro, 1));
+    p.setBrush(Qt::NoBrush);
+    switch (e.tipo) {
+    case ElementoDibujo::Cabecera: {
+        p.setFont(Fuente(12, true));
+        p.drawText(QRect(40, 12, 490, 20), Qt::AlignLeft | Qt::AlignVCenter, e.texto);
+        p.setFont(Fuente(9, false));
+        p.drawText(QRect(40, 34, 490, 18), Qt::AlignLeft | Qt::AlignVCenter, e.subtexto);
+        p.setPen(QPen(kNegro, 2));
+        p.drawLine(40, 66, pagina.width() - 40, 66);
+        break;
+    }
+    case ElementoDibujo::Titulo:
+        p.setBrush(kGrisTitulo);
+        p.drawRect(e.rect);
+        p.setFont(Fuente(10, true));
+        p.drawText(e.rect.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, e.texto);
+        break;
+    case ElementoDibujo::Subtitulo:
+        p.setFont(Fuente(9, true));
+        p.drawText(e.rect, Qt::AlignLeft | Qt::AlignVCenter, e.texto);
+        p.drawLine(e.rect.left(), e.rect.bottom(), e.rect.right(), e.rect.bottom());
+        break;
+    case ElementoDibujo::Texto: {
+        p.setFont(Fuente(e.tamano, e.negrita));
+        const int ancho = p.fontMetrics().horizontalAdvance(e.texto) + 2;
+        QRect r(e.rect.x(), e.rect.y(), ancho, e.rect.height());
+        if (e.derecha)
+            r.moveRight(e.rect.x());
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, e.texto);
+        break;
+    }
+    case ElementoDibujo::Parrafo:
+        p.setFont(Fuente(e.tamano, e.negrita));
+        p.drawText(e.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, e.texto);
+        break;
+    case ElementoDibujo::Marco:
+        p.drawRect(e.rect);
+        break;
+    case ElementoDibujo::Linea:
+        p.drawLine(e.linea);
+        break;
+    case ElementoDibujo::Nif:
+        p.setFont(Fuente(9, true));
+        p.drawText(QRect(e.rect.x(), e.rect.y(), 122, e.rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("NIF de la empresa:"));
+        p.drawLine(e.rect.x() + 124, e.rect.bottom(), e.rect.right(), e.rect.bottom());
+        break;
+    }
+}
+
+void DibujarCaja(QPainter &p, const QRect &r)
+{
+    p.setPen(QPen(kBordeCaja, 1));
+    p.setBrush(kGrisCaja);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+// The column titles of a grid, printed in a band just above it.
+void DibujarCabeceraTabla(QPainter &p, const QRect &r, const DefinicionCampo &d, const QList<int> &anchos)
+{
+    const int alto = 30;
+    const QRect banda(r.x(), r.y() - alto, r.width(), alto);
+    p.setPen(QPen(kNegro, 1));
+    p.setBrush(kGrisTitulo);
+    p.drawRect(banda);
+    p.setFont(Fuente(7, true));
+    int x = r.x() + 1;
+    for (int c = 0; c < anchos.size(); ++c) {
+        const int w = anchos[c];
+        if (w <= 0)
+            continue;
+        const QRect celda(x, banda.y(), std::min(w, r.right() - x), alto);
+        if (celda.width() > 0) {
+            p.drawText(celda.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, d.elementos.value(c));
+            if (x + w < r.right())
+                p.drawLine(x + w, banda.y(), x + w, banda.bottom());
+        }
+        x += w;
+    }
+}
+
+void DibujarCampo(QPainter &p, const ColocacionCampo &c, const QString &tipo)
+{
+    const DefinicionCampo *d = BuscarDefinicion(c.nombre);
+    if (!d)
+        return;
+    const QRect &r = c.rect;
+    switch (d->tipo) {
+    case TipoCampo::Edicion:
+    case TipoCampo::Memo:
+    case TipoCampo::Lista:
+        DibujarCaja(p, r);
+        break;
+    case TipoCampo::Casilla: {
+        const int lado = std::min({r.width(), r.height(), 14});
+        p.setPen(QPen(kNegro, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(r.x() + (r.width() - lado) / 2, r.y() + (r.height() - lado) / 2, lado, lado));
+        break;
+    }
+    case TipoCampo::Radio: {
+        const int n = std::max<int>(1, static_cast<int>(d->elementos.size()));
+        const int paso = r.height() / n;
+        p.setPen(QPen(kNegro, 1));
+        p.setBrush(Qt::white);
+        for (int i = 0; i < n; ++i)
+            p.drawEllipse(QRect(r.x() + 3, r.y() + i * paso + (paso - 12) / 2, 12, 12));
+        break;
+    }
+    case TipoCampo::Tabla:
+        p.setPen(QPen(kNegro, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(r);
+        DibujarCabeceraTabla(p, r, *d, AnchosTabla(d->nombre, tipo));
+        break;
+    default:
+        break;
+    }
+}
+
+QByteArray Png(const QImage &imagen)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!imagen.save(&buffer, "PNG", 80))
+        throw ErrorVelmoran(QStringLiteral("No se puede codificar la imagen de una página."));
+    return bytes;
+}
+
+void Guardar(const QString &ruta, const QImage &imagen)
+{
+    TCrypto crypto;
+    GuardarArchivo(ruta, crypto.Cifrar(Png(imagen)));
+}
+
+} // namespace
+
+QImage DibujarPagina(const DisposicionPagina &d, const QString &tipo)
+{
+    QImage imagen(d.tamano, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const ElementoDibujo &e : d.dibujo)
+        DibujarElemento(p, e, d.tamano);
+    for (const ColocacionCampo &c : d.campos)
+        DibujarCampo(p, c, tipo);
+    p.end();
+    return imagen.convertToFormat(QImage::Format_Grayscale8);
+}
+
+void GenerarPaginas(const QString &carpeta, const QString &salidaImagenes, const QString &salidaDisposiciones)
+{
+    for (const int n : kOrdenImagenes) {
+        const QString ruta = RutaDisposicion(carpeta, n);
+        const QByteArray texto = LeerArchivo(ruta);
+        for (const QString &tipo : {QStringLiteral("O"), QStringLiteral("S")}) {
+            DisposicionPagina d = LeerDisposicion(texto, tipo, QDir::toNativeSeparators(ruta));
+            if (d.imagen != n)
+                throw ErrorVelmoran(QStringLiteral("%1 describe la imagen %2.").arg(ruta).arg(d.imagen));
+            if (tipo != QLatin1String("O"))
+                AplicarServicios(d);
+            const QImage imagen = DibujarPagina(d, tipo);
+            const QString carpetaTipo = salidaImagenes + (tipo == QLatin1String("O") ? QStringLiteral("/Obras/")
+                                                                                     : QStringLiteral("/Servicios/"));
+            Guardar(carpetaTipo + QStringLiteral("%1.bd").arg(n), imagen);
+            if (!d.inserto.isEmpty())
+                Guardar(carpetaTipo + QStringLiteral("%1_1.bd").arg(n), imagen.copy(d.inserto));
+        }
+        GuardarArchivo(RutaDisposicion(salidaDisposiciones, n), texto);
+    }
+}
