@@ -55,7 +55,7 @@ void ConvertirPagina(int numero, const QString &ruta)
     QByteArray documento;
     try {
         documento = DibujarPdfTform(formularios, QFileInfo(ruta).completeBaseName());
-        GuardarArchivo(pdf, documento);
+        EscribirArchivoTrabajo(pdf, documento);
     } catch (const ErrorVelmoran &e) {
         throw FalloConversion{kCodigoEscritura, QStringLiteral("No se puede escribir el PDF de la página %1 («%2»): %3")
                                                     .arg(numero)

@@ -4,6 +4,7 @@
 #include "common/Error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -84,7 +85,21 @@ void GuardarIntercambio(const QDomDocument &documento, const QString &ruta)
     copia.appendChild(copia.importNode(documento.documentElement(), true));
     QByteArray bytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     bytes += copia.toString(1).toUtf8();
-    GuardarArchivo(ruta, bytes);
+    EscribirArchivoTrabajo(ruta, bytes);
+}
+
+void EscribirArchivoTrabajo(const QString &ruta, const QByteArray &datos)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ErrorVelmoran(QStringLiteral("No se puede escribir el fichero %1: %2")
+                                .arg(QDir::toNativeSeparators(ruta), archivo.errorString()));
+    if (archivo.write(datos) != datos.size() || !archivo.flush()) {
+        archivo.close();
+        archivo.remove();
+        throw ErrorVelmoran(QStringLiteral("No se puede escribir el fichero %1: %2")
+                                .arg(QDir::toNativeSeparators(ruta), archivo.errorString()));
+    }
 }
 
 QString PdfDePagina(const QString &paginaXml)

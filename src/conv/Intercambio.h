@@ -30,5 +30,9 @@ void PonerRespuesta(QDomDocument &documento, const QString &estado, const QStrin
 // Writes the document as UTF-8 with its declaration, atomically. Raises ErrorVelmoran.
 void GuardarIntercambio(const QDomDocument &documento, const QString &ruta);
 
+// Writes a work-folder file (page PDFs, the joined PDF, the exchange document) in one go,
+// without forcing it to disk: these files live only while the pipeline runs. Raises ErrorVelmoran.
+void EscribirArchivoTrabajo(const QString &ruta, const QByteArray &datos);
+
 // The PDF written for one page file: the same name with the extension .pdf.
 QString PdfDePagina(const QString &paginaXml);

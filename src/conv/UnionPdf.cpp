@@ -91,7 +91,7 @@ int EjecutarPdfMerge(const QStringList &argumentos)
         if (!nombre.endsWith(kSufijoTotal))
             throw ErrorVelmoran(QStringLiteral("El PDF de salida «%1» no termina en «%2».").arg(salida, kSufijoTotal));
         const QString base = nombre.chopped(kSufijoTotal.size());
-        GuardarArchivo(salida, Unir(PdfsDeEstaEjecucion(carpeta, base)));
+        EscribirArchivoTrabajo(salida, Unir(PdfsDeEstaEjecucion(carpeta, base)));
     } catch (const ErrorVelmoran &e) {
         std::fprintf(stderr, "PdfMerge: %s\n", e.mensaje().toLocal8Bit().constData());
         return kSalidaFallo;
