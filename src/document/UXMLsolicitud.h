@@ -21,8 +21,8 @@
 //   Insert; only children named as the row element count as rows.
 // - Each row class answers its element name (Etiqueta), its children in written order (Campos)
 //   and the children of the schema that the system never writes (CamposEsquema).
-// - Stored layout: see EscritorXML.h. The file text is the declaration line, CR LF (the line
-//   break of the Windows program that defined the format), then the root element on one line.
+// - Stored layout: see EscritorXML.h. The file text is the declaration line ended by CR LF,
+//   then the root element on one line; character references are decimal (&#8364;).
 #include "ConstantesPrograma.h"
 #include "ElementoXML.h"
 #include "ElementosSolicitud.h"
