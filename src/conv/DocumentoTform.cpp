@@ -248,8 +248,6 @@ public:
         for (const auto &h : x.hijos) {
             if (h->esTexto) {
                 if (def.contenido == Contenido::EnLinea || bloques) {
-                    if (bloques && h->texto.trimmed().isEmpty())
-                        continue;
                     auto t = std::make_unique<NodoTform>();
                     t->tipo = NodoTform::Texto;
                     t->texto = h->texto;
@@ -268,8 +266,29 @@ public:
                 Fallo(QStringLiteral("el elemento «%1» no puede ir dentro de «%2»").arg(h->nombre, x.nombre), h->linea);
             n->hijos.push_back(elemento(*h, e));
         }
+        if (bloques)
+            QuitarBlancosJuntoABloques(n->hijos);
         return n;
     }
+
+private:
+    // Blanks between blocks (or at the container's edges) are layout of the file, not text;
+    // blanks between two inline siblings are kept: they separate words.
+    static void QuitarBlancosJuntoABloques(std::vector<std::unique_ptr<NodoTform>> &hijos)
+    {
+        auto esBlanco = [](const NodoTform &n) { return n.tipo == NodoTform::Texto && n.texto.trimmed().isEmpty(); };
+        std::vector<bool> quitar(hijos.size(), false);
+        for (size_t i = 0; i < hijos.size(); ++i)
+            quitar[i] = esBlanco(*hijos[i]) && (i == 0 || !hijos[i - 1]->esEnLinea() || i + 1 == hijos.size() ||
+                                                !hijos[i + 1]->esEnLinea());
+        std::vector<std::unique_ptr<NodoTform>> quedan;
+        for (size_t i = 0; i < hijos.size(); ++i)
+            if (!quitar[i])
+                quedan.push_back(std::move(hijos[i]));
+        hijos = std::move(quedan);
+    }
+
+public:
 
 private:
     const HojaEstilo &m_hoja;

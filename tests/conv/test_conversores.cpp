@@ -155,6 +155,8 @@ private slots:
     void canalizacionCompleta();
     void paginaViejaNoEntraEnLaUnion();
     void pdfDeOtraEjecucionSeRechaza();
+    void maquetacion_data();
+    void maquetacion();
     void paginaDefectuosa_data();
     void paginaDefectuosa();
     void intercambioIlegible();
@@ -267,6 +269,78 @@ void PruebaConversores::pdfDeOtraEjecucionSeRechaza()
     QCOMPARE(t.postProceso(true, QString(), t.salida()), 1);
     QVERIFY(!QFileInfo::exists(t.salida()));
     QVERIFY(!LeerTodo(t.salida() + ".txt").isEmpty());
+}
+
+void PruebaConversores::maquetacion_data()
+{
+    QTest::addColumn<QByteArray>("pagina");
+    QTest::addColumn<QStringList>("presentes");
+    QTest::addColumn<QStringList>("ausentes");
+    QTest::addColumn<int>("hojas");
+    QTest::addColumn<bool>("apaisada");
+    QTest::newRow("blanco entre tramos de un bloque")
+        << PaginaSencilla("<div>\r\n<span>uno</span> <span>dos</span>\r\n</div>") << QStringList{"uno dos"}
+        << QStringList{"unodos"} << 1 << false;
+    QTest::newRow("blanco entre tramos de una celda")
+        << PaginaSencilla("<table><tr><td><b>Total:</b> <span>5</span></td></tr></table>") << QStringList{"Total: 5"}
+        << QStringList{} << 1 << false;
+    QTest::newRow("oculto con display none")
+        << PaginaSencilla("<p>ver<span class=\"no\">NOVER</span></p><div class=\"no\"><p>TAMPOCO</p></div>", ".no{display:none}")
+        << QStringList{"ver"} << QStringList{"NOVER", "TAMPOCO"} << 1 << false;
+    QTest::newRow("entidades y caracteres de Windows-1252")
+        << PaginaSencilla("<p>A &amp; B &lt;C&gt; \x80 \xD1" "and\xFA</p>") << QStringList{"A & B <C> € Ñandú"}
+        << QStringList{} << 1 << false;
+    QTest::newRow("salto de línea") << PaginaSencilla("<p>uno<br/>dos</p>") << QStringList{"uno\ndos"}
+                                    << QStringList{} << 1 << false;
+    QTest::newRow("salto de hoja antes y después")
+        << PaginaSencilla("<p>A</p><p style=\"page-break-before:always;page-break-after:always\">B</p><p>C</p>")
+        << QStringList{"A", "B", "C"} << QStringList{} << 3 << false;
+    QTest::newRow("salto al principio no deja hoja en blanco")
+        << PaginaSencilla("<p style=\"page-break-before:always\">A</p>") << QStringList{"A"} << QStringList{} << 1
+        << false;
+    QTest::newRow("A4 apaisado") << PaginaSencilla("<p>A</p>", "@page{size:A4 landscape;margin:10mm}")
+                                 << QStringList{"A"} << QStringList{} << 1 << true;
+    QTest::newRow("varios tform, cada uno en su hoja")
+        << QByteArray("<tforms><tform><body><p>UNO</p></body></tform><tform><body><p>DOS</p></body></tform></tforms>")
+        << QStringList{"UNO", "DOS"} << QStringList{} << 2 << false;
+    QTest::newRow("imagen sin contenido deja su hueco")
+        << QByteArray("<tform><body><p>antes</p><p><img src=\"codigobarras.jpg\" width=\"80mm\" height=\"10mm\"/></p>"
+                      "<p>despues</p></body><images><image><name>codigobarras.jpg</name><content></content></image>"
+                      "</images></tform>")
+        << QStringList{"antes", "despues"} << QStringList{} << 1 << false;
+}
+
+// Pages that are accepted: the texts (in the order given) and the sheets the PDF ends with.
+void PruebaConversores::maquetacion()
+{
+    QFETCH(QByteArray, pagina);
+    QFETCH(QStringList, presentes);
+    QFETCH(QStringList, ausentes);
+    QFETCH(int, hojas);
+    QFETCH(bool, apaisada);
+    Trabajo t;
+    t.escribirPaginas({pagina});
+    QCOMPARE(t.pdfConv(), 0);
+    QCOMPARE(Paginas(t.pdfPagina(0)), hojas);
+    QString texto;
+    for (int p = 1; p <= hojas; ++p) {
+        const QString hoja = QString::fromUtf8(Herramienta("pdftotext", {"-f", QString::number(p), "-l", QString::number(p),
+                                                                         t.pdfPagina(0), "-"}));
+        QVERIFY2(!hoja.trimmed().isEmpty(), qPrintable(QString("hoja %1 vacía").arg(p)));
+        texto += hoja;
+    }
+    qsizetype desde = 0;
+    for (const QString &e : presentes) {
+        const qsizetype i = texto.indexOf(e, desde);
+        QVERIFY2(i >= 0, qPrintable(QString("falta «%1» en:\n%2").arg(e, texto)));
+        desde = i + e.size();
+    }
+    for (const QString &e : ausentes)
+        QVERIFY2(!texto.contains(e), qPrintable(QString("sobra «%1» en:\n%2").arg(e, texto)));
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts \\(A4\\)"))
+                       .match(QString::fromUtf8(Herramienta("pdfinfo", {t.pdfPagina(0)})));
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1).toDouble() > m.captured(2).toDouble(), apaisada);
 }
 
 void PruebaConversores::paginaDefectuosa_data()
