@@ -1,6 +1,6 @@
 // velmoran-capturas: draws pages of the editor, as a person sees them, into PNG files: both
 // kinds of application, blank, with the pictures and controls of the installation data.
-// Usage: velmoran-capturas <output folder> [page index...]
+// Usage: velmoran-capturas <output folder> [page index...] (default: the pages 1, 4, 12 and 16-17)
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "editor/TFPrincipal.h"
@@ -45,9 +45,11 @@ int main(int argc, char **argv)
                 editor.PageControl1()->setCurrentIndex(p);
                 QApplication::processEvents();
                 QWidget *contenido = editor.Caja(p)->widget();
+                // Named after the printed page number of the tab ("Pág. 16-17" gives 16-17).
+                const QString numero = editor.PageControl1()->tabText(p).section(QLatin1Char(' '), -1);
                 const QString nombre = QStringLiteral("%1/editor-%2-%3.png")
-                                           .arg(salida, tipo == QLatin1String("O") ? QStringLiteral("obras") : QStringLiteral("servicios"))
-                                           .arg(p);
+                                           .arg(salida, tipo == QLatin1String("O") ? QStringLiteral("obras") : QStringLiteral("servicios"),
+                                                numero);
                 if (!contenido->grab().save(nombre))
                     throw ErrorVelmoran(QStringLiteral("No se puede escribir %1.").arg(nombre));
             }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -200,6 +201,8 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
         QPalette p = t->palette();
         p.setColor(QPalette::Base, ColorQt(kColorFilaPar));
         p.setColor(QPalette::AlternateBase, ColorQt(kColorBlanco));
+        p.setColor(QPalette::Highlight, ColorQt(kColorFoco));
+        p.setColor(QPalette::HighlightedText, Qt::black);
         t->setPalette(p);
         t->setWordWrap(false);
         connect(t, &QTableWidget::currentCellChanged, this, [this, nombre](int fila) {
@@ -350,7 +353,7 @@ void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
         break;
     case Aspecto::FilaActual:
         if (auto *t = qobject_cast<QTableWidget *>(w))
-            t->setCurrentCell(c.filaActual, 0);
+            t->setCurrentCell(c.filaActual, 0, QItemSelectionModel::NoUpdate);
         break;
     case Aspecto::Geometria:
         if (!c.geometria.isEmpty())

@@ -185,6 +185,9 @@ private slots:
         QLabel *inserto = e->Caja(4)->widget()->findChild<QLabel *>("Image4_1");
         QVERIFY(inserto);
         QCOMPARE(inserto->pixmap().size(), QSize(592, 141));
+        // The pictures are decrypted in memory: no plain copy is ever written beside them.
+        QCOMPARE(QDir(CarpetaPrograma() + "PNGS/Servicios").entryList({"*.png"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(CarpetaPrograma() + "PNGS/Servicios").entryList({"*.bd"}, QDir::Files).size(), 18);
     }
 
     // A picture that is missing or is no picture fails the opening; nothing later runs.
