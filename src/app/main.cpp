@@ -3,14 +3,10 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "dialogs/Mensajes.h"
-#include "editor/TFPrincipal.h"
+#include "editor/EditorEnBlanco.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QInputDialog>
-#include <QMdiSubWindow>
-
-#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -36,18 +32,7 @@ int main(int argc, char **argv)
                                                       QStringLiteral("Tipo de solicitud:"), tipos, 0, false, &aceptado);
         if (!aceptado)
             return;
-        try {
-            auto editor = std::make_unique<TFPrincipal>();
-            editor->EstablecerTipoSolicitud(elegido == tipos[0] ? QStringLiteral("O") : QStringLiteral("S"));
-            const QString nombre = QStringLiteral("Nueva %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-            if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/") + nombre + QStringLiteral(".pol"))) {
-                MostrarMensaje(QStringLiteral("No se puede abrir la solicitud.\n") + editor->UltimoError(), kMensajeError);
-                return;
-            }
-            menu.AnadirEditor(editor.release())->showMaximized();  // the multi-document area owns it
-        } catch (const ErrorVelmoran &e) {
-            MostrarMensaje(QStringLiteral("No se puede abrir el formulario.\n") + e.mensaje(), kMensajeError);
-        }
+        AbrirEditorEnBlanco(menu, elegido == tipos[0] ? QStringLiteral("O") : QStringLiteral("S"), NombreProvisional());
     };
     TFmenu menu(servicios);
     const QString aviso = PrimerArranque();
