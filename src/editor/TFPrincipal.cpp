@@ -435,6 +435,35 @@ void TFPrincipal::closeEvent(QCloseEvent *evento)
     evento->accept();
 }
 
+void TFPrincipal::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    FormActivate();
+}
+
+void TFPrincipal::changeEvent(QEvent *evento)
+{
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+// With no group requested yet, the other group grids show their selected cell in the colour
+// of an even row, so that no cell looks chosen.
+void TFPrincipal::FormActivate()
+{
+    if (!m_modelo.Celda(QStringLiteral("Sgrupos1"), 0, 0).isEmpty())
+        return;
+    for (int i = 2; i <= 6; ++i) {
+        QWidget *w = Control(FormModel::Nombre(QStringLiteral("Sgrupos"), i));
+        if (!w)
+            continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Highlight, ColorQt(kColorFilaPar));
+        w->setPalette(p);
+    }
+}
+
 void TFPrincipal::HabilitarControl(const QString &nombre, bool foco)
 {
     ::HabilitarControl(m_modelo, &Interfaz(), nombre, foco);

@@ -104,6 +104,7 @@ public:
     void TBEnviarDatosClick() override;
 
     // Handlers.
+    void FormActivate();
     void PageControl1Change(int indice);
     void CambiarImagen(int pagina);
     void CanviDeFocus(QWidget *anterior, QWidget *nuevo);
@@ -114,6 +115,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
 
 private:
     void FormCreate();

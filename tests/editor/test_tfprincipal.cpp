@@ -530,6 +530,23 @@ private slots:
         QCOMPARE(abiertos, esperados);
     }
 
+    // Activation: with no group requested, the selected cell of the other group grids takes
+    // the even-row colour; once a group is there they keep the selection colour.
+    void activacion()
+    {
+        auto e = EditorAbierto("O", &m_usuario);
+        const QColor filaPar(0xEE, 0xF9, 0xDD), seleccion(0xD7, 0xD7, 0xFF);
+        QCOMPARE(e->Control("Sgrupos3")->palette().color(QPalette::Highlight), seleccion);
+        e->FormActivate();
+        for (const char *n : {"Sgrupos2", "Sgrupos6"})
+            QCOMPARE(e->Control(n)->palette().color(QPalette::Highlight), filaPar);
+        QCOMPARE(e->Control("Sgrupos1")->palette().color(QPalette::Highlight), seleccion);
+        auto f = EditorAbierto("O", &m_usuario);
+        f->Modelo().EstablecerCelda("Sgrupos1", 0, 0, "C");
+        f->FormActivate();
+        QCOMPARE(f->Control("Sgrupos2")->palette().color(QPalette::Highlight), seleccion);
+    }
+
     // Commands whose work is not part of this build say so instead of pretending.
     void comandosPendientes()
     {
