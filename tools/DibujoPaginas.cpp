@@ -131,15 +131,6 @@ void DibujarCampo(QPainter &p, const ColocacionCampo &c, const QString &tipo)
         p.drawRect(QRect(r.x() + (r.width() - lado) / 2, r.y() + (r.height() - lado) / 2, lado, lado));
         break;
     }
-    case TipoCampo::Radio: {
-        const int n = std::max<int>(1, static_cast<int>(d->elementos.size()));
-        const int paso = r.height() / n;
-        p.setPen(QPen(kNegro, 1));
-        p.setBrush(Qt::white);
-        for (int i = 0; i < n; ++i)
-            p.drawEllipse(QRect(r.x() + 3, r.y() + i * paso + (paso - 12) / 2, 12, 12));
-        break;
-    }
     case TipoCampo::Tabla:
         p.setPen(QPen(kNegro, 1));
         p.setBrush(Qt::white);

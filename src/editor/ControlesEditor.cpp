@@ -43,8 +43,9 @@ QString Leyenda(const DefinicionCampo &d)
         return QStringLiteral("?");
     if (d.nombre == QLatin1String("Bpoblacion"))
         return QStringLiteral("…");
+    // The annex and rental buttons carry their captions; the table buttons a word of their hint.
     if (d.nombre.endsWith(QLatin1String("Btn")) || d.nombre.endsWith(QLatin1String("_maquina")))
-        return h.section(QLatin1Char(' '), 0, d.nombre.endsWith(QLatin1String("Btn")) ? -1 : 0);
+        return h;
     return h.section(QLatin1Char(' '), 0, 0);
 }
 
