@@ -56,6 +56,17 @@ const DisposicionPagina &Disposicion(const QString &ruta)
     return it->disposicion;
 }
 
+// The layouts go with the program: those of its own installation, so that a copy left in the
+// program's folder by an older version never places the controls of a newer catalogue. The
+// program's folder serves when no installation lies beside the program.
+QString CarpetaDisposiciones()
+{
+    const QString instalada = DirectorioInstalacion() + QStringLiteral("/paginas");
+    if (QFileInfo(instalada).isDir())
+        return instalada;
+    return CarpetaPrograma() + QStringLiteral("paginas");
+}
+
 bool EsPaginaConAnyos(int pagina)
 {
     return pagina == 11 || pagina == 16 || pagina == 17 || pagina == 19;
@@ -92,7 +103,7 @@ void TFPrincipal::FormCreate()
     m_paginas->setUsesScrollButtons(true);
     caja->addWidget(m_paginas);
 
-    const QString carpeta = CarpetaPrograma() + QStringLiteral("paginas");
+    const QString carpeta = CarpetaDisposiciones();
     for (const DefinicionPagina &p : kPaginas)
         ConstruirPagina(p.indice, carpeta);
 

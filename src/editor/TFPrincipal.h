@@ -52,8 +52,8 @@ struct ServiciosEditor {
 class TFPrincipal : public QWidget, public ComandosEditor, private InterfazUsuario {
     Q_OBJECT
 public:
-    // Creation and first display: builds every page from the layouts under the program's folder
-    // and places the years of an empty application for the given day. Raises ErrorVelmoran when
+    // Creation and first display: builds every page from the layouts of the installation (those
+    // of the program's folder when there is none) and places the years of an empty application for the given day. Raises ErrorVelmoran when
     // a layout is missing or malformed.
     explicit TFPrincipal(QWidget *parent = nullptr, const QDate &hoy = QDate::currentDate());
     ~TFPrincipal() override;

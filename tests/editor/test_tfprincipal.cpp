@@ -217,6 +217,18 @@ private slots:
         EstablecerCarpetaPrograma(m_raiz->Ruta(""));
     }
 
+    // The controls are placed from the installation's layouts: an older copy in the program's
+    // folder does not matter.
+    void disposicionesDeLaInstalacion()
+    {
+        RaizPrueba raiz;
+        QVERIFY(EscribirTodo(raiz.Ruta("paginas/1.txt"), "pagina 1 802 1134\ncampo Eviejo 1 1 10 10\n"));
+        auto e = EditorAbierto("O", &m_usuario);
+        QVERIFY(e->Interactivo);
+        QCOMPARE(e->Control("Enombre")->geometry(), QRect(200, 436, 562, 20));
+        EstablecerCarpetaPrograma(m_raiz->Ruta(""));
+    }
+
     void ficheroIlegible()
     {
         ArchivoMemoria archivo;  // holds nothing: missing or unreadable
