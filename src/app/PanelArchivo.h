@@ -1,0 +1,20 @@
+#pragma once
+// What the control panel asks of an application file before it opens or imports it, and the
+// opening of an application in a new editor of the main window.
+#include <QString>
+
+class ComandosEditor;
+class TFmenu;
+
+// "ini" for a legacy application (an INI file with a section edit or altres), "xml" for an
+// application of this program, or the empty text after telling the user why the file is refused.
+// A version other than this program's is accepted with a warning.
+QString TipoFicheroPanel(const QString &ruta);
+
+// Opens the application file in a new editor of the main window. tipo ("O"/"S") goes into the
+// editor before the file is read; empty leaves the editor's own. Answers the editor, or nullptr
+// with the reason in *error; no editor then remains.
+ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error);
+
+// The message shown when an application cannot be opened.
+QString MensajeNoSeAbre();
