@@ -4,8 +4,8 @@
 // Rows per table: the editor's row limits where it has them (groups 6 grids x 12 rows, deeds 26,
 // capital 33, administrators 33, attorneys 30, management 11, staff categories 15; activity tax
 // and contribution accounts 5 lines; year columns 3 (finances) or 5 (technical staff, rentals,
-// works); tables without a limit at generous sizes: machinery 200, rental details 40 per year,
-// experience 200 rows of 5 years and 72 aggregated pairs. The annex arrays have no limit: each
+// works); experience at its limit of 1008 rows of 5 years; tables without a limit at generous
+// sizes: machinery 200, rental details 40 per year, and 72 aggregated pairs. The annex arrays have no limit: each
 // benchmark runs with N staff rows, N/5 technical-assistance rows and N machinery-annex rows,
 // N = 100 (a small company) and N = 1000 (a large one; the file is then about 1.3 MB).
 #include "document/UXMLsolicitud.h"
@@ -61,7 +61,7 @@ TXMLSolicitudType Construir(int anexo)
         Llenar(alq, y);
         Filas(alq.Get_lmalquiler(), 40);
     }
-    for (int e = 0; e < 200; ++e) {
+    for (int e = 0; e < 1008; ++e) {
         auto exp = soli.Get_experiencia().Add();
         Llenar(exp, e);
         Filas(exp.Get_lexperiencia(), 5);
