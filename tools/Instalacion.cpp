@@ -4,6 +4,7 @@
 
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
+#include "common/PalabrasLinea.h"
 #include "common/TCrypto.h"
 
 #include <QDir>
@@ -49,39 +50,6 @@ ErrorVelmoran ErrorLinea(const QString &manifiesto, int linea, const QString &te
                              .arg(texto));
 }
 
-// Splits a line into words; a word in double quotes may hold spaces. '#' outside quotes ends it.
-QStringList Palabras(const QString &linea, bool *comillasSinCerrar)
-{
-    QStringList palabras;
-    QString actual;
-    bool enPalabra = false;
-    bool entreComillas = false;
-    for (const QChar c : linea) {
-        if (entreComillas) {
-            if (c == QLatin1Char('"'))
-                entreComillas = false;
-            else
-                actual += c;
-        } else if (c == QLatin1Char('"')) {
-            entreComillas = enPalabra = true;
-        } else if (c == QLatin1Char('#')) {
-            break;
-        } else if (c.isSpace()) {
-            if (enPalabra)
-                palabras.append(actual);
-            actual.clear();
-            enPalabra = false;
-        } else {
-            actual += c;
-            enPalabra = true;
-        }
-    }
-    if (enPalabra)
-        palabras.append(actual);
-    *comillasSinCerrar = entreComillas;
-    return palabras;
-}
-
 // A path of the manifest: relative, '/' separators, no "." or ".." steps, no empty step.
 bool RutaValida(const QString &ruta)
 {
@@ -110,7 +78,7 @@ QList<Instruccion> LeerManifiesto(const QString &datos, const QString &manifiest
     for (int i = 0; i < lineas.size(); ++i) {
         const int numero = i + 1;
         bool comillasSinCerrar = false;
-        QStringList palabras = Palabras(lineas[i], &comillasSinCerrar);
+        QStringList palabras = PalabrasDeLinea(lineas[i], &comillasSinCerrar);
         if (comillasSinCerrar)
             throw ErrorLinea(manifiesto, numero, QStringLiteral("faltan las comillas de cierre."));
         if (palabras.isEmpty())

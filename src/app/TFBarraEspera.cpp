@@ -1,5 +1,7 @@
 #include "TFBarraEspera.h"
 
+#include "CentrarVentana.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -113,7 +115,7 @@ void TFBarraEspera::Mostrar(const QString &texto)
 
     m_fotograma = {};
     m_temporizador.start();
-    Centrar();
+    CentrarVentana(this);
     show();
     raise();
     // Let the window appear before the caller's work begins.
@@ -135,20 +137,6 @@ void TFBarraEspera::SiguienteFotogramaTemporizador()
 {
     m_fotograma = SiguienteFotograma(m_fotograma, RectanguloDibujo().width(), LargoMaximo());
     m_panel->update(RectanguloDibujo());
-}
-
-void TFBarraEspera::Centrar()
-{
-    QWidget *principal = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    if (principal == this)
-        principal = nullptr;
-    QRect zona;
-    if (principal && principal->isVisible())
-        zona = principal->frameGeometry();
-    else if (QScreen *pantalla = QApplication::primaryScreen())
-        zona = pantalla->availableGeometry();
-    if (zona.isValid())
-        move(zona.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TFBarraEspera::CursorNormal()

@@ -32,7 +32,6 @@ public:
 
 private:
     void SiguienteFotogramaTemporizador();
-    void Centrar();
     void CursorNormal();
 
     QWidget *m_fondo;

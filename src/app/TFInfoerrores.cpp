@@ -1,5 +1,7 @@
 #include "TFInfoerrores.h"
 
+#include "CentrarVentana.h"
+
 #include "ListaErrores.h"
 #include "ListaErroresImpresion.h"
 
@@ -64,7 +66,7 @@ TFInfoerrores::TFInfoerrores(QWidget *parent)
 void TFInfoerrores::Mostrar()
 {
     Actualizar();
-    Centrar();
+    CentrarVentana(this);
     show();
     raise();
     activateWindow();
@@ -76,20 +78,6 @@ void TFInfoerrores::Actualizar()
     for (const LineaError &linea : ListaErrores::Instancia().Lineas())
         m_lista->addItem(linea.texto);
     m_imprimir->setEnabled(m_lista->count() > 0);
-}
-
-void TFInfoerrores::Centrar()
-{
-    QWidget *principal = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    if (principal == this)
-        principal = nullptr;
-    QRect zona;
-    if (principal && principal->isVisible())
-        zona = principal->frameGeometry();
-    else if (QScreen *pantalla = QApplication::primaryScreen())
-        zona = pantalla->availableGeometry();
-    if (zona.isValid())
-        move(zona.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TFInfoerrores::BitBtn1Click()

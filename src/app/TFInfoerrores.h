@@ -26,7 +26,6 @@ public:
 
 private:
     void Actualizar();
-    void Centrar();
 
     QLabel *m_label1;
     QLabel *m_label2;

@@ -2,6 +2,7 @@
 
 #include "CatalogoCampos.h"
 #include "common/Error.h"
+#include "common/PalabrasLinea.h"
 
 #include <QSet>
 #include <QStringList>
@@ -11,38 +12,6 @@ namespace {
 ErrorVelmoran ErrorLinea(const QString &origen, int linea, const QString &texto)
 {
     return ErrorVelmoran(QStringLiteral("%1, línea %2: %3").arg(origen).arg(linea).arg(texto));
-}
-
-// Words of a line; a word in double quotes may hold spaces. '#' outside quotes ends the line.
-QStringList Palabras(const QString &linea, bool *error)
-{
-    QStringList palabras;
-    QString actual;
-    bool enPalabra = false, entreComillas = false;
-    for (const QChar c : linea) {
-        if (entreComillas) {
-            if (c == QLatin1Char('"'))
-                entreComillas = false;
-            else
-                actual += c;
-        } else if (c == QLatin1Char('"')) {
-            entreComillas = enPalabra = true;
-        } else if (c == QLatin1Char('#')) {
-            break;
-        } else if (c.isSpace()) {
-            if (enPalabra)
-                palabras.append(actual);
-            actual.clear();
-            enPalabra = false;
-        } else {
-            actual += c;
-            enPalabra = true;
-        }
-    }
-    if (enPalabra)
-        palabras.append(actual);
-    *error = entreComillas;
-    return palabras;
 }
 
 struct Lector {
@@ -101,7 +70,7 @@ DisposicionPagina LeerDisposicion(const QByteArray &texto, const QString &tipo, 
     for (int i = 0; i < lineas.size(); ++i) {
         const int numero = i + 1;
         bool comillas = false;
-        QStringList p = Palabras(lineas[i], &comillas);
+        QStringList p = PalabrasDeLinea(lineas[i], &comillas);
         if (comillas)
             throw ErrorLinea(origen, numero, QStringLiteral("faltan las comillas de cierre."));
         if (p.isEmpty())
