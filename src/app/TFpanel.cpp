@@ -147,7 +147,6 @@ TFpanel::TFpanel(ServiciosPanel servicios, QWidget *parent) : QDialog(parent), m
     connect(CheckBox1, &QCheckBox::clicked, this, &TFpanel::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::clicked, this, &TFpanel::CheckBox2Click);
     connect(cuadros->horizontalHeader(), &QHeaderView::sectionPressed, this, &TFpanel::OrdenarColumna);
-    connect(cuadros, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { cuadrosDblClick(i.row()); });
 
     m_ascendente = true;
     ListarSolicitudes();
@@ -231,8 +230,13 @@ bool TFpanel::eventFilter(QObject *objeto, QEvent *evento)
         if (evento->type() == QEvent::MouseButtonPress) {
             auto *raton = static_cast<QMouseEvent *>(evento);
             const QModelIndex celda = cuadros->indexAt(raton->position().toPoint());
+            if (celda.isValid() && raton->button() == Qt::LeftButton)
+                cuadrosClickCelda(celda.row(), celda.column());  // the view still records the press
+        } else if (evento->type() == QEvent::MouseButtonDblClick) {
+            auto *raton = static_cast<QMouseEvent *>(evento);
+            const QModelIndex celda = cuadros->indexAt(raton->position().toPoint());
             if (celda.isValid() && raton->button() == Qt::LeftButton) {
-                cuadrosClickCelda(celda.row(), celda.column());
+                cuadrosDblClick(celda.row());
                 return true;
             }
         } else if (evento->type() == QEvent::Wheel && cuadros->currentIndex().column() == kColSeleccionar
