@@ -26,6 +26,7 @@ void ListarCarpeta(const QString &carpeta, const QString &patron, bool enviada, 
         fila.ruta = ruta;
         fila.enviada = enviada;
         fila.fecha = info.lastModified();
+        fila.momento = fila.fecha.toMSecsSinceEpoch();
         fila.clave = fila.nombre.toUpper();
         filas.push_back(std::move(fila));
     }
@@ -69,7 +70,7 @@ void OrdenarFilas(std::vector<FilaPanel> &filas, int columna, bool ascendente)
         ordenar([](const FilaPanel &f) { return f.enviada; });
         break;
     case kColFecha:
-        ordenar([](const FilaPanel &f) { return f.fecha.toMSecsSinceEpoch(); });
+        ordenar([](const FilaPanel &f) { return f.momento; });
         break;
     default:
         break;

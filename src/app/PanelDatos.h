@@ -12,6 +12,7 @@ struct FilaPanel {
     QString ruta;          // the very file listed, wherever it lies under its folder
     bool enviada = false;  // a PDF of enviados/
     QDateTime fecha;       // last modification
+    qint64 momento = 0;    // the same in milliseconds since the epoch, the date column's sort key
     bool seleccionada = false;
     QString clave;         // nombre in upper case, the sort key of the name column
 };

@@ -26,6 +26,7 @@ FilaPanel Fila(const QString &nombre, const QString &fecha = "2020-01-01T00:00:0
     f.ruta = nombre;
     f.clave = nombre.toUpper();
     f.fecha = QDateTime::fromString(fecha, Qt::ISODate);
+    f.momento = f.fecha.toMSecsSinceEpoch();
     f.enviada = enviada;
     f.seleccionada = seleccionada;
     return f;
