@@ -1,0 +1,131 @@
+#include "FicheroSolicitud.h"
+
+#include "common/ArchivoAtomico.h"
+#include "common/CodecsTexto.h"
+#include "common/Error.h"
+#include "common/LectorIni.h"
+#include "common/TCrypto.h"
+#include "dialogs/Mensajes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString Nativa(const QString &ruta) { return QDir::toNativeSeparators(ruta); }
+
+bool EmpiezaSinMayusculas(const QByteArray &bytes, qsizetype desde, QByteArrayView prefijo)
+{
+    if (bytes.size() - desde < prefijo.size())
+        return false;
+    return QByteArrayView(bytes).sliced(desde, prefijo.size()).compare(prefijo, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool EsSolicitudEnClaro(const QByteArray &bytes)
+{
+    qsizetype i = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    if (EmpiezaSinMayusculas(bytes, i, "<?xml"))
+        return true;
+    if (!EmpiezaSinMayusculas(bytes, i, "<solicitud"))
+        return false;
+    // "<solicitud" must end the name: '>', '/' or a blank follows.
+    const qsizetype fin = i + 10;
+    return fin < bytes.size() && (bytes[fin] == '>' || bytes[fin] == '/' || bytes[fin] == ' ' || bytes[fin] == '\t'
+                                  || bytes[fin] == '\r' || bytes[fin] == '\n');
+}
+
+TXMLSolicitudType LeerFicheroSolicitudOError(const QString &ruta, bool descifrar)
+{
+    QByteArray bytes = LeerArchivo(ruta);
+    try {
+        if (descifrar && !EsSolicitudEnClaro(bytes)) {
+            TCrypto crypto;
+            bytes = crypto.Descifrar(bytes);
+        }
+        return LeerSolicitud(bytes);
+    } catch (const ErrorVelmoran &e) {
+        throw ErrorVelmoran(QStringLiteral("El fichero %1 no contiene una solicitud legible. %2").arg(Nativa(ruta), e.mensaje()));
+    }
+}
+
+std::optional<TXMLSolicitudType> LeerFicheroSolicitud(const QString &ruta, bool descifrar)
+{
+    try {
+        return LeerFicheroSolicitudOError(ruta, descifrar);
+    } catch (const ErrorVelmoran &) {
+        return std::nullopt;
+    }
+}
+
+void GuardarFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar)
+{
+    try {
+        QByteArray bytes = solicitud.XMLFichero();
+        if (cifrar) {
+            TCrypto crypto;
+            bytes = crypto.Cifrar(bytes);
+        }
+        GuardarArchivo(ruta, bytes);
+    } catch (const ErrorVelmoran &e) {
+        throw ErrorVelmoran(QStringLiteral("No se ha podido guardar la solicitud %1. %2").arg(Nativa(ruta), e.mensaje()));
+    }
+}
+
+bool EscribirFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar, QString *motivo)
+{
+    try {
+        GuardarFicheroSolicitud(solicitud, ruta, cifrar);
+        return true;
+    } catch (const ErrorVelmoran &e) {
+        if (motivo)
+            *motivo = e.mensaje();
+        return false;
+    }
+}
+
+QString TipoDeFichero(const QString &ruta, const Avisador &avisar)
+{
+    const auto Avisar = [&](const char *texto, int tipo) {
+        if (avisar)
+            avisar(QString::fromUtf8(texto), tipo);
+    };
+    try {
+        const std::unique_ptr<LectorIni> ini = LectorIni::DesdeArchivo(ruta);
+        if (ini->sectionExists(QStringLiteral("edit")) || ini->sectionExists(QStringLiteral("altres")))
+            return QStringLiteral("ini");
+    } catch (const ErrorVelmoran &) {
+        // Not readable as an INI file: the document read below tells why.
+    }
+    const std::optional<TXMLSolicitudType> solicitud = LeerFicheroSolicitud(ruta, true);
+    if (!solicitud) {
+        Avisar(kErrorNoAbre, kMensajeError);
+        return {};
+    }
+    const TXMLVersionType version = solicitud->Get_version();
+    if (!version.Get_versionproy().startsWith(NombreAplicacion)) {
+        Avisar(kErrorCorrupto, kMensajeError);
+        return {};
+    }
+    if (version.Get_versionform() != VersionFormulario)
+        Avisar(kAvisoOtraVersion, kMensajeAdvertencia);
+    return QStringLiteral("xml");
+}
+
+Envio PrepararEnvio(const QString &ruta)
+{
+    const QByteArray guardado = LeerArchivo(ruta);
+    TCrypto crypto;
+    QByteArray plano = EsSolicitudEnClaro(guardado) ? guardado : crypto.Descifrar(guardado);
+    if (!EsSolicitudEnClaro(plano))
+        throw ErrorVelmoran(QStringLiteral("El fichero %1 no contiene una solicitud que se pueda enviar.").arg(Nativa(ruta)));
+    const std::optional<QByteArray> cifrado = crypto.CifrarConRelleno(plano);
+    if (!cifrado)
+        throw ErrorVelmoran(QStringLiteral("No se ha podido cifrar la solicitud %1 para el envío.").arg(Nativa(ruta)));
+    return Envio{CodificarBase64(*cifrado), TCrypto::ObtenerMD5(*cifrado)};
+}

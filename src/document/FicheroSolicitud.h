@@ -1,0 +1,56 @@
+#pragma once
+// Application files (.pol): reading, writing, telling what kind of file the user picked, and
+// preparing a stored file for transport.
+//
+// A stored file is the document's file text (UXMLsolicitud.h), encrypted in the stored-file
+// variant of TCrypto, or that text plain. It is taken as plain exactly when it begins, after
+// optional blanks and a UTF-8 byte-order mark, with "<?xml" or "<solicitud"; anything else is
+// decrypted first, even when the ciphertext happens to contain "<solicitud>".
+#include "UXMLsolicitud.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Whether the bytes are a plain application text (see above).
+bool EsSolicitudEnClaro(const QByteArray &bytes);
+
+// The document of the file; raises ErrorVelmoran with the reason (missing, unreadable, not an
+// application document) naming the file.
+TXMLSolicitudType LeerFicheroSolicitudOError(const QString &ruta, bool descifrar = true);
+// The same, answering nothing on any failure; shows nothing.
+std::optional<TXMLSolicitudType> LeerFicheroSolicitud(const QString &ruta, bool descifrar = true);
+
+// Writes the document's file text (encrypted when asked) atomically, creating missing folders.
+// Raises ErrorVelmoran "No se ha podido guardar la solicitud <file>. <reason>"; the file is then
+// left exactly as it was.
+void GuardarFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar = true);
+// The same as a yes/no answer, with the reason through `motivo`.
+bool EscribirFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar = true,
+                              QString *motivo = nullptr);
+
+// How a check tells the user something: text and kind (TipoMensaje of dialogs/Mensajes.h).
+using Avisador = std::function<void(const QString &texto, int tipo)>;
+
+// "ini" for a legacy application (an INI file with a section "edit" or "altres"), "xml" for an
+// application of this program (with a warning when its form version differs), or the empty text
+// after an error message.
+QString TipoDeFichero(const QString &ruta, const Avisador &avisar);
+
+inline constexpr char kAvisoOtraVersion[] =
+    "El archivo ha sido creado con una versión diferente de la aplicación. Compruebe que los datos se recuperan correctamente.";
+inline constexpr char kErrorCorrupto[] = "El archivo esta corrupto o no pertenece a la aplicación";
+inline constexpr char kErrorNoAbre[] =
+    "No se ha podido abrir el archivo. Compruebe que el archivo pertenece a la aplicación y tiene permisos de acceso.";
+
+// A stored application ready to send: the whole padded ciphertext (new salt and IV on every
+// call) in Base64, and its digest text (ObtenerMD5).
+struct Envio {
+    QByteArray base64;
+    QString digesto;
+};
+// Raises ErrorVelmoran when the file cannot be read, does not hold an application, or cannot
+// be encrypted. Nothing is written.
+Envio PrepararEnvio(const QString &ruta);
