@@ -482,6 +482,12 @@ bool TFpanel::ExportarUno(const FilaPanel &fila, const QString &carpeta)
                 return false;
             const QFileInfo info(elegido);
             destino = QDir(info.path()).filePath(info.completeBaseName() + extension);
+            // The save dialog asked about the name it showed; a file under the corrected
+            // extension is never replaced without asking too.
+            if (QFileInfo(destino) != info && QFileInfo::exists(destino)
+                && MostrarMensaje(destino + QStringLiteral(" ya existe. ¿Desea sobreescribirlo?"), kMensajeConfirmacion)
+                       != kRespuestaSi)
+                return false;
         }
     }
     CopiarSolicitud(fila.ruta, destino);

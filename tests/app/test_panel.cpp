@@ -675,6 +675,12 @@ private slots:
                                        << QStringList{} << QStringList{"Beta.pol"} << 1;
         QTest::newRow("guardar como") << QStringList{"Delta"} << QStringList{"Delta.pdf"} << QList<int>{kRespuestaNo}
                                       << QStringList{"otro.txt"} << QStringList{"otro.pdf"} << 1;
+        QTest::newRow("guardar como sobre otro, si") << QStringList{"Delta"} << QStringList{"Delta.pdf", "otro.pdf"}
+                                                     << QList<int>{kRespuestaNo, kRespuestaSi} << QStringList{"otro.txt"}
+                                                     << QStringList{"otro.pdf"} << 2;
+        QTest::newRow("guardar como sobre otro, no") << QStringList{"Delta"} << QStringList{"Delta.pdf", "otro.pdf"}
+                                                     << QList<int>{kRespuestaNo, kRespuestaNo} << QStringList{"otro.txt"}
+                                                     << QStringList{} << 2;
         QTest::newRow("guardar cancelado") << QStringList{"Beta", "alfa"} << QStringList{"Beta.pol"}
                                            << QList<int>{kRespuestaNo} << QStringList{""} << QStringList{"alfa.pol"} << 1;
     }
