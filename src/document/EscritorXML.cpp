@@ -89,53 +89,84 @@ char *Texto(const NodoXML &nodo, char *p)
 char *Nombre(const NodoXML &nodo, char *p)
 {
     const QString &nombre = nodo.Nombre();
-    for (QChar c : nombre) {
-        if (c.unicode() > 0xFF)
-            throw ErrorVelmoran(QStringLiteral("El nombre de elemento «%1» no se puede escribir en "
-                                               "ISO-8859-1.")
-                                    .arg(nombre));
-        *p++ = static_cast<char>(c.unicode());
+    const qsizetype n = nombre.size();
+    const char16_t *d = reinterpret_cast<const char16_t *>(nombre.constData());
+    char16_t todos = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        todos |= d[i];
+        p[i] = static_cast<char>(d[i]);
     }
-    return p;
+    if (todos > 0xFF)
+        throw ErrorVelmoran(QStringLiteral("El nombre de elemento «%1» no se puede escribir en "
+                                           "ISO-8859-1.")
+                                .arg(nombre));
+    return p + n;
 }
 
-void Elemento(const NodoXML &nodo, QByteArray &salida)
+// The output buffer, written through a raw pointer and grown only when an element may not fit.
+// Left as it was when the writing fails.
+struct Salida {
+    QByteArray &bytes;
+    const qsizetype inicio;
+    char *p;
+    char *limite;
+    bool terminada = false;
+
+    explicit Salida(QByteArray &b) : bytes(b), inicio(b.size())
+    {
+        bytes.resize(std::max(bytes.capacity(), inicio + qsizetype(64 * 1024)));
+        p = bytes.data() + inicio;
+        limite = bytes.data() + bytes.size();
+    }
+    Salida(const Salida &) = delete;
+    Salida &operator=(const Salida &) = delete;
+    ~Salida() { bytes.truncate(terminada ? p - bytes.constData() : inicio); }
+    void Asegurar(qsizetype n)
+    {
+        if (limite - p >= n)
+            return;
+        const qsizetype usado = p - bytes.constData();
+        bytes.resize(std::max(2 * bytes.size(), usado + n));
+        p = bytes.data() + usado;
+        limite = bytes.data() + bytes.size();
+    }
+};
+
+void Elemento(const NodoXML &nodo, Salida &salida)
 {
-    // Room for the start tag, the text and the end tag; the children grow it in turn.
-    const qsizetype antes = salida.size();
-    const qsizetype maximo = 2 * nodo.Nombre().size() + 5 + kMaximoPorUnidad * nodo.Texto().size();
-    if (salida.capacity() < antes + maximo)
-        salida.reserve(std::max(2 * salida.capacity(), antes + maximo));
-    salida.resize(antes + maximo);
-    char *p = salida.data() + antes;
+    // Room for the start tag, the text and the end tag; the children make their own room.
+    const qsizetype nombre = nodo.Nombre().size();
+    salida.Asegurar(2 * nombre + 5 + kMaximoPorUnidad * nodo.Texto().size());
+    char *p = salida.p;
     *p++ = '<';
     p = Nombre(nodo, p);
     if (nodo.Texto().isEmpty() && nodo.NumHijos() == 0) {
         *p++ = '/';
         *p++ = '>';
-        salida.truncate(p - salida.constData());
+        salida.p = p;
         return;
     }
     *p++ = '>';
     p = Texto(nodo, p);
     if (nodo.NumHijos() > 0) {
-        salida.truncate(p - salida.constData());
+        salida.p = p;
         for (qsizetype i = 0; i < nodo.NumHijos(); ++i)
             Elemento(*nodo.Hijo(i), salida);
-        const qsizetype ahora = salida.size();
-        salida.resize(ahora + nodo.Nombre().size() + 3);
-        p = salida.data() + ahora;
+        salida.Asegurar(nombre + 3);
+        p = salida.p;
     }
     *p++ = '<';
     *p++ = '/';
     p = Nombre(nodo, p);
     *p++ = '>';
-    salida.truncate(p - salida.constData());
+    salida.p = p;
 }
 
 }  // namespace
 
 void EscribirElementoXML(const NodoXML &nodo, QByteArray &salida)
 {
-    Elemento(nodo, salida);
+    Salida escritura(salida);
+    Elemento(nodo, escritura);
+    escritura.terminada = true;
 }

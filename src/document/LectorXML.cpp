@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <expat.h>
 
+#include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -128,12 +132,358 @@ QString Motivo(XML_Error codigo)
 
 }  // namespace
 
+// Element names read, kept for the whole run in storage that is never freed, so that the QString
+// of a name is raw data: nodes share it without reference counting. Element names are those of
+// the format, a few hundred; once this storage is full, further names are ordinary QStrings.
+class NombresPermanentes {
+public:
+    // The name held in [n, n + largo) (ASCII); the empty QString when there is no room left.
+    static QString Nombre(const unsigned char *n, qsizetype largo, uint32_t hash)
+    {
+        const std::lock_guard<std::mutex> cierre(s_cerrojo);
+        for (uint32_t i = hash % kHuecos;; i = (i + 1) % kHuecos) {
+            Hueco &hueco = s_huecos[i];
+            if (hueco.largo == 0) {
+                if (s_ocupados >= kHuecos / 2 || s_usado + static_cast<size_t>(largo) > kCaracteres)
+                    return QString();
+                ++s_ocupados;
+                hueco.inicio = static_cast<uint32_t>(s_usado);
+                hueco.largo = static_cast<uint32_t>(largo);
+                for (qsizetype k = 0; k < largo; ++k)
+                    s_caracteres[s_usado++] = n[k];
+            } else if (hueco.largo != static_cast<uint32_t>(largo) ||
+                       !Iguales(s_caracteres + hueco.inicio, n, largo)) {
+                continue;
+            }
+            return QString::fromRawData(reinterpret_cast<const QChar *>(s_caracteres + hueco.inicio),
+                                        largo);
+        }
+    }
+
+private:
+    static bool Iguales(const char16_t *a, const unsigned char *b, qsizetype largo)
+    {
+        for (qsizetype k = 0; k < largo; ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+    struct Hueco {
+        uint32_t inicio;
+        uint32_t largo;  // 0: free
+    };
+    static constexpr uint32_t kHuecos = 4096;
+    static constexpr size_t kCaracteres = 64 * 1024;
+    static inline std::mutex s_cerrojo;
+    static inline Hueco s_huecos[kHuecos];
+    static inline char16_t s_caracteres[kCaracteres];
+    static inline size_t s_usado = 0;
+    static inline uint32_t s_ocupados = 0;
+};
+
+// Direct reading of the documents the program writes itself: declared ISO-8859-1, elements
+// without attributes, text with the predefined entities and character references, nothing else.
+// The text is decoded straight into the tree; each distinct name is made a QString once. Anything
+// outside that subset (or wrong in it) makes it give up, and expat reads the whole document
+// again, so what is accepted, what is refused and every message stay expat's.
+struct LectorDirectoXML {
+    explicit LectorDirectoXML(const QByteArray &bytes)
+        : p(reinterpret_cast<const unsigned char *>(bytes.constData())), fin(p + bytes.size())
+    {
+    }
+
+    // The tree, or null when the document needs expat.
+    std::shared_ptr<ArbolXML> Leer()
+    {
+        if (!Declaracion())
+            return nullptr;
+        SaltarBlancos();
+        if (p == fin || *p != '<')
+            return nullptr;
+        arbol = std::make_shared<ArbolXML>();
+        pila.reserve(kProfundidadMaximaXML);
+        hijos.reserve(1024);
+        texto.reserve(4096);
+        do {
+            if (p == fin)
+                return nullptr;
+            bool bien;
+            if (*p != '<')
+                bien = Texto();
+            else if (fin - p >= 2 && p[1] == '/')
+                bien = Cierre();
+            else
+                bien = Apertura();
+            if (!bien)
+                return nullptr;
+        } while (!pila.empty());
+        SaltarBlancos();
+        return p == fin ? std::move(arbol) : nullptr;
+    }
+
+private:
+    struct Abierto {
+        const unsigned char *nombre;
+        qsizetype largo;
+        NodoXML *nodo;
+        size_t hijos0;  // its children in `hijos` start here
+        size_t texto0;  // its text in `texto` starts here
+    };
+    struct Nombrado {
+        const unsigned char *bytes = nullptr;
+        qsizetype largo = 0;
+        QString nombre;
+    };
+    static constexpr size_t kHuecosNombres = 1024;
+
+    static bool Blanco(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool Letra(unsigned char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    }
+    static bool ParteNombre(unsigned char c)
+    {
+        return Letra(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+    void SaltarBlancos()
+    {
+        while (p != fin && Blanco(*p))
+            ++p;
+    }
+    bool Sigue(std::string_view s) const
+    {
+        return static_cast<size_t>(fin - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
+    }
+
+    bool Declaracion()
+    {
+        constexpr std::string_view kInicio = "<?xml version=\"1.0\" encoding=\"";
+        constexpr std::string_view kLatin1 = "iso-8859-1";
+        if (!Sigue(kInicio))
+            return false;
+        p += kInicio.size();
+        if (static_cast<size_t>(fin - p) < kLatin1.size())
+            return false;
+        for (char c : kLatin1)
+            if (std::tolower(*p++) != c)
+                return false;
+        if (!Sigue("\"?>"))
+            return false;
+        p += 3;
+        return true;
+    }
+
+    static bool Iguales(const unsigned char *a, const unsigned char *b, qsizetype largo)
+    {
+        for (qsizetype k = 0; k < largo; ++k)
+            if (a[k] != b[k])
+                return false;
+        return true;
+    }
+
+    // The shared QString of the name held in [n, n + largo); null when there are too many names.
+    const QString *Nombre(const unsigned char *n, qsizetype largo)
+    {
+        // Names differ in length or at their ends; the bytes are compared anyway.
+        const uint32_t h = (static_cast<uint32_t>(largo) ^ (uint32_t(n[0]) << 8) ^
+                            (uint32_t(n[largo / 2]) << 16) ^ (uint32_t(n[largo - 1]) << 24) ^
+                            uint32_t(n[largo > 1 ? largo - 2 : 0]) * 31u) *
+                           2654435761u >> 8;
+        for (size_t i = h % kHuecosNombres;; i = (i + 1) % kHuecosNombres) {
+            Nombrado &hueco = nombres[i];
+            if (!hueco.bytes) {
+                if (++ocupados > kHuecosNombres / 2)
+                    return nullptr;
+                hueco.bytes = n;
+                hueco.largo = largo;
+                hueco.nombre = NombresPermanentes::Nombre(n, largo, h);
+                if (hueco.nombre.isNull())
+                    hueco.nombre = QString::fromLatin1(reinterpret_cast<const char *>(n), largo);
+                return &hueco.nombre;
+            }
+            if (hueco.largo == largo && Iguales(hueco.bytes, n, largo))
+                return &hueco.nombre;
+        }
+    }
+
+    bool Apertura()
+    {
+        ++p;
+        const unsigned char *n = p;
+        if (p == fin || !Letra(*p))
+            return false;
+        while (p != fin && ParteNombre(*p))
+            ++p;
+        const qsizetype largo = p - n;
+        SaltarBlancos();
+        if (p == fin)
+            return false;
+        bool vacio = false;
+        if (*p == '/') {
+            if (fin - p < 2 || p[1] != '>')
+                return false;
+            vacio = true;
+            p += 2;
+        } else if (*p == '>') {
+            ++p;
+        } else {
+            return false;
+        }
+        if (static_cast<int>(pila.size()) >= kProfundidadMaximaXML)
+            return false;
+        const QString *nombre = Nombre(n, largo);
+        if (!nombre)
+            return false;
+        NodoXML *nodo;
+        if (pila.empty()) {
+            nodo = arbol->FijarRaiz(*nombre);
+        } else {
+            nodo = arbol->Nuevo(*nombre);
+            hijos.push_back(nodo);
+        }
+        if (!vacio)
+            pila.push_back({n, largo, nodo, hijos.size(), texto.size()});
+        return true;
+    }
+
+    bool Cierre()
+    {
+        p += 2;
+        if (pila.empty())
+            return false;
+        const Abierto abierto = pila.back();
+        if (fin - p < abierto.largo ||
+            !Iguales(p, abierto.nombre, abierto.largo))
+            return false;
+        p += abierto.largo;
+        SaltarBlancos();
+        if (p == fin || *p != '>')
+            return false;
+        ++p;
+        NodoXML &nodo = *abierto.nodo;
+        const size_t numHijos = hijos.size() - abierto.hijos0;
+        if (numHijos > 0) {
+            nodo.m_hijos.assign(hijos.begin() + static_cast<std::ptrdiff_t>(abierto.hijos0), hijos.end());
+            hijos.resize(abierto.hijos0);
+        }
+        // Same rule as the expat reading: blanks between children are not a value.
+        const size_t largoTexto = texto.size() - abierto.texto0;
+        if (largoTexto > 0) {
+            const char16_t *t = texto.data() + abierto.texto0;
+            bool blancos = numHijos > 0;
+            for (size_t i = 0; blancos && i < largoTexto; ++i)
+                blancos = t[i] == u' ' || t[i] == u'\t' || t[i] == u'\n' || t[i] == u'\r';
+            if (!blancos)
+                nodo.FijarTexto(QString(reinterpret_cast<const QChar *>(t), static_cast<qsizetype>(largoTexto)));
+            texto.resize(abierto.texto0);
+        }
+        pila.pop_back();
+        return true;
+    }
+
+    // Text up to the next '<', line ends normalised to LF as XML reads them.
+    bool Texto()
+    {
+        while (p != fin && *p != '<') {
+            const unsigned char *tramo = p;
+            while (p != fin && *p >= 0x20 && *p != '<' && *p != '&' && *p != ']')
+                ++p;
+            texto.insert(texto.end(), tramo, p);
+            if (p == fin || *p == '<')
+                break;
+            const unsigned char c = *p;
+            if (c == '\t' || c == '\n') {
+                texto.push_back(c);
+                ++p;
+            } else if (c == '\r') {
+                texto.push_back(u'\n');
+                ++p;
+                if (p != fin && *p == '\n')
+                    ++p;
+            } else if (c == ']') {
+                if (Sigue("]]>"))
+                    return false;
+                texto.push_back(c);
+                ++p;
+            } else if (c == '&') {
+                if (!Referencia())
+                    return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Referencia()
+    {
+        ++p;
+        static constexpr std::pair<std::string_view, char16_t> kEntidades[] = {
+            {"amp;", u'&'}, {"lt;", u'<'}, {"gt;", u'>'}, {"quot;", u'"'}, {"apos;", u'\''}};
+        for (const auto &[nombre, caracter] : kEntidades)
+            if (Sigue(nombre)) {
+                p += nombre.size();
+                texto.push_back(caracter);
+                return true;
+            }
+        if (p == fin || *p != '#')
+            return false;
+        ++p;
+        const bool hexa = p != fin && *p == 'x';
+        if (hexa)
+            ++p;
+        char32_t valor = 0;
+        int cifras = 0;
+        for (; p != fin && *p != ';'; ++p, ++cifras) {
+            int d;
+            if (*p >= '0' && *p <= '9')
+                d = *p - '0';
+            else if (hexa && *p >= 'a' && *p <= 'f')
+                d = *p - 'a' + 10;
+            else if (hexa && *p >= 'A' && *p <= 'F')
+                d = *p - 'A' + 10;
+            else
+                return false;
+            if (cifras >= 8)
+                return false;
+            valor = valor * (hexa ? 16 : 10) + static_cast<char32_t>(d);
+        }
+        if (p == fin || cifras == 0)
+            return false;
+        ++p;
+        const bool valido = valor == 0x9 || valor == 0xA || valor == 0xD ||
+                            (valor >= 0x20 && valor <= 0xD7FF) ||
+                            (valor >= 0xE000 && valor <= 0xFFFD) ||
+                            (valor >= 0x10000 && valor <= 0x10FFFF);
+        if (!valido)
+            return false;
+        if (valor > 0xFFFF) {
+            texto.push_back(QChar::highSurrogate(valor));
+            texto.push_back(QChar::lowSurrogate(valor));
+        } else {
+            texto.push_back(static_cast<char16_t>(valor));
+        }
+        return true;
+    }
+
+    const unsigned char *p;
+    const unsigned char *fin;
+    std::shared_ptr<ArbolXML> arbol;
+    std::vector<Abierto> pila;
+    std::vector<NodoXML *> hijos;  // children of every open element, stacked
+    std::vector<char16_t> texto;   // text of every open element, stacked
+    std::vector<Nombrado> nombres = std::vector<Nombrado>(kHuecosNombres);
+    size_t ocupados = 0;
+};
+
 std::shared_ptr<ArbolXML> LeerArbolXML(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
         throw ErrorVelmoran(QStringLiteral("El documento XML está vacío."));
     if (bytes.size() > std::numeric_limits<int>::max())
         throw ErrorVelmoran(QStringLiteral("El documento XML es demasiado grande."));
+    if (std::shared_ptr<ArbolXML> arbol = LectorDirectoXML(bytes).Leer())
+        return arbol;
     Lectura l;
     l.parser = XML_ParserCreate(nullptr);
     if (!l.parser)

@@ -44,6 +44,7 @@ public:
 
 private:
     friend class ArbolXML;
+    friend struct LectorDirectoXML;
     // Index of the rows of one tag; only collections ever build one.
     struct Indice {
         QString etiqueta;
