@@ -8,7 +8,7 @@ class TFmenu;
 
 // "ini" for a legacy application (an INI file with a section edit or altres), "xml" for an
 // application of this program, or the empty text after telling the user why the file is refused.
-// A version other than this program's is accepted with a warning.
+// A version other than this program's is accepted with a warning. The messages are shown as boxes.
 QString TipoFicheroPanel(const QString &ruta);
 
 // Opens the application file in a new editor of the main window. tipo ("O"/"S") goes into the
