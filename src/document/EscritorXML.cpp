@@ -139,6 +139,8 @@ void Elemento(const NodoXML &nodo, Salida &salida)
     salida.Asegurar(2 * nombre + 5 + kMaximoPorUnidad * nodo.Texto().size());
     char *p = salida.p;
     *p++ = '<';
+    // The end tag copies the name from the start tag (the buffer may move: an offset).
+    const qsizetype enNombre = p - salida.bytes.constData();
     p = Nombre(nodo, p);
     if (nodo.Texto().isEmpty() && nodo.NumHijos() == 0) {
         *p++ = '/';
@@ -157,7 +159,8 @@ void Elemento(const NodoXML &nodo, Salida &salida)
     }
     *p++ = '<';
     *p++ = '/';
-    p = Nombre(nodo, p);
+    std::memcpy(p, salida.bytes.constData() + enNombre, static_cast<size_t>(nombre));
+    p += nombre;
     *p++ = '>';
     salida.p = p;
 }

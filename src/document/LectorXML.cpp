@@ -233,6 +233,7 @@ private:
         const unsigned char *bytes = nullptr;
         qsizetype largo = 0;
         QString nombre;
+        Nombrado *siguiente = nullptr;  // the name read after this one last time
     };
     static constexpr size_t kHuecosNombres = 1024;
 
@@ -247,8 +248,10 @@ private:
     }
     void SaltarBlancos()
     {
-        while (p != fin && Blanco(*p))
-            ++p;
+        const unsigned char *q = p;
+        while (q != fin && Blanco(*q))
+            ++q;
+        p = q;
     }
     bool Sigue(std::string_view s) const
     {
@@ -281,8 +284,8 @@ private:
         return true;
     }
 
-    // The shared QString of the name held in [n, n + largo); null when there are too many names.
-    const QString *Nombre(const unsigned char *n, qsizetype largo)
+    // The entry of the name held in [n, n + largo); null when there are too many names.
+    Nombrado *Nombre(const unsigned char *n, qsizetype largo)
     {
         // Names differ in length or at their ends; the bytes are compared anyway.
         const uint32_t h = (static_cast<uint32_t>(largo) ^ (uint32_t(n[0]) << 8) ^
@@ -299,10 +302,10 @@ private:
                 hueco.nombre = NombresPermanentes::Nombre(n, largo, h);
                 if (hueco.nombre.isNull())
                     hueco.nombre = QString::fromLatin1(reinterpret_cast<const char *>(n), largo);
-                return &hueco.nombre;
+                return &hueco;
             }
             if (hueco.largo == largo && Iguales(hueco.bytes, n, largo))
-                return &hueco.nombre;
+                return &hueco;
         }
     }
 
@@ -310,11 +313,33 @@ private:
     {
         ++p;
         const unsigned char *n = p;
-        if (p == fin || !Letra(*p))
-            return false;
-        while (p != fin && ParteNombre(*p))
-            ++p;
-        const qsizetype largo = p - n;
+        // Rows repeat their children in the same order: the name that followed the previous
+        // one last time is tried first.
+        Nombrado *nombrado = nullptr;
+        if (anterior && anterior->siguiente) {
+            const Nombrado &previsto = *anterior->siguiente;
+            if (fin - p > previsto.largo && Iguales(p, previsto.bytes, previsto.largo) &&
+                !ParteNombre(p[previsto.largo])) {
+                nombrado = anterior->siguiente;
+                p += previsto.largo;
+            }
+        }
+        if (!nombrado) {
+            if (p == fin || !Letra(*p))
+                return false;
+            const unsigned char *q = p + 1;
+            while (q != fin && ParteNombre(*q))
+                ++q;
+            p = q;
+            nombrado = Nombre(n, p - n);
+            if (!nombrado)
+                return false;
+            if (anterior)
+                anterior->siguiente = nombrado;
+        }
+        anterior = nombrado;
+        const qsizetype largo = nombrado->largo;
+        const QString *nombre = &nombrado->nombre;
         SaltarBlancos();
         if (p == fin)
             return false;
@@ -330,9 +355,6 @@ private:
             return false;
         }
         if (static_cast<int>(pila.size()) >= kProfundidadMaximaXML)
-            return false;
-        const QString *nombre = Nombre(n, largo);
-        if (!nombre)
             return false;
         NodoXML *nodo;
         if (pila.empty()) {
@@ -386,9 +408,11 @@ private:
     {
         while (p != fin && *p != '<') {
             const unsigned char *tramo = p;
-            while (p != fin && *p >= 0x20 && *p != '<' && *p != '&' && *p != ']')
-                ++p;
-            texto.insert(texto.end(), tramo, p);
+            const unsigned char *q = p;
+            while (q != fin && *q >= 0x20 && *q != '<' && *q != '&' && *q != ']')
+                ++q;
+            p = q;
+            texto.insert(texto.end(), tramo, q);
             if (p == fin || *p == '<')
                 break;
             const unsigned char c = *p;
@@ -474,6 +498,7 @@ private:
     std::vector<char16_t> texto;   // text of every open element, stacked
     std::vector<Nombrado> nombres = std::vector<Nombrado>(kHuecosNombres);
     size_t ocupados = 0;
+    Nombrado *anterior = nullptr;  // the name of the last start tag
 };
 
 std::shared_ptr<ArbolXML> LeerArbolXML(const QByteArray &bytes)

@@ -63,7 +63,8 @@ const std::vector<qsizetype> &NodoXML::Posiciones(const QString &etiqueta) const
 NodoXML *ArbolXML::Nuevo(QString nombre)
 {
     if (m_usados == kPorBloque) {
-        m_bloques.push_back(std::make_unique<NodoXML[]>(kPorBloque));
+        // Every member has its initialiser: no need to zero the block first.
+        m_bloques.push_back(std::make_unique_for_overwrite<NodoXML[]>(kPorBloque));
         m_usados = 0;
     }
     NodoXML *nodo = &m_bloques.back()[m_usados++];
