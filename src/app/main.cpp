@@ -1,12 +1,12 @@
 #include "Arranque.h"
+#include "TFNuevaSolicitud.h"
 #include "TFmenu.h"
+#include "TFpanel.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "dialogs/Mensajes.h"
-#include "editor/EditorEnBlanco.h"
 
 #include <QApplication>
-#include <QInputDialog>
 
 int main(int argc, char **argv)
 {
@@ -23,17 +23,8 @@ int main(int argc, char **argv)
     }
 
     ServiciosMenu servicios;
-    // New application: a blank editor of the chosen kind under a temporary name (the naming
-    // dialog and the new file come later).
-    servicios.nuevaSolicitud = [](TFmenu &menu) {
-        const QStringList tipos{QStringLiteral("Obras"), QStringLiteral("Servicios")};
-        bool aceptado = false;
-        const QString elegido = QInputDialog::getItem(&menu, QStringLiteral("Nueva solicitud"),
-                                                      QStringLiteral("Tipo de solicitud:"), tipos, 0, false, &aceptado);
-        if (!aceptado)
-            return;
-        AbrirEditorEnBlanco(menu, elegido == tipos[0] ? QStringLiteral("O") : QStringLiteral("S"), NombreProvisional());
-    };
+    servicios.abrirPanel = AbrirPanelControl;  // also on the first activation of the main window
+    servicios.nuevaSolicitud = NuevaSolicitudConDialogo;
     TFmenu menu(servicios);
     const QString aviso = PrimerArranque();
     if (!aviso.isEmpty())
