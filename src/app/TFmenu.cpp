@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -416,13 +417,24 @@ void TFmenu::BayudaClick()
         QDesktopServices::openUrl(url);
 }
 
+void TFmenu::PrimeraActivacion()
+{
+    if (!m_primeraActivacion)
+        return;
+    m_primeraActivacion = false;
+    // The control panel opens once, on the first activation, when it is part of the build.
+    if (m_servicios.abrirPanel)
+        QMetaObject::invokeMethod(this, &TFmenu::BpanelClick, Qt::QueuedConnection);
+}
+
 bool TFmenu::event(QEvent *evento)
 {
-    if (evento->type() == QEvent::WindowActivate && m_primeraActivacion) {
-        m_primeraActivacion = false;
-        // The control panel opens once, on the first activation, when it is part of the build.
-        if (m_servicios.abrirPanel)
-            QMetaObject::invokeMethod(this, &TFmenu::BpanelClick, Qt::QueuedConnection);
+    if (evento->type() == QEvent::WindowActivate) {
+        PrimeraActivacion();
+    } else if (evento->type() == QEvent::Show && m_primeraActivacion) {
+        // Without a window manager (a virtual display) the window may never be activated:
+        // then the first show stands for the first activation.
+        QTimer::singleShot(500, this, &TFmenu::PrimeraActivacion);
     }
     return QMainWindow::event(evento);
 }

@@ -61,6 +61,7 @@ private:
     void ActualizarComandosEditor();
     void Reenviar(void (ComandosEditor::*comando)());
     void NoDisponible(const QString &que);
+    void PrimeraActivacion();
 
     ServiciosMenu m_servicios;
     QMdiArea *m_area = nullptr;
