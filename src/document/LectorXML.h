@@ -2,7 +2,8 @@
 // Parsing of application documents into the tree of NodoXML. The files the program writes
 // itself (ISO-8859-1, no attributes, comments or other markup) are read directly; any other
 // document, and any document the direct reading does not accept, is parsed with expat, a strict,
-// conforming parser, so what is accepted and every message stay expat's.
+// conforming parser, so what is accepted and every message stay expat's. The direct reading is
+// ours because expat alone took most of the time budget for opening a full application.
 //
 // The encoding comes from a byte-order mark or the declaration (UTF-8 when there is none):
 // ISO-8859-1, UTF-8, UTF-16, US-ASCII and windows-1252, under their usual names.
