@@ -120,12 +120,26 @@ private:
         return v;
     }
 
-    // A row from values by element name; children not named are written empty.
+    // A row just added, from values by element name; children not named are written empty, all in the
+    // row's written order.
+    using Valores = std::vector<std::pair<QString, QString>>;
     template <class Fila>
-    static void LlenarFila(Fila fila, const QHash<QString, QString> &valores)
+    static void LlenarFila(Fila fila, const Valores &valores)
     {
-        for (const QString &campo : Fila::Campos())
-            fila.FijarTextoDe(campo, valores.value(campo));
+        NodoXML &nodo = fila.Nodo();
+        for (const QString &campo : Fila::Campos()) {
+            QString texto;
+            for (const auto &[nombre, valor] : valores)
+                if (nombre == campo) {
+                    texto = valor;
+                    break;
+                }
+            if (texto.contains(u'\r')) {
+                texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                texto.replace(u'\r', u'\n');
+            }
+            nodo.Anadir(campo)->FijarTexto(std::move(texto));
+        }
     }
 
     void Grupos(TXMLLsubgrupoType seccion) const
@@ -175,9 +189,9 @@ private:
         for (int f = 0; f < filas; ++f) {
             if (!FilaUsada(m, *t, f))
                 continue;
-            QHash<QString, QString> valores;
+            Valores valores;
             for (const Columna &c : t->columnas)
-                valores.insert(QLatin1String(c.elemento), Valor(m.Celda(tabla, c.columna, f), c.clase, tabla));
+                valores.emplace_back(QLatin1String(c.elemento), Valor(m.Celda(tabla, c.columna, f), c.clase, tabla));
             LlenarFila(seccion.Add(), valores);
         }
     }
@@ -233,9 +247,9 @@ private:
             const QString ano = Txt("E3aano", n);
             if (ano.isEmpty())
                 continue;
-            QHash<QString, QString> v{{QStringLiteral("ano"), ano}, {QStringLiteral("coddivisa"), kUno}};
+            Valores v{{QStringLiteral("ano"), ano}, {QStringLiteral("coddivisa"), kUno}};
             for (const auto &c : kCampos)
-                v.insert(QLatin1String(c[0]), Imp(Txt(c[1], n)));
+                v.emplace_back(QLatin1String(c[0]), Imp(Txt(c[1], n)));
             LlenarFila(seccion.Add(), v);
         }
     }

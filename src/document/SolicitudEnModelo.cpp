@@ -40,13 +40,25 @@ bool AbrirSolicitudEnModelo(FormModel &modelo, const QString &fichero, ReglasCar
 ResultadoGuardado GuardarSolicitudDesdeModelo(const FormModel &modelo, const QString &fichero,
                                               const std::function<bool(const QString &)> &confirmar)
 {
-    const std::optional<TXMLSolicitudType> guardada = LeerFicheroSolicitud(fichero);
-    const TXMLSolicitudType nueva = Generar(modelo);
-    if (guardada && SolicitudesIguales(*guardada, nueva))
+    const QByteArray nuevo = GenerarTextoSolicitud(modelo);
+    // The stored text as written by this program is compared byte for byte; any other text (a
+    // plain file, another writer's layout) through its document's root text.
+    bool igual = false;
+    try {
+        QByteArray guardado = LeerArchivo(fichero);
+        if (!EsSolicitudEnClaro(guardado)) {
+            TCrypto crypto;
+            guardado = crypto.Descifrar(guardado);
+        }
+        igual = guardado == nuevo || LeerSolicitud(guardado).XMLFichero() == nuevo;
+    } catch (const ErrorVelmoran &) {
+        igual = false;  // missing or unreadable: the content counts as changed
+    }
+    if (igual)
         return ResultadoGuardado::SinCambios;
     if (confirmar && !confirmar(QString::fromUtf8(kPreguntaGuardar)))
         return ResultadoGuardado::Descartada;
-    GuardarFicheroSolicitud(nueva, fichero);
+    EscribirTextoSolicitud(fichero, nuevo);
     return ResultadoGuardado::Guardada;
 }
 
