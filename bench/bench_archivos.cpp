@@ -130,6 +130,26 @@ void BM_Guardar(benchmark::State &state)
 }
 BENCHMARK(BM_Guardar)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
+// The save as the editor window runs it, in text steps: stored text re-serialised, new text,
+// compared; written when different.
+void BM_GuardarPorTextos(benchmark::State &state)
+{
+    const QString ruta = Datos().raiz.filePath(QStringLiteral("pendientes/textos.pol"));
+    QFile::remove(ruta);
+    QFile::copy(Fichero(static_cast<int>(state.range(0))), ruta);
+    FormModel m;
+    AbrirSolicitudEnModelo(m, ruta);
+    EscribirTextoSolicitud(ruta, GenerarTextoSolicitud(m));
+    for (auto _ : state) {
+        const std::optional<QByteArray> guardado = LeerTextoSolicitud(ruta);
+        const QByteArray actual = GenerarTextoSolicitud(m);
+        if (!guardado || *guardado != actual)
+            EscribirTextoSolicitud(ruta, actual);
+    }
+    state.SetLabel("sin cambios");
+}
+BENCHMARK(BM_GuardarPorTextos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The two halves of a save: reading the stored document, and building the new one.
 void BM_LeerGuardada(benchmark::State &state)
 {
