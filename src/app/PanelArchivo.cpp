@@ -4,6 +4,7 @@
 #include "common/Error.h"
 #include "dialogs/Mensajes.h"
 #include "document/FicheroSolicitud.h"
+#include "editor/ArchivoSolicitudPol.h"
 #include "editor/TFPrincipal.h"
 
 #include <QMdiSubWindow>
@@ -31,6 +32,7 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
             *error = e.mensaje();
         return nullptr;
     }
+    editor->EstablecerArchivo(std::make_unique<ArchivoSolicitudPol>());
     if (!tipo.isEmpty())
         editor->EstablecerTipoSolicitud(tipo);
     if (!editor->AbrirSolicitud(ruta)) {
