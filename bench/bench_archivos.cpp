@@ -140,13 +140,16 @@ void BM_GuardarPorTextos(benchmark::State &state)
     FormModel m;
     AbrirSolicitudEnModelo(m, ruta);
     EscribirTextoSolicitud(ruta, GenerarTextoSolicitud(m));
+    int escrituras = 0;
     for (auto _ : state) {
         const std::optional<QByteArray> guardado = LeerTextoSolicitud(ruta);
         const QByteArray actual = GenerarTextoSolicitud(m);
-        if (!guardado || *guardado != actual)
+        if (!guardado || *guardado != actual) {
             EscribirTextoSolicitud(ruta, actual);
+            ++escrituras;
+        }
     }
-    state.SetLabel("sin cambios");
+    state.SetLabel("sin cambios, escrituras " + std::to_string(escrituras));
 }
 BENCHMARK(BM_GuardarPorTextos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
