@@ -4,9 +4,9 @@
 
 #include "common/Error.h"
 #include "common/IniCifrado.h"
-#include "dialogs/Fechas.h"
-#include "dialogs/Numeros.h"
-#include "editor/FormModel.h"
+#include "validadores/Fechas.h"
+#include "validadores/Numeros.h"
+#include "formulario/FormModel.h"
 
 #include <tuple>
 

@@ -1,14 +1,25 @@
 // The editor inside the main window: a blank application of either kind opens maximised as the
 // active child window, the main window's commands reach it, and closing asks as it should.
-#include "EditorPrueba.h"
+#include "ApoyoPruebas.h"
+#include "app/NombreSolicitud.h"
+#include "app/PanelArchivo.h"
 #include "app/TFmenu.h"
-#include "dialogs/Mensajes.h"
-#include "editor/EditorEnBlanco.h"
+#include "common/Mensajes.h"
+#include "document/FicheroSolicitud.h"
+#include "editor/TFPrincipal.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
+
+// A blank application written under `nombre` and opened as the program opens it; nullptr (with
+// the reason) when it could not be opened.
+TFPrincipal *AbrirEnBlanco(TFmenu &menu, const QString &tipo, const QString &nombre, QString *error = nullptr)
+{
+    const QString ruta = EscribirSolicitudPendiente(nombre, TextoSolicitudEnBlanco(tipo));
+    return dynamic_cast<TFPrincipal *>(AbrirEnEditor(menu, ruta, tipo, error));
+}
 
 class PruebaEditorMenu : public QObject {
     Q_OBJECT
@@ -16,11 +27,6 @@ class PruebaEditorMenu : public QObject {
 
 private slots:
     void initTestCase() { m_raiz = std::make_unique<RaizPrueba>(); }
-
-    void nombreProvisional()
-    {
-        QCOMPARE(NombreProvisional(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))), QStringLiteral("Nueva 20260304-050607"));
-    }
 
     void abrirEnBlanco_data()
     {
@@ -40,7 +46,7 @@ private slots:
             cajas << t;
             return kRespuestaNo;
         });
-        TFPrincipal *editor = AbrirEditorEnBlanco(menu, tipo, "Nueva prueba");
+        TFPrincipal *editor = AbrirEnBlanco(menu, tipo, "Nueva prueba");
         QVERIFY(editor);
         QCOMPARE(menu.EditorActivo(), static_cast<ComandosEditor *>(editor));
         QVERIFY(menu.Area()->activeSubWindow()->isMaximized());
@@ -54,55 +60,53 @@ private slots:
         menu.Accion("Bvalidar")->trigger();
         QCOMPARE(cajas.size(), 1);
         QVERIFY2(cajas[0].contains("aún no está disponible"), qPrintable(cajas[0]));
-        // Unchanged: closes without a question.
+        // Saved, then closed unchanged: no question.
+        editor->TBGuardarClick();
         cajas.clear();
         QVERIFY(menu.CerrarHijas());
         QVERIFY(cajas.isEmpty());
         QTRY_VERIFY(!menu.Accion("Bguardar")->isEnabled());
     }
 
-    // A changed blank application asks; this version cannot write it, says so on Yes and keeps
-    // the editor open with its data; No discards the changes and closes.
+    // A changed application asks on closing: No discards the changes and closes, Yes writes them.
     void cerrarCambiada()
     {
         TFmenu menu;
         menu.show();
-        TFPrincipal *editor = AbrirEditorEnBlanco(menu, "O", "Cambiada");
-        QVERIFY(editor);
-        editor->Modelo().EstablecerTexto("Enombre", "EMPRESA");
         QStringList cajas;
-        int respuesta = kRespuestaSi;
+        int respuesta = kRespuestaNo;
         RespondedorMensajesTemporal respondedor([&](const QString &t, int tipo) {
             cajas << QString::number(tipo) + ":" + t;
             return tipo == kMensajeConfirmacion ? respuesta : kRespuestaAceptar;
         });
-        QVERIFY(!menu.CerrarHijas());
-        QCOMPARE(cajas.size(), 2);
-        QCOMPARE(cajas[0], QStringLiteral("1:¿Desea guardar los datos?"));
-        QVERIFY(cajas[1].startsWith("2:No se han podido guardar los datos de la solicitud."));
-        QCOMPARE(editor->Modelo().Texto("Enombre"), QStringLiteral("EMPRESA"));
-        cajas.clear();
-        respuesta = kRespuestaNo;
+        TFPrincipal *editor = AbrirEnBlanco(menu, "O", "Cambiada");
+        QVERIFY(editor);
+        const QString ruta = editor->FicheroSolicitud;
+        editor->Modelo().EstablecerTexto("Enombre", "DESCARTADA");
         QVERIFY(menu.CerrarHijas());
         QCOMPARE(cajas, QStringList{"1:¿Desea guardar los datos?"});
+        QCOMPARE(LeerFicheroSolicitud(ruta).Get_soli().Get_nombre(), QString());
+
+        cajas.clear();
+        respuesta = kRespuestaSi;
+        editor = dynamic_cast<TFPrincipal *>(AbrirEnEditor(menu, ruta, QString(), nullptr));
+        QVERIFY(editor);
+        editor->Modelo().EstablecerTexto("Enombre", "EMPRESA");
+        QVERIFY(menu.CerrarHijas());
+        QCOMPARE(cajas, QStringList{"1:¿Desea guardar los datos?"});
+        QCOMPARE(LeerFicheroSolicitud(ruta).Get_soli().Get_nombre(), QStringLiteral("EMPRESA"));
     }
 
-    // Pictures that cannot be read: the user is told and no window is added.
+    // Pictures that cannot be read: the user is told why and no window is added.
     void sinImagenes()
     {
-        RaizPrueba raiz;
-        QVERIFY(QDir(raiz.Ruta("PNGS/Obras")).removeRecursively());
+        InstalacionPrueba instalacion;
+        QVERIFY(QDir(instalacion.Ruta("PNGS/Obras")).removeRecursively());
         TFmenu menu;
-        QStringList cajas;
-        RespondedorMensajesTemporal respondedor([&](const QString &t, int tipo) {
-            cajas << QString::number(tipo) + ":" + t;
-            return kRespuestaAceptar;
-        });
-        QVERIFY(!AbrirEditorEnBlanco(menu, "O", "Sin imagenes"));
+        QString error;
+        QVERIFY(!AbrirEnBlanco(menu, "O", "Sin imagenes", &error));
         QCOMPARE(menu.Area()->subWindowList().size(), 0);
-        QCOMPARE(cajas.size(), 1);
-        QVERIFY2(cajas[0].startsWith("2:No se puede abrir la solicitud."), qPrintable(cajas[0]));
-        EstablecerCarpetaPrograma(m_raiz->Ruta(""));
+        QVERIFY2(error.contains("PNGS"), qPrintable(error));
     }
 };
 

@@ -13,7 +13,7 @@
 // reg_maquinaria_anexo). A row of them counts when any of its cells is filled.
 //
 // Memo line breaks in the model are the toolkit's own (LF); the document stores LF as well.
-#include "UXMLsolicitud.h"
+#include "document/UXMLsolicitud.h"
 
 #include <QString>
 

@@ -8,8 +8,8 @@
 #include "common/TCrypto.h"
 #include "document/EscritorXML.h"
 #include "document/FicheroSolicitud.h"
-#include "document/MapeoSolicitud.h"
-#include "editor/FormModel.h"
+#include "formulario/MapeoSolicitud.h"
+#include "formulario/FormModel.h"
 
 #include <QtTest>
 
@@ -208,7 +208,7 @@ private slots:
         const TXMLSolicitudType d = Generar(m, *cat);
         const QString ruta = CarpetaFuentes() + QStringLiteral("/tests/data/solicitudes/") + nombre;
         if (qEnvironmentVariableIsSet("VELMORAN_REGENERAR"))
-            GuardarFicheroSolicitud(d, ruta);
+            EscribirFicheroSolicitud(d, ruta);
         const QByteArray guardado = LeerTodo(ruta);
         QVERIFY(!EsSolicitudEnClaro(guardado));
         TCrypto crypto;

@@ -4,10 +4,10 @@
 
 #include "common/Error.h"
 #include "common/IniCifrado.h"
-#include "dialogs/ErrorConversion.h"
-#include "dialogs/Fechas.h"
-#include "dialogs/Numeros.h"
-#include "editor/FormModel.h"
+#include "validadores/ErrorConversion.h"
+#include "validadores/Fechas.h"
+#include "validadores/Numeros.h"
+#include "formulario/FormModel.h"
 
 #include <QHash>
 

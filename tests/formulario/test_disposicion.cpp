@@ -4,11 +4,11 @@
 #include "ApoyoPruebas.h"
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
-#include "editor/CatalogoCampos.h"
-#include "editor/DisposicionPagina.h"
-#include "editor/DisposicionServicios.h"
-#include "editor/FiltroEntrada.h"
-#include "editor/Paginas.h"
+#include "formulario/CatalogoCampos.h"
+#include "formulario/DisposicionPagina.h"
+#include "formulario/DisposicionServicios.h"
+#include "formulario/FiltroEntrada.h"
+#include "formulario/Paginas.h"
 
 #include <QtTest>
 

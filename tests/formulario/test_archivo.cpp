@@ -6,10 +6,10 @@
 #include "common/Error.h"
 #include "common/TCrypto.h"
 #include "common/Texto1252.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 #include "document/FicheroSolicitud.h"
-#include "document/SolicitudEnModelo.h"
-#include "editor/FormModel.h"
+#include "formulario/ArchivoSolicitudPol.h"
+#include "formulario/FormModel.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -88,7 +88,9 @@ void Desbloquear(const QString &carpeta)
 class TestArchivo : public QObject {
     Q_OBJECT
     QTemporaryDir raiz;
+    CarpetasTemporales carpetas{raiz.path(), raiz.path()};  // the machine catalogue is made here
     QByteArray obras;  // the works fixture, plain
+    ArchivoSolicitudPol pol;
 
     QString Ruta(const QString &nombre) const { return raiz.filePath(QStringLiteral("pendientes/") + nombre); }
 
@@ -96,7 +98,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(raiz.isValid());
-        EstablecerCarpetaPrograma(raiz.path());
         TCrypto c;
         c.CifrarArchivo(CarpetaFuentes() + QStringLiteral("/data/maquinas.ini"), raiz.filePath(QStringLiteral("maquinas.bd")));
         obras = c.Descifrar(LeerTodo(CarpetaFuentes() + QStringLiteral("/tests/data/solicitudes/obras.pol")));
@@ -128,13 +129,11 @@ private slots:
         const TXMLSolicitudType d = LeerSolicitud(obras);
         for (const bool cifrar : {true, false}) {
             const QString ruta = Ruta(QStringLiteral("sub/carpeta/ida.pol"));
-            GuardarFicheroSolicitud(d, ruta, cifrar);
+            EscribirFicheroSolicitud(d, ruta, cifrar);
             const QByteArray bytes = LeerTodo(ruta);
             QCOMPARE(EsSolicitudEnClaro(bytes), !cifrar);
             QCOMPARE(cifrar ? Cifrar(QByteArray()).size() + d.XMLFichero().size() : d.XMLFichero().size(), bytes.size());
-            const std::optional<TXMLSolicitudType> leido = LeerFicheroSolicitud(ruta);
-            QVERIFY(leido);
-            QCOMPARE(leido->XMLFichero(), obras);
+            QCOMPARE(LeerFicheroSolicitud(ruta).XMLFichero(), obras);
         }
     }
 
@@ -149,9 +148,7 @@ private slots:
         const QString ruta = Ruta(QStringLiteral("iv.pol"));
         QVERIFY(EscribirTodo(ruta, sal + iv + CBC(Clave(sal), iv, plano)));
         QVERIFY(LeerTodo(ruta).contains("<solicitud>"));
-        const std::optional<TXMLSolicitudType> leido = LeerFicheroSolicitud(ruta);
-        QVERIFY(leido);
-        QCOMPARE(leido->XMLFichero(), obras);
+        QCOMPARE(LeerFicheroSolicitud(ruta).XMLFichero(), obras);
     }
 
     void leerFallos_data()
@@ -170,9 +167,8 @@ private slots:
         QFile::remove(ruta);
         if (!bytes.isEmpty())
             QVERIFY(EscribirTodo(ruta, bytes));
-        QVERIFY(!LeerFicheroSolicitud(ruta));
         try {
-            LeerFicheroSolicitudOError(ruta);
+            LeerFicheroSolicitud(ruta);
             QFAIL("se esperaba un error");
         } catch (const ErrorVelmoran &e) {
             QVERIFY2(e.mensaje().contains(QLatin1String("fallo.pol")), qPrintable(e.mensaje()));
@@ -273,7 +269,7 @@ private slots:
         const QString ruta = Ruta(QStringLiteral("completa.pol"));
         QVERIFY(EscribirTodo(ruta, Cifrar(obras)));
         FormModel m;
-        QVERIFY(AbrirSolicitudEnModelo(m, ruta));
+        QVERIFY(AbrirEnModelo(pol, m, ruta));
         QCOMPARE(m.Texto(QStringLiteral("Enombre")), QStringLiteral("CONSTRUCCIONES RIBERA DEL TAJO, S.L."));
         QCOMPARE(m.Celda(QStringLiteral("Smaquinaria"), 0, 1), QStringLiteral("03.02.Camión hormigonera"));
         QCOMPARE(m.Filas(QStringLiteral("Sexperiencia")), 3);
@@ -285,7 +281,7 @@ private slots:
         QVERIFY(EscribirTodo(ruta, Cifrar(TextoDe(QString()))));
         FormModel m;
         const QByteArray antes = m.FotoValores();
-        QVERIFY(!AbrirSolicitudEnModelo(m, ruta));
+        QVERIFY(!AbrirEnModelo(pol, m, ruta));
         QVERIFY(m.FotoValores() == antes);
     }
 
@@ -312,7 +308,7 @@ private slots:
         FormModel m;
         relleno::RellenarModelo(m, false);
         const QByteArray antes = m.FotoValores();
-        QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, AbrirSolicitudEnModelo(m, ruta));
+        QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, AbrirEnModelo(pol, m, ruta));
         QVERIFY(m.FotoValores() == antes);
     }
 
@@ -330,26 +326,26 @@ private slots:
             };
         };
         // A missing file counts as changed: asked, and written encrypted on Yes.
-        QCOMPARE(GuardarSolicitudDesdeModelo(m, ruta, Responder(true)), ResultadoGuardado::Guardada);
+        QCOMPARE(GuardarDesdeModelo(pol, m, ruta, Responder(true)), ResultadoGuardado::Guardada);
         QCOMPARE(preguntas, QStringList{QString::fromUtf8(kPreguntaGuardar)});
         const QByteArray escrito = LeerTodo(ruta);
         QVERIFY(!EsSolicitudEnClaro(escrito));
-        QCOMPARE(LeerFicheroSolicitud(ruta)->XMLFichero(), obras);
+        QCOMPARE(LeerFicheroSolicitud(ruta).XMLFichero(), obras);
         // Unchanged: nothing asked, nothing written.
         preguntas.clear();
-        QCOMPARE(GuardarSolicitudDesdeModelo(m, ruta, Responder(true)), ResultadoGuardado::SinCambios);
-        QCOMPARE(GuardarSolicitudDesdeModelo(m, ruta), ResultadoGuardado::SinCambios);
+        QCOMPARE(GuardarDesdeModelo(pol, m, ruta, Responder(true)), ResultadoGuardado::SinCambios);
+        QCOMPARE(GuardarDesdeModelo(pol, m, ruta), ResultadoGuardado::SinCambios);
         QVERIFY(preguntas.isEmpty());
         QCOMPARE(LeerTodo(ruta), escrito);
         // Changed and answered No: the file stays as it was.
         m.EstablecerTexto(QStringLiteral("Enombre"), QStringLiteral("OTRA, S.A."));
-        QCOMPARE(GuardarSolicitudDesdeModelo(m, ruta, Responder(false)), ResultadoGuardado::Descartada);
+        QCOMPARE(GuardarDesdeModelo(pol, m, ruta, Responder(false)), ResultadoGuardado::Descartada);
         QCOMPARE(preguntas.size(), 1);
         QCOMPARE(LeerTodo(ruta), escrito);
         // Changed, not closing: written without asking.
-        QCOMPARE(GuardarSolicitudDesdeModelo(m, ruta), ResultadoGuardado::Guardada);
+        QCOMPARE(GuardarDesdeModelo(pol, m, ruta), ResultadoGuardado::Guardada);
         QCOMPARE(preguntas.size(), 1);
-        QCOMPARE(LeerFicheroSolicitud(ruta)->Get_soli().Get_nombre(), QStringLiteral("OTRA, S.A."));
+        QCOMPARE(LeerFicheroSolicitud(ruta).Get_soli().Get_nombre(), QStringLiteral("OTRA, S.A."));
     }
 
     void guardarFicheroEnClaroSinCambios()
@@ -359,10 +355,10 @@ private slots:
         QVERIFY(EscribirTodo(ruta, obras));
         FormModel m;
         relleno::RellenarModelo(m, true);
-        QCOMPARE(GuardarSolicitudDesdeModelo(m, ruta), ResultadoGuardado::SinCambios);
+        QCOMPARE(GuardarDesdeModelo(pol, m, ruta), ResultadoGuardado::SinCambios);
         QCOMPARE(LeerTodo(ruta), obras);
         m.EstablecerTexto(QStringLiteral("Elugar"), QStringLiteral("Talavera"));
-        QCOMPARE(GuardarSolicitudDesdeModelo(m, ruta), ResultadoGuardado::Guardada);
+        QCOMPARE(GuardarDesdeModelo(pol, m, ruta), ResultadoGuardado::Guardada);
         QVERIFY(!EsSolicitudEnClaro(LeerTodo(ruta)));
     }
 
@@ -383,16 +379,19 @@ private slots:
         const QByteArray valores = m.FotoValores();
         QString mensaje;
         try {
-            GuardarSolicitudDesdeModelo(m, ruta);
+            GuardarDesdeModelo(pol, m, ruta);
         } catch (const ErrorVelmoran &e) {
             mensaje = e.mensaje();
         }
         QString motivo;
-        const bool escrito = EscribirFicheroSolicitud(LeerSolicitud(obras), ruta, true, &motivo);
+        try {
+            EscribirFicheroSolicitud(LeerSolicitud(obras), ruta);
+        } catch (const ErrorVelmoran &e) {
+            motivo = e.mensaje();
+        }
         Desbloquear(carpeta);
         QVERIFY2(mensaje.startsWith(QLatin1String("No se ha podido guardar la solicitud")) && mensaje.contains(QLatin1String("bloqueada.pol")),
                  qPrintable(mensaje));
-        QVERIFY(!escrito);
         QVERIFY(motivo.startsWith(QLatin1String("No se ha podido guardar la solicitud")));
         QVERIFY(m.FotoValores() == valores);
         QCOMPARE(LeerTodo(ruta), antes);
@@ -405,31 +404,11 @@ private slots:
         QVERIFY(EscribirTodo(bloqueo, "x"));
         FormModel m;
         try {
-            GuardarSolicitudDesdeModelo(m, bloqueo + QStringLiteral("/sol.pol"));
+            GuardarDesdeModelo(pol, m, bloqueo + QStringLiteral("/sol.pol"));
             QFAIL("se esperaba un error");
         } catch (const ErrorVelmoran &e) {
             QVERIFY2(e.mensaje().startsWith(QLatin1String("No se ha podido guardar la solicitud")), qPrintable(e.mensaje()));
         }
-    }
-
-    // The same steps as texts, as the editor window uses them.
-    void pasosComoTextos()
-    {
-        const QString ruta = Ruta(QStringLiteral("textos.pol"));
-        QVERIFY(EscribirTodo(ruta, Cifrar(obras)));
-        const std::optional<QByteArray> guardado = LeerTextoSolicitud(ruta);
-        QVERIFY(guardado);
-        QCOMPARE(*guardado, obras);
-        FormModel m;
-        QVERIFY(LlenarModeloDesdeTexto(m, *guardado));
-        QVERIFY(!LlenarModeloDesdeTexto(m, TextoDe(QString())));
-        FormModel origen;
-        relleno::RellenarModelo(origen, true);
-        QCOMPARE(GenerarTextoSolicitud(origen), obras);
-        EscribirTextoSolicitud(ruta, GenerarTextoSolicitud(origen));
-        QVERIFY(!EsSolicitudEnClaro(LeerTodo(ruta)));
-        QCOMPARE(*LeerTextoSolicitud(ruta), obras);
-        QVERIFY(!LeerTextoSolicitud(Ruta(QStringLiteral("no_existe.pol"))));
     }
 };
 

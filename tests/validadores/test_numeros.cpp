@@ -1,7 +1,7 @@
 #include "LocalesPrueba.h"
 #include "common/Error.h"
-#include "dialogs/ErrorConversion.h"
-#include "dialogs/Numeros.h"
+#include "validadores/ErrorConversion.h"
+#include "validadores/Numeros.h"
 
 #include <QtTest>
 

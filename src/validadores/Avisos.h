@@ -1,12 +1,9 @@
 #pragma once
-// The process-wide switch that silences the validators' own messages, and the way those
-// messages reach the user without the core library depending on widgets.
+// The process-wide switch that silences the validators' own messages.
 //
 // A validator that shows its own message calls Avisar(texto). While MostrarAvisos() is off the
-// call does nothing. Otherwise the message goes to the installed presenter: the GUI library
-// installs one when it starts (Mensajes.cpp shows the text with MostrarMensaje as information),
-// and a test may install its own. Without any presenter (command-line tools) the text is written
-// to the standard error output, so a message is never lost silently.
+// call does nothing; otherwise the text is shown as information through MostrarMensaje
+// (common/Mensajes.h), which reaches the message box, a test's responder or the error output.
 #include <QString>
 #include <functional>
 
@@ -26,10 +23,6 @@ public:
 private:
     bool m_anterior;
 };
-
-using PresentadorAvisos = std::function<void(const QString &texto)>;
-// Installs the presenter and answers the previous one (empty when none).
-PresentadorAvisos EstablecerPresentadorAvisos(PresentadorAvisos presentador);
 
 // Shows a validator's own message when the switch is on; returns after the user closed it.
 void Avisar(const QString &texto);

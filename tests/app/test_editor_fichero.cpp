@@ -4,7 +4,7 @@
 #include "app/TFmenu.h"
 #include "common/CarpetaPrograma.h"
 #include "common/TCrypto.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 #include "document/FicheroSolicitud.h"
 #include "editor/TFPrincipal.h"
 
@@ -14,7 +14,7 @@
 
 class PruebaEditorFichero : public QObject {
     Q_OBJECT
-    QTemporaryDir m_raiz;
+    RaizPrueba m_raiz;
     TFPrincipal *Abrir(TFmenu &menu, const QString &ruta, QString *error = nullptr)
     {
         return dynamic_cast<TFPrincipal *>(AbrirEnEditor(menu, ruta, QString(), error));
@@ -22,9 +22,7 @@ class PruebaEditorFichero : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("VELMORAN_DIR", m_raiz.path().toUtf8());
-        PrepararCarpetaPrograma(m_raiz.path(), CarpetaInstalacion());
-        EstablecerCarpetaPrograma(m_raiz.path());
+        qputenv("VELMORAN_DIR", m_raiz.Carpeta().toUtf8());
     }
 
     void abreEditaYGuarda_data()
@@ -63,9 +61,7 @@ private slots:
         editor->Modelo().EstablecerTexto("Enombre", nombre + " (cambio)");
         editor->TBGuardarClick();
         QVERIFY(LeerTodo(ruta) != guardado);
-        const auto leida = LeerFicheroSolicitud(ruta);
-        QVERIFY(leida);
-        QCOMPARE(leida->Get_soli().Get_nombre(), nombre + " (cambio)");
+        QCOMPARE(LeerFicheroSolicitud(ruta).Get_soli().Get_nombre(), nombre + " (cambio)");
 
         // Closing after the save asks nothing.
         int preguntas = 0;

@@ -1,7 +1,7 @@
 #include "LocalesPrueba.h"
 #include "common/Error.h"
-#include "dialogs/Mensajes.h"
-#include "dialogs/Validadores.h"
+#include "common/Mensajes.h"
+#include "validadores/Validadores.h"
 
 #include <QtTest>
 
@@ -231,14 +231,6 @@ private slots:
         }
         QVERIFY(!MostrarAvisos());  // back to what it was, not simply on
         EstablecerMostrarAvisos(true);
-    }
-
-    void sinPresentadorElAvisoVaALaSalidaDeErrores()
-    {
-        const PresentadorAvisos anterior = EstablecerPresentadorAvisos({});
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(kAvisoPorcentaje));
-        QVERIFY(!ValidarPorcentaje(QStringLiteral("200")));
-        EstablecerPresentadorAvisos(anterior);
     }
 };
 

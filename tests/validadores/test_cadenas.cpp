@@ -1,4 +1,4 @@
-#include "dialogs/Cadenas.h"
+#include "validadores/Cadenas.h"
 
 #include <QtTest>
 

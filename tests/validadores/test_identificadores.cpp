@@ -1,5 +1,5 @@
 #include "common/Error.h"
-#include "dialogs/ValidadoresIdentidad.h"
+#include "validadores/ValidadoresIdentidad.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "LocalesPrueba.h"
 #include "common/Error.h"
-#include "dialogs/ErrorConversion.h"
-#include "dialogs/Fechas.h"
+#include "validadores/ErrorConversion.h"
+#include "validadores/Fechas.h"
 
 #include <QtTest>
 

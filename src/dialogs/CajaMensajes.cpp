@@ -1,6 +1,4 @@
-#include "Mensajes.h"
-
-#include "Avisos.h"
+#include "CajaMensajes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,18 +6,6 @@
 #include <QMessageBox>
 
 namespace {
-RespondedorMensajes &Respondedor()
-{
-    static RespondedorMensajes respondedor;
-    return respondedor;
-}
-
-// The validators' own messages are information boxes. Installed when this file is linked in,
-// which every program showing messages does.
-[[maybe_unused]] const bool kPresentadorInstalado = [] {
-    EstablecerPresentadorAvisos([](const QString &texto) { MostrarMensaje(texto, kMensajeInformacion); });
-    return true;
-}();
 
 // The active window, or else the visible main window of the application.
 QWidget *Dueno()
@@ -33,12 +19,10 @@ QWidget *Dueno()
 }
 }
 
-int MostrarMensaje(const QString &texto, int tipo)
+int CajaMensaje(const QString &texto, int tipo)
 {
     if (tipo < kMensajeInformacion || tipo > kMensajeAdvertencia)
         return -1;
-    if (Respondedor())
-        return Respondedor()(texto, tipo);
 
     struct Forma {
         const char *titulo;
@@ -69,13 +53,7 @@ int MostrarMensaje(const QString &texto, int tipo)
     return kRespuestaAceptar;
 }
 
-RespondedorMensajesTemporal::RespondedorMensajesTemporal(RespondedorMensajes respondedor)
-    : m_anterior(std::move(Respondedor()))
+void InstalarCajasMensaje()
 {
-    Respondedor() = std::move(respondedor);
-}
-
-RespondedorMensajesTemporal::~RespondedorMensajesTemporal()
-{
-    Respondedor() = std::move(m_anterior);
+    EstablecerPresentadorMensajes(CajaMensaje);
 }
