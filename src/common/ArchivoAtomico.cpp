@@ -1,5 +1,6 @@
 #include "ArchivoAtomico.h"
 #include "Error.h"
+#include "FalloEscritura.h"
 #include "MotivoArchivo.h"
 
 #include <QDir>
@@ -7,7 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -74,12 +77,20 @@ void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino
         const int error = Precisar(ErrorSistema(), ruta, OperacionArchivo::Escribir);
         NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString()));
     }
-    BorrarErrorSistema();
-    if (archivo.write(datos) != datos.size()) {
-        // A write that stops short without an error number ran out of room.
-        const int error = ErrorSistema();
-        NoSeEscribe(ruta, MotivoErrorArchivo(error != 0 ? error : ENOSPC, OperacionArchivo::Escribir));
+    const std::optional<FalloEscritura> fallo = FalloEscrituraActivo();
+    const qint64 total = datos.size();
+    const qint64 permitidos = fallo ? std::clamp<qint64>(fallo->bytes, 0, total) : total;
+    if (permitidos > 0) {
+        BorrarErrorSistema();
+        const qint64 escritos = archivo.write(datos.constData(), permitidos);
+        if (escritos != permitidos) {
+            // A write that stops short without an error number ran out of room.
+            const int error = ErrorSistema();
+            NoSeEscribe(ruta, MotivoErrorArchivo(error != 0 ? error : ENOSPC, OperacionArchivo::Escribir));
+        }
     }
+    if (permitidos < total)
+        NoSeEscribe(ruta, MotivoErrorArchivo(fallo->numeroError, OperacionArchivo::Escribir));
     BorrarErrorSistema();
     if (!archivo.commit()) {
         int error = ErrorSistema();
