@@ -2,6 +2,7 @@
 #include "Error.h"
 #include "FalloEscritura.h"
 #include "MotivoArchivo.h"
+#include "RestosGuardado.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,7 @@ void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino
                                          MotivoErrorArchivo(error, OperacionArchivo::Escribir)));
         }
     }
+    LimpiarRestosGuardado(carpeta);
 
     QSaveFile archivo(ruta);
     // Unbuffered: every write reaches the system at once, so its error number is the one read here.

@@ -11,7 +11,8 @@ QByteArray LeerArchivo(const QString &ruta);
 enum class CarpetaDestino { Crear, DebeExistir };
 
 // Writes a whole file atomically (a temporary beside it, renamed over it on success), creating
-// its folder when missing unless told it must exist. Honours the fault seam of FalloEscritura.
-// Raises ErrorVelmoran naming the file when anything fails; the file is then left exactly as it
-// was and no temporary of this save remains.
+// its folder when missing unless told it must exist. Leftover temporaries of earlier, interrupted
+// saves in that folder are deleted first (LimpiarRestosGuardado). Honours the fault seam of
+// FalloEscritura. Raises ErrorVelmoran naming the file when anything fails; the file is then left
+// exactly as it was and no temporary of this save remains.
 void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino carpeta = CarpetaDestino::Crear);
