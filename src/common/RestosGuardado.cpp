@@ -48,7 +48,11 @@ int LimpiarRestosGuardado(const QString &carpeta, SubcarpetasRestos subcarpetas)
 {
     const QDateTime limite = QDateTime::currentDateTime().addMSecs(-kEdadMinimaMs);
     int borrados = 0;
-    QDirIterator it(carpeta, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+    // The name patterns spare a look at every other file; the exact form is checked below.
+    QStringList patrones;
+    for (const char *extension : kExtensiones)
+        patrones << QStringLiteral("*%1.??????").arg(QLatin1String(extension));
+    QDirIterator it(carpeta, patrones, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
                     subcarpetas == SubcarpetasRestos::Si ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString ruta = it.next();
