@@ -1,8 +1,10 @@
 // The editor on real application files: opened from the main window, edited, saved.
+#include "ComprobarMotivo.h"
 #include "ApoyoPruebas.h"
 #include "app/PanelArchivo.h"
 #include "app/TFmenu.h"
 #include "common/CarpetaPrograma.h"
+#include "common/FalloEscritura.h"
 #include "common/TCrypto.h"
 #include "common/Mensajes.h"
 #include "document/FicheroSolicitud.h"
@@ -11,6 +13,8 @@
 #include <QtTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <cerrno>
 
 class PruebaEditorFichero : public QObject {
     Q_OBJECT
@@ -87,6 +91,50 @@ private slots:
         QVERIFY(menu.CerrarHijas());
         QCOMPARE(preguntas, QStringList{QStringLiteral("¿Desea guardar los datos?")});
         QCOMPARE(LeerTodo(ruta), original);  // No: nothing written
+    }
+
+    // A save that fills the disk part-way is told in Spanish, on the button and on closing; the
+    // editor stays open with the change and the file on disk keeps its old content.
+    void guardadoFallidoAvisaYConservaLosDatos()
+    {
+        const QString ruta = CarpetaPrograma() + "pendientes/lleno.pol";
+        QFile::remove(ruta);
+        QVERIFY(QFile::copy(CarpetaFuentes() + "/tests/data/solicitudes/obras.pol", ruta));
+        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
+        const QByteArray original = LeerTodo(ruta);
+        TFmenu menu;
+        menu.show();
+        TFPrincipal *editor = Abrir(menu, ruta);
+        QVERIFY(editor);
+        editor->Modelo().EstablecerTexto("Enombre", "RIBERA NUEVA, S.L.");
+        QStringList errores;
+        RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
+            if (tipo == kMensajeConfirmacion)
+                return int(kRespuestaSi);
+            errores << t;
+            return int(kRespuestaAceptar);
+        });
+        {
+            FalloEscrituraTemporal lleno(512, ENOSPC);
+            editor->TBGuardarClick();
+            QVERIFY(!menu.CerrarHijas());
+        }
+        QCOMPARE(errores.size(), 2);
+        for (const QString &error : std::as_const(errores)) {
+            QVERIFY2(error.startsWith("No se han podido guardar los datos de la solicitud.\n") && error.contains("lleno.pol")
+                         && error.contains("No queda espacio libre en el disco."),
+                     qPrintable(error));
+            QVERIFY2(InglesEnMotivo(error).isEmpty(), qPrintable(error));
+        }
+        QCOMPARE(editor->Modelo().Texto("Enombre"), QStringLiteral("RIBERA NUEVA, S.L."));
+        QCOMPARE(LeerTodo(ruta), original);
+        QCOMPARE(QDir(CarpetaPrograma() + "pendientes").entryList({"lleno.pol*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"lleno.pol"});
+        // With room again the same editor saves the change.
+        editor->TBGuardarClick();
+        QCOMPARE(errores.size(), 2);
+        QCOMPARE(LeerFicheroSolicitud(ruta).Get_soli().Get_nombre(), QStringLiteral("RIBERA NUEVA, S.L."));
+        QVERIFY(menu.CerrarHijas());
     }
 
     void ficheroDanadoNoDejaEditor()

@@ -1,9 +1,11 @@
 // Application files: plain and encrypted reading, atomic writing and its failures, the kind of a
 // picked file, the transport copy, and the editor's open and save on the form model.
+#include "ComprobarMotivo.h"
 #include "../data/solicitudes/RellenoModelo.h"
 #include "ApoyoPruebas.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
+#include "common/FalloEscritura.h"
 #include "common/TCrypto.h"
 #include "common/Texto1252.h"
 #include "common/Mensajes.h"
@@ -17,6 +19,8 @@
 #include <QtTest>
 
 #include <openssl/evp.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -55,32 +59,6 @@ QByteArray Cifrar(const QByteArray &plano)
 {
     TCrypto c;
     return c.Cifrar(plano);
-}
-
-// Makes a folder refuse new files, also for root when the file system allows it.
-bool Bloquear(const QString &carpeta)
-{
-    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    const auto Escribible = [&] {
-        QFile prueba(carpeta + QStringLiteral("/prueba"));
-        const bool ok = prueba.open(QIODevice::WriteOnly);
-        prueba.remove();
-        return ok;
-    };
-    if (!Escribible())
-        return true;
-    const QString chattr = QStandardPaths::findExecutable(QStringLiteral("chattr"));
-    if (!chattr.isEmpty())
-        Ejecutar(chattr, {QStringLiteral("+i"), carpeta});
-    return !Escribible();
-}
-void Desbloquear(const QString &carpeta)
-{
-    const QString chattr = QStandardPaths::findExecutable(QStringLiteral("chattr"));
-    if (!chattr.isEmpty())
-        Ejecutar(chattr, {QStringLiteral("-i"), carpeta});
-    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -362,40 +340,55 @@ private slots:
         QVERIFY(!EsSolicitudEnClaro(LeerTodo(ruta)));
     }
 
+    // A refused save, or one that fills the disk part-way, says why in Spanish; the model and the
+    // old file stay as they were and no temporary is left.
+    void guardarFallido_data()
+    {
+        QTest::addColumn<qint64>("bytes");  // written before the failure
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("frase");
+        QTest::newRow("sin permiso") << qint64(0) << EACCES << "No tiene permiso para escribir en esa carpeta.";
+        QTest::newRow("disco lleno a mitad") << qint64(700) << ENOSPC << "No queda espacio libre en el disco.";
+    }
     void guardarFallido()
     {
+        QFETCH(qint64, bytes);
+        QFETCH(int, numero);
+        QFETCH(QString, frase);
         QTemporaryDir otra;
         const QString carpeta = otra.filePath(QStringLiteral("pendientes"));
         QVERIFY(QDir().mkpath(carpeta));
         const QString ruta = carpeta + QStringLiteral("/bloqueada.pol");
         QVERIFY(EscribirTodo(ruta, Cifrar(TextoDe(QString()))));
         const QByteArray antes = LeerTodo(ruta);
-        if (!Bloquear(carpeta)) {
-            Desbloquear(carpeta);
-            QSKIP("no se puede impedir la escritura en una carpeta en este sistema");
-        }
         FormModel m;
         relleno::RellenarModelo(m, true);
         const QByteArray valores = m.FotoValores();
         QString mensaje;
-        try {
-            GuardarDesdeModelo(pol, m, ruta);
-        } catch (const ErrorVelmoran &e) {
-            mensaje = e.mensaje();
-        }
         QString motivo;
-        try {
-            EscribirFicheroSolicitud(LeerSolicitud(obras), ruta);
-        } catch (const ErrorVelmoran &e) {
-            motivo = e.mensaje();
+        {
+            FalloEscrituraTemporal fallo(bytes, numero);
+            try {
+                GuardarDesdeModelo(pol, m, ruta);
+            } catch (const ErrorVelmoran &e) {
+                mensaje = e.mensaje();
+            }
+            try {
+                EscribirFicheroSolicitud(LeerSolicitud(obras), ruta);
+            } catch (const ErrorVelmoran &e) {
+                motivo = e.mensaje();
+            }
         }
-        Desbloquear(carpeta);
         QVERIFY2(mensaje.startsWith(QLatin1String("No se ha podido guardar la solicitud")) && mensaje.contains(QLatin1String("bloqueada.pol")),
                  qPrintable(mensaje));
         QVERIFY(motivo.startsWith(QLatin1String("No se ha podido guardar la solicitud")));
+        for (const QString &texto : {mensaje, motivo}) {
+            QVERIFY2(texto.contains(frase), qPrintable(texto));
+            QVERIFY2(InglesEnMotivo(texto).isEmpty(), qPrintable(texto));
+        }
         QVERIFY(m.FotoValores() == valores);
         QCOMPARE(LeerTodo(ruta), antes);
-        QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("bloqueada.pol")});
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bloqueada.pol")});
     }
 
     void carpetaQueEsUnFichero()
