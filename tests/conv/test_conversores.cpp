@@ -145,6 +145,15 @@ QByteArray PaginaSencilla(const QByteArray &cuerpo, const QByteArray &estilo = {
     return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><style>" + estilo + "</style><body>" + cuerpo +
            "</body></tform>\r\n";
 }
+
+// The deepest nesting a page may have, counted from its root (docs/tform.md).
+constexpr int kProfundidadMaxima = 256;
+
+// `dentro` inside `n` nested `etiqueta` elements; without `cerrar`, the end tags are missing.
+QByteArray Anidados(const QByteArray &etiqueta, int n, const QByteArray &dentro, bool cerrar = true)
+{
+    return ("<" + etiqueta + ">").repeated(n) + dentro + (cerrar ? ("</" + etiqueta + ">").repeated(n) : QByteArray());
+}
 }
 
 class PruebaConversores : public QObject {
@@ -308,6 +317,17 @@ void PruebaConversores::maquetacion_data()
                       "<p>despues</p></body><images><image><name>codigobarras.jpg</name><content></content></image>"
                       "</images></tform>")
         << QStringList{"antes", "despues"} << QStringList{} << 1 << false;
+    // The deepest nesting allowed lays out: blocks, tables and inline runs inside each other.
+    QTest::newRow("anidamiento máximo (muestra)")
+        << LeerTodo(Muestra("anidamiento_maximo.xml")) << QStringList{"ARRIBA HONDO MÁS AL FONDO"} << QStringList{}
+        << 1 << false;
+    // tform and body are the first two levels; p is the third.
+    QTest::newRow("tramos anidados al máximo")
+        << PaginaSencilla("<p>" + Anidados("span", kProfundidadMaxima - 3, "HONDO") + "</p>")
+        << QStringList{"HONDO"} << QStringList{} << 1 << false;
+    QTest::newRow("bloques anidados al máximo bajo tforms")
+        << "<tforms><tform><body>" + Anidados("div", kProfundidadMaxima - 3, "HONDO") + "</body></tform></tforms>"
+        << QStringList{"HONDO"} << QStringList{} << 1 << false;
 }
 
 // Pages that are accepted: the texts (in the order given) and the sheets the PDF ends with.
@@ -380,6 +400,20 @@ void PruebaConversores::paginaDefectuosa_data()
                                        << QStringList{"«colspan» no es válido"};
     QTest::newRow("codificación desconocida") << QByteArray("<?xml version=\"1.0\" encoding=\"EBCDIC\"?><tform/>")
                                               << "21" << QStringList{"codificación «EBCDIC» no está admitida"};
+    const QString niveles = QStringLiteral("tiene más de %1 niveles de elementos anidados").arg(kProfundidadMaxima);
+    QTest::newRow("un nivel de más (muestra)")
+        << LeerTodo(Muestra("anidamiento_excesivo.xml")) << "21" << QStringList{niveles, "(línea 258)"};
+    QTest::newRow("un nivel de más bajo tforms")
+        << "<tforms><tform><body>" + Anidados("div", kProfundidadMaxima - 2, "x") + "</body></tform></tforms>"
+        << "21" << QStringList{niveles};
+    // Hostile files: far deeper than the stack allows one call per level, with or without their
+    // end tags (the unclosed ones are malformed too, and must be freed without a crash).
+    for (const int profundidad : {16000, 200000})
+        for (const bool cerrado : {true, false}) {
+            const QByteArray divs = Anidados("div", profundidad, "x", cerrado);
+            QTest::addRow("%d niveles %s", profundidad, cerrado ? "cerrados" : "sin cerrar")
+                << (cerrado ? PaginaSencilla(divs) : "<tform><body>" + divs) << "21" << QStringList{niveles};
+        }
     QTest::newRow("archivo de página que falta") << QByteArray() << "20" << QStringList{"No se puede leer la página 2", "no existe"};
 }
 
