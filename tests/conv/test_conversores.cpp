@@ -169,6 +169,8 @@ private slots:
     void paginaDefectuosa_data();
     void paginaDefectuosa();
     void intercambioIlegible();
+    void intercambioAnidado_data();
+    void intercambioAnidado();
     void salidaSinAcceso_data();
     void salidaSinAcceso();
     void codigoDeBarrasEnLaPagina();
@@ -456,6 +458,59 @@ void PruebaConversores::intercambioIlegible()
     QCOMPARE(t.pdfConv(), 1);
     QCOMPARE(t.respuesta("state"), QString("2"));
     QVERIFY(t.respuesta("description").contains("no nombra ninguna página"));
+}
+
+void PruebaConversores::intercambioAnidado_data()
+{
+    QTest::addColumn<QByteArray>("anidado");  // put inside comApp, after the page list
+    QTest::addColumn<bool>("cerrado");
+    QTest::addColumn<bool>("aceptado");
+    // comApp is the first level.
+    QTest::newRow("64 niveles") << Anidados("x", 63, "") << true << true;
+    QTest::newRow("65 niveles") << Anidados("x", 64, "") << true << false;
+    QTest::newRow("200000 niveles cerrados") << Anidados("x", 200000, "") << true << false;
+    QTest::newRow("200000 niveles sin cerrar") << Anidados("x", 200000, "", false) << false << false;
+}
+
+// The exchange document is outside input too: nesting far past its own four levels is refused
+// with the failure answer (code 10) by the conversion, and by the join, without a crash.
+void PruebaConversores::intercambioAnidado()
+{
+    QFETCH(QByteArray, anidado);
+    QFETCH(bool, cerrado);
+    QFETCH(bool, aceptado);
+    Trabajo t;
+    t.escribirPaginas({PaginaSencilla("<p>bien</p>")});
+    const QByteArray lista = LeerTodo(t.intercambio());
+    const qsizetype fin = lista.indexOf("</comApp>");
+    QVERIFY(fin > 0);
+    const QByteArray exito = "<response><state>0</state><error><code>0</code></error></response>";
+    const auto documento = [&](const QByteArray &respuesta) {
+        return lista.left(fin) + respuesta + anidado + (cerrado ? lista.mid(fin) : QByteArray());
+    };
+    QVERIFY(EscribirTodo(t.intercambio(), documento({})));
+    QByteArray errores;
+    QCOMPARE(t.ejecutar("pdfConv \"" + t.intercambio() + "\" /usr/share/fonts/", &errores), aceptado ? 0 : 1);
+    QVERIFY2(!errores.contains("AddressSanitizer"), errores.constData());
+    QCOMPARE(t.respuesta("state"), QString(aceptado ? "0" : "2"));
+    if (!aceptado) {
+        QCOMPARE(t.respuesta("code"), QString("10"));
+        QVERIFY2(t.respuesta("description").contains("tiene más de 64 niveles de elementos anidados"),
+                 qPrintable(t.respuesta("description")));
+        // With the page converted and a success answer, the join still refuses the document.
+        QVERIFY(EscribirTodo(t.intercambio(), lista));
+        QCOMPARE(t.pdfConv(), 0);
+        QVERIFY(EscribirTodo(t.intercambio(), documento(exito)));
+        QCOMPARE(t.ejecutar("-cp x vestra/conversores/paginacionpdf/PdfMerge \"" + t.d() + "\" \"" + t.total() + "\"",
+                            &errores),
+                 1);
+        QVERIFY2(QString::fromUtf8(errores).contains("tiene más de 64 niveles de elementos anidados"),
+                 errores.constData());
+        QVERIFY(!QFileInfo::exists(t.total()));
+        return;
+    }
+    QCOMPARE(t.pdfMerge(), 0);
+    QCOMPARE(Paginas(t.total()), 1);
 }
 
 void PruebaConversores::salidaSinAcceso_data()
