@@ -10,7 +10,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/TCrypto.h"
 #include "document/FicheroSolicitud.h"
-#include "document/SolicitudEnModelo.h"
+#include "formulario/ArchivoSolicitudPol.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -69,17 +69,18 @@ void RellenarGrande(FormModel &m)
 
 struct Entorno {
     QTemporaryDir raiz;
+    CarpetasTemporales carpetas{raiz.path(), raiz.path()};  // the machine catalogue is made here
+    ArchivoSolicitudPol pol;
     QString fixtura, grande;
     Entorno()
     {
-        EstablecerCarpetaPrograma(raiz.path());
         TCrypto c;
         c.CifrarArchivo(Fuentes() + QStringLiteral("/data/maquinas.ini"), raiz.filePath(QStringLiteral("maquinas.bd")));
         fixtura = Fuentes() + QStringLiteral("/tests/data/solicitudes/obras.pol");
         grande = raiz.filePath(QStringLiteral("pendientes/grande.pol"));
         FormModel m;
         RellenarGrande(m);
-        GuardarSolicitudDesdeModelo(m, grande);
+        GuardarDesdeModelo(pol, m, grande);
     }
 };
 Entorno &Datos()
@@ -96,7 +97,7 @@ void BM_Abrir(benchmark::State &state)
         state.PauseTiming();
         auto m = std::make_unique<FormModel>();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(AbrirSolicitudEnModelo(*m, ruta));
+        benchmark::DoNotOptimize(AbrirEnModelo(Datos().pol, *m, ruta));
         state.PauseTiming();
         m.reset();
         state.ResumeTiming();
@@ -115,8 +116,8 @@ void BM_Guardar(benchmark::State &state)
     QFile::remove(ruta);
     QFile::copy(origen, ruta);
     FormModel m;
-    AbrirSolicitudEnModelo(m, ruta);
-    GuardarSolicitudDesdeModelo(m, ruta);
+    AbrirEnModelo(Datos().pol, m, ruta);
+    GuardarDesdeModelo(Datos().pol, m, ruta);
     int n = 0;
     for (auto _ : state) {
         if (cambia) {
@@ -124,34 +125,11 @@ void BM_Guardar(benchmark::State &state)
             m.EstablecerTexto(QStringLiteral("Elugar"), QStringLiteral("Toledo %1").arg(++n));
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(GuardarSolicitudDesdeModelo(m, ruta));
+        benchmark::DoNotOptimize(GuardarDesdeModelo(Datos().pol, m, ruta));
     }
     state.SetLabel(cambia ? "con cambios" : "sin cambios");
 }
 BENCHMARK(BM_Guardar)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
-
-// The save as the editor window runs it, in text steps: stored text re-serialised, new text,
-// compared; written when different.
-void BM_GuardarPorTextos(benchmark::State &state)
-{
-    const QString ruta = Datos().raiz.filePath(QStringLiteral("pendientes/textos.pol"));
-    QFile::remove(ruta);
-    QFile::copy(Fichero(static_cast<int>(state.range(0))), ruta);
-    FormModel m;
-    AbrirSolicitudEnModelo(m, ruta);
-    EscribirTextoSolicitud(ruta, GenerarTextoSolicitud(m));
-    int escrituras = 0;
-    for (auto _ : state) {
-        const std::optional<QByteArray> guardado = LeerTextoSolicitud(ruta);
-        const QByteArray actual = GenerarTextoSolicitud(m);
-        if (!guardado || *guardado != actual) {
-            EscribirTextoSolicitud(ruta, actual);
-            ++escrituras;
-        }
-    }
-    state.SetLabel("sin cambios, escrituras " + std::to_string(escrituras));
-}
-BENCHMARK(BM_GuardarPorTextos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The two halves of a save: reading the stored document, and building the new one.
 void BM_LeerGuardada(benchmark::State &state)
@@ -165,9 +143,9 @@ BENCHMARK(BM_LeerGuardada)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_Generar(benchmark::State &state)
 {
     FormModel m;
-    AbrirSolicitudEnModelo(m, Fichero(static_cast<int>(state.range(0))));
+    AbrirEnModelo(Datos().pol, m, Fichero(static_cast<int>(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(GenerarTextoSolicitud(m));
+        benchmark::DoNotOptimize(Datos().pol.Generar(m));
 }
 BENCHMARK(BM_Generar)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,8 @@
 // the kind's layout, the pictures read and decrypted, the first one decoded and shown) and
 // changing page (the page's picture decoded and shown, the previous one dropped).
 #include "common/CarpetaPrograma.h"
+#include "document/FicheroSolicitud.h"
+#include "document/SolicitudEnBlanco.h"
 #include "editor/TFPrincipal.h"
 
 #include <QApplication>
@@ -61,6 +63,7 @@ int main(int argc, char **argv)
     QTemporaryDir raiz;
     PrepararCarpetaPrograma(raiz.path(), DirectorioInstalacion());
     EstablecerCarpetaPrograma(raiz.path());
+    EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

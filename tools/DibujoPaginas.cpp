@@ -3,9 +3,9 @@
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
 #include "common/TCrypto.h"
-#include "editor/CatalogoCampos.h"
-#include "editor/DisposicionServicios.h"
-#include "editor/Paginas.h"
+#include "formulario/CatalogoCampos.h"
+#include "formulario/DisposicionServicios.h"
+#include "formulario/Paginas.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,7 +2,7 @@
 // Draws the page pictures of the editor from their layouts, in the style of an official printed
 // form: black lines and captions in Liberation Sans, light-grey boxes where the fields go.
 // Needs a QGuiApplication (the offscreen platform is enough).
-#include "editor/DisposicionPagina.h"
+#include "formulario/DisposicionPagina.h"
 
 #include <QImage>
 #include <QString>

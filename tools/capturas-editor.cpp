@@ -3,6 +3,8 @@
 // Usage: velmoran-capturas <output folder> [page index...] (default: the pages 1, 4, 12 and 16-17)
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
+#include "document/FicheroSolicitud.h"
+#include "document/SolicitudEnBlanco.h"
 #include "editor/TFPrincipal.h"
 
 #include <QApplication>
@@ -33,6 +35,7 @@ int main(int argc, char **argv)
         QTemporaryDir raiz;
         PrepararCarpetaPrograma(raiz.path(), DirectorioInstalacion());
         EstablecerCarpetaPrograma(raiz.path());
+        EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), raiz.filePath(QStringLiteral("pendientes/captura.pol")));
         QDir().mkpath(salida);
         for (const QString &tipo : {QStringLiteral("O"), QStringLiteral("S")}) {
             TFPrincipal editor;

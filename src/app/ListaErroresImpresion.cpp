@@ -1,6 +1,6 @@
 #include "ListaErroresImpresion.h"
 
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>

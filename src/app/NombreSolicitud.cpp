@@ -4,7 +4,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/TCrypto.h"
-#include "document/UXMLsolicitud.h"
+#include "document/FicheroSolicitud.h"
 
 #include <QFileInfo>
 
@@ -65,31 +65,10 @@ QString RutaPendiente(const QString &nombre)
     return CarpetaPrograma() + QStringLiteral("pendientes/") + nombre + QStringLiteral(".pol");
 }
 
-QByteArray TextoSolicitudEnBlanco(const QString &tipo)
-{
-    TXMLSolicitudType solicitud = NuevaSolicitud();
-    TXMLSoliType soli = IniciarEscritura(solicitud);
-    soli.Set_codtipo(tipo == QStringLiteral("O") ? QStringLiteral("O") : QStringLiteral("S"));
-    soli.Set_ab(1);
-    soli.Set_autorizajunta(QStringLiteral("N"));
-    soli.Set_autorizajunta1(QStringLiteral("N"));
-    soli.Set_autorizajunta2(QStringLiteral("N"));
-    soli.Set_autorizajunta3(QStringLiteral("N"));
-    return solicitud.XMLFichero();
-}
-
-QByteArray TextoSolicitudVacia()
-{
-    TXMLSolicitudType solicitud = NuevaSolicitud();
-    IniciarEscritura(solicitud);
-    return solicitud.XMLFichero();
-}
-
 QString EscribirSolicitudPendiente(const QString &nombre, const QByteArray &texto)
 {
     const QString ruta = RutaPendiente(nombre);
-    TCrypto cifrador;
-    GuardarArchivo(ruta, cifrador.Cifrar(texto));
+    EscribirTextoFicheroSolicitud(texto, ruta);
     return ruta;
 }
 

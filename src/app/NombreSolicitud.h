@@ -1,6 +1,8 @@
 #pragma once
 // Names of stored applications and the files behind them: the name check, the blank and the
 // empty application written under a name, and byte-for-byte copies between folders.
+#include "document/SolicitudEnBlanco.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,13 +15,6 @@ void ComprobarNombreSolicitud(const QString &nombre);
 // <program's folder>/pendientes/<nombre>.pol. Raises ErrorVelmoran when the name is refused,
 // so no path outside pendientes/ is ever answered.
 QString RutaPendiente(const QString &nombre);
-
-// The stored text (plain, before encryption) of a blank application of kind tipo ("O" works,
-// anything else services): version, then soli with codtipo, ab = 1 and the four authorisation
-// flags "N".
-QByteArray TextoSolicitudEnBlanco(const QString &tipo);
-// The stored text of an empty application: version and an empty soli.
-QByteArray TextoSolicitudVacia();
 
 // Encrypts the text and writes it atomically to pendientes/<nombre>.pol; answers the path.
 // Raises ErrorVelmoran (the file left as it was) when the name is refused or the write fails.

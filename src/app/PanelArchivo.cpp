@@ -2,9 +2,8 @@
 
 #include "TFmenu.h"
 #include "common/Error.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 #include "document/FicheroSolicitud.h"
-#include "editor/ArchivoSolicitudPol.h"
 #include "editor/TFPrincipal.h"
 
 #include <QMdiSubWindow>
@@ -32,7 +31,6 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
             *error = e.mensaje();
         return nullptr;
     }
-    editor->EstablecerArchivo(std::make_unique<ArchivoSolicitudPol>());
     if (!tipo.isEmpty())
         editor->EstablecerTipoSolicitud(tipo);
     if (!editor->AbrirSolicitud(ruta)) {

@@ -1,5 +1,7 @@
 #include "PanelDatos.h"
 
+#include "common/RestosGuardado.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -37,6 +39,8 @@ void ListarCarpeta(const QString &carpeta, const QString &patron, bool enviada, 
 ListadoPanel ListarSolicitudes(const QString &carpeta, bool verPendientes, bool verEnviadas)
 {
     ListadoPanel listado;
+    // Temporaries left by interrupted saves are deleted, never listed.
+    LimpiarRestosGuardado(carpeta + QStringLiteral("pendientes"), SubcarpetasRestos::Si);
     ListarCarpeta(carpeta + QStringLiteral("pendientes"), QStringLiteral("*.pol"), false, verPendientes,
                   listado.filas, listado.pendientes);
     ListarCarpeta(carpeta + QStringLiteral("enviados"), QStringLiteral("*.pdf"), true, verEnviadas,

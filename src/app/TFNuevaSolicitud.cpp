@@ -1,13 +1,13 @@
 #include "TFNuevaSolicitud.h"
 
-#include "ComandosEditor.h"
+#include "editor/ComandosEditor.h"
 #include "NombreSolicitud.h"
 #include "PanelArchivo.h"
 #include "TFPedirNombre.h"
 #include "TFmenu.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 
 #include "NombreSolicitud.h"
 #include "common/Error.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

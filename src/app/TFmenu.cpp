@@ -1,11 +1,12 @@
 #include "TFmenu.h"
 
-#include "ComandosEditor.h"
+#include "common/Comando.h"
+#include "editor/ComandosEditor.h"
 #include "ListaErrores.h"
 #include "TFInfoerrores.h"
 #include "common/Texto1252.h"
 #include "config/Configuracion.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -195,7 +196,7 @@ void TFmenu::CrearComandos()
             accion->setIcon(QIcon::fromTheme(QString::fromLatin1(d.iconoTema), style()->standardIcon(d.icono)));
         if (d.accion) {
             const auto handler = d.accion;
-            connect(accion, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            connect(accion, &QAction::triggered, this, Protegido([this, handler] { (this->*handler)(); }));
         }
         if (d.editor)
             accion->setProperty("sigueAlEditor", true);

@@ -1,6 +1,7 @@
 #include "TFpanel.h"
 
-#include "ComandosEditor.h"
+#include "common/Comando.h"
+#include "editor/ComandosEditor.h"
 #include "NombreSolicitud.h"
 #include "PanelArchivo.h"
 #include "PanelBuscar.h"
@@ -11,7 +12,7 @@
 #include "TSelDir.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -164,7 +165,7 @@ void TFpanel::CrearBotones()
         boton->setIcon(style()->standardIcon(def.icono));
         boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         boton->setAutoRaise(true);
-        connect(boton, &QToolButton::clicked, this, def.accion);
+        connect(boton, &QToolButton::clicked, this, Protegido([this, accion = def.accion] { (this->*accion)(); }));
         m_botones.push_back(boton);
     }
 }

@@ -1,6 +1,6 @@
 #include "TSelDir.h"
 
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QDir>
 #include <QFileInfo>

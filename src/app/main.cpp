@@ -4,7 +4,7 @@
 #include "TFpanel.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
-#include "dialogs/Mensajes.h"
+#include "dialogs/CajaMensajes.h"
 
 #include <QApplication>
 
@@ -13,6 +13,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmoran"));
     QApplication::setApplicationDisplayName(QStringLiteral("velmoran"));
+    InstalarCajasMensaje();
 
     try {
         PrepararArranque(DirectorioInstalacion());

@@ -3,20 +3,24 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
 QString g_carpeta;
+QString g_instalacion;  // empty: beside the program
 }
 
 QStringList CarpetasDocumentadas()
 {
     return {QStringLiteral("pendientes"), QStringLiteral("enviados"), QStringLiteral("presentadas"),
-            QStringLiteral("borradores"), QStringLiteral("Plantillas"), QStringLiteral("PNGS/Obras"),
-            QStringLiteral("PNGS/Servicios"), QStringLiteral("java"), QStringLiteral("docs")};
+            QStringLiteral("borradores")};
+}
+
+QStringList ArchivosSemilla()
+{
+    return {QStringLiteral("conf.bd"), QString::fromLatin1(kMarcaPrimerArranque)};
 }
 
 QString RaizDatosPorDefecto()
@@ -44,19 +48,13 @@ ResultadoPreparacion PrepararCarpetaPrograma(const QString &raiz, const QString 
             throw ErrorVelmoran(QStringLiteral("No se puede crear la carpeta %1.")
                                     .arg(QDir::toNativeSeparators(raiz + QLatin1Char('/') + carpeta)));
 
-    const QDir origen(instalacion);
-    if (!origen.exists())
-        return resultado;
-    QDirIterator it(instalacion, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString fuente = it.next();
-        const QString relativo = origen.relativeFilePath(fuente);
+    for (const QString &relativo : ArchivosSemilla()) {
+        const QString fuente = instalacion + QLatin1Char('/') + relativo;
+        const QString destino = raiz + QLatin1Char('/') + relativo;
+        if (!QFileInfo::exists(fuente) || QFileInfo::exists(destino))
+            continue;
         if (relativo == QLatin1String(kMarcaPrimerArranque) && !resultado.primerArranque)
             continue;
-        const QString destino = raiz + QLatin1Char('/') + relativo;
-        if (QFileInfo::exists(destino))
-            continue;
-        QDir().mkpath(QFileInfo(destino).absolutePath());
         if (!QFile::copy(fuente, destino))
             throw ErrorVelmoran(QStringLiteral("No se puede copiar %1 en la carpeta del programa.")
                                     .arg(QDir::toNativeSeparators(relativo)));
@@ -75,4 +73,29 @@ QString CarpetaPrograma()
 void EstablecerCarpetaPrograma(const QString &raiz)
 {
     g_carpeta = QDir::cleanPath(raiz) + QLatin1Char('/');
+}
+
+QString CarpetaInstalacion()
+{
+    return (g_instalacion.isEmpty() ? DirectorioInstalacion() : g_instalacion) + QLatin1Char('/');
+}
+
+void EstablecerCarpetaInstalacion(const QString &carpeta)
+{
+    g_instalacion = carpeta.isEmpty() ? QString() : QDir::cleanPath(carpeta);
+}
+
+CarpetasTemporales::CarpetasTemporales(const QString &raiz, const QString &instalacion)
+    : m_raiz(g_carpeta), m_instalacion(g_instalacion)
+{
+    if (!raiz.isEmpty())
+        EstablecerCarpetaPrograma(raiz);
+    if (!instalacion.isEmpty())
+        EstablecerCarpetaInstalacion(instalacion);
+}
+
+CarpetasTemporales::~CarpetasTemporales()
+{
+    g_carpeta = m_raiz;
+    g_instalacion = m_instalacion;
 }

@@ -35,7 +35,7 @@ std::unique_ptr<LectorIni> CargarIni(const QString &carpeta, const QString &nomb
 
 std::unique_ptr<LectorIni> CargarIni(const QString &nombre)
 {
-    return CargarIni(CarpetaPrograma(), nombre);
+    return CargarIni(CarpetaInstalacion(), nombre);
 }
 
 void LiberarIni(std::unique_ptr<LectorIni> &lector)

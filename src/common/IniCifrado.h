@@ -15,7 +15,7 @@
 // carpeta ends with '/' (one is added when missing). Raises ErrorVelmoran when the .bd or the
 // .ini exists but cannot be read or decrypted.
 std::unique_ptr<LectorIni> CargarIni(const QString &carpeta, const QString &nombre);
-// The same in the program's folder.
+// The same in the installation data (lookup tables come with the program).
 std::unique_ptr<LectorIni> CargarIni(const QString &nombre);
 
 // Frees the reader. Nothing is deleted from disk: CargarIni leaves no plain copy behind, and a

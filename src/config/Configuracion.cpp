@@ -1,11 +1,10 @@
 #include "Configuracion.h"
 
+#include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/TCrypto.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 QDomElement TXMLNodoConf::Hijo(const QString &nombre) const
@@ -68,11 +67,7 @@ TXMLConfType AnalizarConf(const QByteArray &texto)
 std::optional<TXMLConfType> CargarConf(const QString &ruta, bool cifrado, bool relleno, QString *error)
 {
     try {
-        QFile fichero(ruta);
-        if (!fichero.open(QIODevice::ReadOnly))
-            throw ErrorVelmoran(QStringLiteral("No se puede abrir el fichero %1: %2")
-                                    .arg(ruta, fichero.errorString()));
-        QByteArray datos = fichero.readAll();
+        QByteArray datos = LeerArchivo(ruta);
         if (cifrado) {
             TCrypto cripto;
             if (relleno) {
@@ -107,10 +102,7 @@ bool GuardarConf(const TXMLConfType &conf, const QString &ruta, bool cifrado, bo
                 datos = cripto.Cifrar(datos);
             }
         }
-        QSaveFile fichero(ruta);
-        if (!fichero.open(QIODevice::WriteOnly) || fichero.write(datos) != datos.size() || !fichero.commit())
-            throw ErrorVelmoran(QStringLiteral("No se puede guardar el fichero %1: %2")
-                                    .arg(ruta, fichero.errorString()));
+        GuardarArchivo(ruta, datos, CarpetaDestino::DebeExistir);
         return true;
     } catch (const ErrorVelmoran &e) {
         if (error)

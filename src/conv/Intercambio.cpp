@@ -2,6 +2,7 @@
 
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
+#include "common/MotivoArchivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,14 +119,20 @@ void GuardarIntercambio(const QDomDocument &documento, const QString &ruta)
 void EscribirArchivoTrabajo(const QString &ruta, const QByteArray &datos)
 {
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    BorrarErrorSistema();
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const int error = ErrorSistema();
         throw ErrorVelmoran(QStringLiteral("No se puede escribir el fichero %1: %2")
-                                .arg(QDir::toNativeSeparators(ruta), archivo.errorString()));
+                                .arg(QDir::toNativeSeparators(ruta),
+                                     MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString())));
+    }
+    BorrarErrorSistema();
     if (archivo.write(datos) != datos.size() || !archivo.flush()) {
+        const int error = ErrorSistema();
+        const QString motivo = MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString());
         archivo.close();
         archivo.remove();
-        throw ErrorVelmoran(QStringLiteral("No se puede escribir el fichero %1: %2")
-                                .arg(QDir::toNativeSeparators(ruta), archivo.errorString()));
+        throw ErrorVelmoran(QStringLiteral("No se puede escribir el fichero %1: %2").arg(QDir::toNativeSeparators(ruta), motivo));
     }
 }
 

@@ -5,7 +5,7 @@
 #include "common/Error.h"
 #include "common/LectorIni.h"
 #include "common/TCrypto.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,53 +40,46 @@ bool EsSolicitudEnClaro(const QByteArray &bytes)
                                   || bytes[fin] == '\r' || bytes[fin] == '\n');
 }
 
-TXMLSolicitudType LeerFicheroSolicitudOError(const QString &ruta, bool descifrar)
+QByteArray LeerTextoFicheroSolicitud(const QString &ruta)
 {
-    QByteArray bytes = LeerArchivo(ruta);
+    const QByteArray bytes = LeerArchivo(ruta);
+    if (EsSolicitudEnClaro(bytes))
+        return bytes;
     try {
-        if (descifrar && !EsSolicitudEnClaro(bytes)) {
-            TCrypto crypto;
-            bytes = crypto.Descifrar(bytes);
-        }
+        TCrypto crypto;
+        return crypto.Descifrar(bytes);
+    } catch (const ErrorVelmoran &e) {
+        throw ErrorVelmoran(QStringLiteral("El fichero %1 no contiene una solicitud legible. %2").arg(Nativa(ruta), e.mensaje()));
+    }
+}
+
+TXMLSolicitudType LeerFicheroSolicitud(const QString &ruta, bool descifrar)
+{
+    const QByteArray bytes = descifrar ? LeerTextoFicheroSolicitud(ruta) : LeerArchivo(ruta);
+    try {
         return LeerSolicitud(bytes);
     } catch (const ErrorVelmoran &e) {
         throw ErrorVelmoran(QStringLiteral("El fichero %1 no contiene una solicitud legible. %2").arg(Nativa(ruta), e.mensaje()));
     }
 }
 
-std::optional<TXMLSolicitudType> LeerFicheroSolicitud(const QString &ruta, bool descifrar)
+void EscribirTextoFicheroSolicitud(const QByteArray &texto, const QString &ruta, bool cifrar)
 {
     try {
-        return LeerFicheroSolicitudOError(ruta, descifrar);
-    } catch (const ErrorVelmoran &) {
-        return std::nullopt;
-    }
-}
-
-void GuardarFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar)
-{
-    try {
-        QByteArray bytes = solicitud.XMLFichero();
         if (cifrar) {
             TCrypto crypto;
-            bytes = crypto.Cifrar(bytes);
+            GuardarArchivo(ruta, crypto.Cifrar(texto));
+        } else {
+            GuardarArchivo(ruta, texto);
         }
-        GuardarArchivo(ruta, bytes);
     } catch (const ErrorVelmoran &e) {
         throw ErrorVelmoran(QStringLiteral("No se ha podido guardar la solicitud %1. %2").arg(Nativa(ruta), e.mensaje()));
     }
 }
 
-bool EscribirFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar, QString *motivo)
+void EscribirFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar)
 {
-    try {
-        GuardarFicheroSolicitud(solicitud, ruta, cifrar);
-        return true;
-    } catch (const ErrorVelmoran &e) {
-        if (motivo)
-            *motivo = e.mensaje();
-        return false;
-    }
+    EscribirTextoFicheroSolicitud(solicitud.XMLFichero(), ruta, cifrar);
 }
 
 QString TipoDeFichero(const QString &ruta, const Avisador &avisar)
@@ -102,8 +95,10 @@ QString TipoDeFichero(const QString &ruta, const Avisador &avisar)
     } catch (const ErrorVelmoran &) {
         // Not readable as an INI file: the document read below tells why.
     }
-    const std::optional<TXMLSolicitudType> solicitud = LeerFicheroSolicitud(ruta, true);
-    if (!solicitud) {
+    std::optional<TXMLSolicitudType> solicitud;
+    try {
+        solicitud = LeerFicheroSolicitud(ruta);
+    } catch (const ErrorVelmoran &) {
         Avisar(kErrorNoAbre, kMensajeError);
         return {};
     }

@@ -17,21 +17,22 @@
 // Whether the bytes are a plain application text (see above).
 bool EsSolicitudEnClaro(const QByteArray &bytes);
 
+// The plain file text of a stored application (decrypted unless it is plain). Raises
+// ErrorVelmoran with the reason (missing, unreadable, not decryptable) naming the file.
+QByteArray LeerTextoFicheroSolicitud(const QString &ruta);
+
 // The document of the file; raises ErrorVelmoran with the reason (missing, unreadable, not an
 // application document) naming the file.
-TXMLSolicitudType LeerFicheroSolicitudOError(const QString &ruta, bool descifrar = true);
-// The same, answering nothing on any failure; shows nothing.
-std::optional<TXMLSolicitudType> LeerFicheroSolicitud(const QString &ruta, bool descifrar = true);
+TXMLSolicitudType LeerFicheroSolicitud(const QString &ruta, bool descifrar = true);
 
-// Writes the document's file text (encrypted when asked) atomically, creating missing folders.
-// Raises ErrorVelmoran "No se ha podido guardar la solicitud <file>. <reason>"; the file is then
-// left exactly as it was.
-void GuardarFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar = true);
-// The same as a yes/no answer, with the reason through `motivo`.
-bool EscribirFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar = true,
-                              QString *motivo = nullptr);
+// Writes a file text (encrypted when asked) atomically, creating missing folders. Raises
+// ErrorVelmoran "No se ha podido guardar la solicitud <file>. <reason>"; the file is then left
+// exactly as it was.
+void EscribirTextoFicheroSolicitud(const QByteArray &texto, const QString &ruta, bool cifrar = true);
+// The same for a document.
+void EscribirFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString &ruta, bool cifrar = true);
 
-// How a check tells the user something: text and kind (TipoMensaje of dialogs/Mensajes.h).
+// How a check tells the user something: text and kind (TipoMensaje of common/Mensajes.h).
 using Avisador = std::function<void(const QString &texto, int tipo)>;
 
 // "ini" for a legacy application (an INI file with a section "edit" or "altres"), "xml" for an

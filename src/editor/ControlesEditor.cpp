@@ -1,6 +1,7 @@
 #include "ControlesEditor.h"
 
-#include "FiltroEntrada.h"
+#include "common/Comando.h"
+#include "formulario/FiltroEntrada.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -96,6 +97,7 @@ void EtiquetaCampo::paintEvent(QPaintEvent *)
 ControlesEditor::ControlesEditor(FormModel &modelo, QObject *parent) : QObject(parent), m_modelo(modelo)
 {
     connect(&m_modelo, &FormModel::Cambio, this, &ControlesEditor::Mostrar);
+    connect(&m_modelo, &FormModel::CambioFilas, this, &ControlesEditor::MostrarFilas);
 }
 
 QString ControlesEditor::Campo(const QWidget *w) const
@@ -217,10 +219,10 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
         auto *b = new QPushButton(Leyenda(d), padre);
         b->setToolTip(d.inicial);
         b->setFocusPolicy(Qt::TabFocus);
-        connect(b, &QPushButton::clicked, this, [this, nombre] {
+        connect(b, &QPushButton::clicked, this, Protegido([this, nombre] {
             if (alPulsar)
                 alPulsar(nombre);
-        });
+        }));
         w = b;
         break;
     }
@@ -268,9 +270,68 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
 void ControlesEditor::MostrarTodo(const QString &nombre)
 {
     for (const Aspecto a : {Aspecto::Texto, Aspecto::Marcado, Aspecto::Indice, Aspecto::Habilitado, Aspecto::Visible,
-                            Aspecto::SoloLectura, Aspecto::Color, Aspecto::Anchos, Aspecto::Celdas,
-                            Aspecto::FilaActual, Aspecto::Geometria})
+                            Aspecto::SoloLectura, Aspecto::Color, Aspecto::Anchos, Aspecto::FilaActual,
+                            Aspecto::Geometria})
         Mostrar(nombre, a);
+    if (m_modelo.Campo(nombre).definicion->tipo == TipoCampo::Tabla)
+        MostrarFilas(nombre, CambioTabla::Todas, 0, m_modelo.Filas(nombre));
+}
+
+namespace {
+void EscribirFila(QTableWidget *t, int fila, const QStringList &celdas)
+{
+    for (int k = 0; k < celdas.size(); ++k) {
+        QTableWidgetItem *item = t->item(fila, k);
+        if (!item) {
+            if (celdas[k].isEmpty())
+                continue;
+            item = new QTableWidgetItem;
+            t->setItem(fila, k, item);  // the table owns its items
+        } else if (item->text() == celdas[k]) {
+            continue;
+        }
+        item->setText(celdas[k]);
+    }
+}
+} // namespace
+
+void ControlesEditor::MostrarFilas(const QString &nombre, CambioTabla tipo, int desde, int cuantas)
+{
+    auto *t = qobject_cast<QTableWidget *>(m_controles.value(nombre).data());
+    if (!t)
+        return;
+    const QList<QStringList> &celdas = m_modelo.Campo(nombre).celdas;
+    const int filas = static_cast<int>(celdas.size());
+    m_mostrando = true;
+    switch (tipo) {
+    case CambioTabla::Insertadas:
+        if (desde >= t->rowCount()) {
+            t->setRowCount(t->rowCount() + cuantas);
+        } else {
+            for (int i = 0; i < cuantas; ++i)
+                t->insertRow(desde);
+        }
+        break;
+    case CambioTabla::Eliminadas:
+        if (desde + cuantas >= t->rowCount()) {
+            t->setRowCount(desde);
+        } else {
+            for (int i = 0; i < cuantas; ++i)
+                t->removeRow(desde);
+        }
+        cuantas = 0;
+        break;
+    case CambioTabla::Modificadas:
+        break;
+    case CambioTabla::Todas:
+        t->setRowCount(filas);
+        desde = 0;
+        cuantas = filas;
+        break;
+    }
+    for (int f = desde; f < std::min(desde + cuantas, filas); ++f)
+        EscribirFila(t, f, celdas[f]);
+    m_mostrando = false;
 }
 
 void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
@@ -336,21 +397,7 @@ void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
             }
         }
         break;
-    case Aspecto::Celdas:
-        if (auto *t = qobject_cast<QTableWidget *>(w)) {
-            t->setRowCount(static_cast<int>(c.celdas.size()));
-            for (int f = 0; f < c.celdas.size(); ++f)
-                for (int k = 0; k < c.celdas[f].size(); ++k) {
-                    QTableWidgetItem *item = t->item(f, k);
-                    if (!item) {
-                        if (c.celdas[f][k].isEmpty())
-                            continue;
-                        item = new QTableWidgetItem;
-                        t->setItem(f, k, item);  // the table owns its items
-                    }
-                    item->setText(c.celdas[f][k]);
-                }
-        }
+    case Aspecto::Celdas:  // the rows come through MostrarFilas
         break;
     case Aspecto::FilaActual:
         if (auto *t = qobject_cast<QTableWidget *>(w))

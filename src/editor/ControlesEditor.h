@@ -2,7 +2,7 @@
 // The widgets of the editor's fields: built from the catalogue, named after their fields, kept
 // in step with the form model in both directions. What the user does goes into the model (typed
 // text through the typing rules); what the model says is shown. Buttons are reported by name.
-#include "FormModel.h"
+#include "formulario/FormModel.h"
 
 #include <QHash>
 #include <QObject>
@@ -49,6 +49,7 @@ public:
 private:
     void Mostrar(const QString &nombre, Aspecto aspecto);
     void MostrarTodo(const QString &nombre);
+    void MostrarFilas(const QString &nombre, CambioTabla tipo, int desde, int cuantas);
     void Texto(QLineEdit *e, const QString &nombre, const QString &propuesto);
     void TextoMemo(QPlainTextEdit *m, const QString &nombre);
 

@@ -1,15 +1,16 @@
 #include "TFPrincipal.h"
 
-#include "DisposicionPagina.h"
-#include "DisposicionServicios.h"
-#include "Habilitacion.h"
+#include "formulario/ArchivoSolicitudPol.h"
+#include "formulario/DisposicionPagina.h"
+#include "formulario/DisposicionServicios.h"
+#include "formulario/Habilitacion.h"
 #include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/TCrypto.h"
-#include "dialogs/ErrorConversion.h"
-#include "dialogs/Fechas.h"
-#include "dialogs/Mensajes.h"
+#include "validadores/ErrorConversion.h"
+#include "validadores/Fechas.h"
+#include "common/Mensajes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,15 +57,10 @@ const DisposicionPagina &Disposicion(const QString &ruta)
     return it->disposicion;
 }
 
-// The layouts go with the program: those of its own installation, so that a copy left in the
-// program's folder by an older version never places the controls of a newer catalogue. The
-// program's folder serves when no installation lies beside the program.
+// The layouts go with the program: those of its installation data.
 QString CarpetaDisposiciones()
 {
-    const QString instalada = DirectorioInstalacion() + QStringLiteral("/paginas");
-    if (QFileInfo(instalada).isDir())
-        return instalada;
-    return CarpetaPrograma() + QStringLiteral("paginas");
+    return CarpetaInstalacion() + QStringLiteral("paginas");
 }
 
 bool EsPaginaConAnyos(int pagina)
@@ -75,7 +71,8 @@ bool EsPaginaConAnyos(int pagina)
 } // namespace
 
 TFPrincipal::TFPrincipal(QWidget *parent, const QDate &hoy)
-    : QWidget(parent), m_controles(std::make_unique<ControlesEditor>(m_modelo)), m_hoy(hoy)
+    : QWidget(parent), m_controles(std::make_unique<ControlesEditor>(m_modelo)),
+      m_archivo(std::make_unique<ArchivoSolicitudPol>()), m_hoy(hoy)
 {
     FormCreate();
     FormShow();
@@ -217,7 +214,6 @@ void TFPrincipal::FormShow()
     }
     m_paginas->setCurrentIndex(0);
     m_cajas[0]->verticalScrollBar()->setValue(0);
-    m_fotoAbierta = m_modelo.FotoValores();
 }
 
 bool TFPrincipal::ImagenCargada(int pagina) const
@@ -233,15 +229,9 @@ bool TFPrincipal::AbrirSolicitud(const QString &fichero)
     Interactivo = false;
     m_ultimoError.clear();
     try {
-        bool lleno = false;
-        if (m_archivo) {
-            const std::optional<QByteArray> texto = m_archivo->Leer(fichero);
-            if (!texto)
-                throw ErrorVelmoran(QStringLiteral("No se puede leer la solicitud %1.").arg(QFileInfo(fichero).fileName()));
-            Cargando = true;
-            lleno = m_archivo->Llenar(m_modelo, *texto);
-            Cargando = false;
-        }
+        Cargando = true;
+        const bool lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero);
+        Cargando = false;
         if (!lleno)
             m_modelo.EstablecerPosicion(QStringLiteral("UpDown1"), AnyoReferencia);
         if (TipoSolicitud() == QLatin1String("S"))
@@ -254,7 +244,6 @@ bool TFPrincipal::AbrirSolicitud(const QString &fichero)
         m_ultimoError = e.mensaje();
         return false;
     }
-    m_fotoAbierta = m_modelo.FotoValores();
     Interactivo = true;
     return true;
 }
@@ -276,7 +265,7 @@ void TFPrincipal::AplicarDisposicionServicios()
 
 void TFPrincipal::CargarImagenes()
 {
-    const QString carpeta = CarpetaPrograma() + CarpetaImagenes(TipoSolicitud());
+    const QString carpeta = CarpetaInstalacion() + CarpetaImagenes(TipoSolicitud());
     TCrypto crypto;
     auto Descifrar = [&](const QString &nombre) {
         const QString ruta = carpeta + nombre + QStringLiteral(".bd");
@@ -402,29 +391,16 @@ void TFPrincipal::ComprobarCertificados()
     }
 }
 
-void TFPrincipal::GuardarSolicitud()
+ResultadoGuardado TFPrincipal::GuardarSolicitud()
 {
     m_paginas->setFocus();
-    std::optional<QByteArray> guardado;
-    QByteArray actual;
-    if (m_archivo) {
-        guardado = m_archivo->Leer(FicheroSolicitud);
-        actual = m_archivo->Generar(m_modelo);
-    } else {
-        guardado = m_fotoAbierta;
-        actual = m_modelo.FotoValores();
-    }
-    if (guardado && *guardado == actual)
-        return;
-    if (PreguntarAlGuardar) {
-        const bool si = Interfaz().Confirmar(QStringLiteral("¿Desea guardar los datos?"));
-        PreguntarAlGuardar = false;
-        if (!si)
-            return;
-    }
-    if (!m_archivo)
-        throw ErrorVelmoran(QStringLiteral("Esta versión del programa aún no puede guardar solicitudes en fichero."));
-    m_archivo->Escribir(FicheroSolicitud, actual);
+    std::function<bool(const QString &)> confirmar;
+    if (PreguntarAlGuardar)
+        confirmar = [this](const QString &pregunta) {
+            PreguntarAlGuardar = false;
+            return Interfaz().Confirmar(pregunta);
+        };
+    return GuardarDesdeModelo(*m_archivo, m_modelo, FicheroSolicitud, confirmar);
 }
 
 void TFPrincipal::closeEvent(QCloseEvent *evento)
@@ -569,7 +545,7 @@ void TFPrincipal::AbrirInformacion(const QString &obras, const QString &servicio
     // Without the configuration of paths the desktop's own PDF opener is used.
     if (m_servicios.rutaVisor && m_servicios.rutaVisor().isEmpty())
         return;
-    const QString ruta = CarpetaPrograma() + (TipoSolicitud() == QLatin1String("O") ? obras : servicios);
+    const QString ruta = CarpetaInstalacion() + (TipoSolicitud() == QLatin1String("O") ? obras : servicios);
     if (m_servicios.abrirDocumento)
         m_servicios.abrirDocumento(ruta);
     else

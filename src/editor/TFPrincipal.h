@@ -4,11 +4,12 @@
 // form model (FormModel); this window builds the widgets from the field catalogue and the page
 // layouts, mirrors the model and runs the form's own behaviour: opening, the kind's layout,
 // page pictures, the reference-year controls, focus colours, page changes and closing.
-#include "app/ComandosEditor.h"
+#include "ComandosEditor.h"
 #include "ControlesEditor.h"
-#include "FormModel.h"
-#include "InterfazUsuario.h"
-#include "Paginas.h"
+#include "formulario/ArchivoSolicitud.h"
+#include "formulario/FormModel.h"
+#include "formulario/InterfazUsuario.h"
+#include "formulario/Paginas.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -24,21 +25,6 @@
 class QLabel;
 class QScrollArea;
 class QTabWidget;
-
-// Reading and writing the application file, and the mapping between document and form. Until
-// that work is plugged in, an editor opens every application blank and cannot write it.
-class ArchivoSolicitud {
-public:
-    virtual ~ArchivoSolicitud() = default;
-    // The text of the stored application, or nothing when the file is missing or unreadable.
-    virtual std::optional<QByteArray> Leer(const QString &fichero) = 0;
-    // Fills the form from a stored text; answers false when the application holds no data yet.
-    virtual bool Llenar(FormModel &modelo, const QByteArray &texto) = 0;
-    // The text of the application as the form holds it.
-    virtual QByteArray Generar(const FormModel &modelo) = 0;
-    // Writes the text; raises ErrorVelmoran when it cannot.
-    virtual void Escribir(const QString &fichero, const QByteArray &texto) = 0;
-};
 
 // Work of other windows reached from the editor's buttons. A missing entry means that piece is
 // not part of this build yet: the button says so.
@@ -67,6 +53,7 @@ public:
     // The rules' way to the user. By default message boxes and the real focus; tests set theirs.
     InterfazUsuario &Interfaz() { return m_interfaz ? *m_interfaz : *this; }
     void EstablecerInterfaz(InterfazUsuario *interfaz) { m_interfaz = interfaz; }
+    // The application file; the program's own .pol file (ArchivoSolicitudPol) unless replaced.
     void EstablecerArchivo(std::unique_ptr<ArchivoSolicitud> archivo) { m_archivo = std::move(archivo); }
     void EstablecerServicios(ServiciosEditor servicios) { m_servicios = std::move(servicios); }
 
@@ -85,8 +72,8 @@ public:
     bool AbrirSolicitud(const QString &fichero);
     QString UltimoError() const { return m_ultimoError; }
     // Writes the application when it differs from the stored one (asking first while closing).
-    // Raises ErrorVelmoran when it cannot be written.
-    void GuardarSolicitud();
+    // Raises ErrorVelmoran when it cannot be written; the file is then left as it was.
+    ResultadoGuardado GuardarSolicitud();
 
     void HabilitarControl(const QString &nombre, bool foco);
     void DeshabilitarControl(const QString &nombre);
@@ -142,7 +129,6 @@ private:
     ServiciosEditor m_servicios;
     QDate m_hoy;
     QString m_ultimoError;
-    QByteArray m_fotoAbierta;   // values as opened, while no file mapping is plugged in
 
     QTabWidget *m_paginas = nullptr;
     std::array<QScrollArea *, kNumeroPaginas> m_cajas{};

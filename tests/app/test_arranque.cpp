@@ -10,7 +10,9 @@
 class PruebaArranque : public QObject {
     Q_OBJECT
 private slots:
-    void primerArranqueSiembraTodo()
+    // The first start seeds the user's files; what only the program reads stays in the
+    // installation data and is read there.
+    void primerArranqueSiembraLoDelUsuario()
     {
         QTemporaryDir instalacion;
         EscribirTodo(instalacion.filePath("conf.bd"), "conf");
@@ -21,11 +23,10 @@ private slots:
 
         const ResultadoPreparacion r = PrepararCarpetaPrograma(raiz, instalacion.path());
         QVERIFY(r.primerArranque);
-        QCOMPARE(QSet<QString>(r.copiados.begin(), r.copiados.end()),
-                 (QSet<QString>{"conf.bd", "primera.bd", "PNGS/Obras/1.bd"}));
+        QCOMPARE(QSet<QString>(r.copiados.begin(), r.copiados.end()), (QSet<QString>{"conf.bd", "primera.bd"}));
         for (const QString &carpeta : CarpetasDocumentadas())
             QVERIFY2(QFileInfo(raiz + "/" + carpeta).isDir(), qPrintable(carpeta));
-        QCOMPARE(LeerTodo(raiz + "/PNGS/Obras/1.bd"), QByteArray("pagina"));
+        QVERIFY(!QFile::exists(raiz + "/PNGS"));
     }
 
     void nuncaSobrescribeNiRepiteLaMarca()
@@ -42,7 +43,7 @@ private slots:
 
         const ResultadoPreparacion r = PrepararCarpetaPrograma(raiz, instalacion.path());
         QVERIFY(!r.primerArranque);
-        QCOMPARE(r.copiados, QStringList{"Plantillas/nueva.bd"});
+        QCOMPARE(r.copiados, QStringList());
         QCOMPARE(LeerTodo(raiz + "/conf.bd"), QByteArray("del usuario"));
         QVERIFY(!QFile::exists(raiz + "/primera.bd"));
     }
@@ -65,7 +66,7 @@ private slots:
         QTemporaryDir base;
         qputenv("VELMORAN_DIR", base.filePath("velmoran").toUtf8());
         qputenv("http_proxy", "http://proxy.interno:8080");
-        PrepararArranque(CarpetaInstalacion());
+        PrepararArranque(InstalacionCompilada());
         QCOMPARE(CarpetaPrograma(), base.filePath("velmoran") + "/");
         QCOMPARE(QDir::currentPath(), base.filePath("velmoran"));
         QVERIFY(QFile::exists(CarpetaPrograma() + "primera.bd"));
@@ -80,7 +81,7 @@ private slots:
 
         // The second start neither brings the marker back nor touches the settings.
         qputenv("http_proxy", "http://otro:1");
-        PrepararArranque(CarpetaInstalacion());
+        PrepararArranque(InstalacionCompilada());
         QVERIFY(!QFile::exists(CarpetaPrograma() + "primera.bd"));
         QCOMPARE(PrimerArranque(), QString());
         QCOMPARE(CargarConf(RutaConf(), true, false)->Proxy().Server(), QStringLiteral("proxy.interno"));

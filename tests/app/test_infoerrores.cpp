@@ -1,7 +1,7 @@
 #include "app/ListaErrores.h"
 #include "app/ListaErroresImpresion.h"
 #include "app/TFInfoerrores.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QApplication>
 #include <QLabel>

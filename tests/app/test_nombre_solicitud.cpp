@@ -16,17 +16,18 @@ const QByteArray kCabecera = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\
 const QByteArray kVersion = "<version><versionform>02_10_2019</versionform><versionproy>velmoran</versionproy></version>";
 } // namespace
 
+// What a prepared data root holds before anything is written.
+const QStringList kRaizPreparada = {"borradores", "conf.bd", "enviados", "pendientes", "presentadas", "primera.bd"};
+
 class PruebaNombreSolicitud : public QObject {
     Q_OBJECT
-    QTemporaryDir m_raiz;
+    std::unique_ptr<RaizPrueba> m_raiz;
 
 private slots:
     void init()
     {
-        QVERIFY(m_raiz.isValid());
-        QDir(m_raiz.path()).removeRecursively();
-        QDir().mkpath(m_raiz.path() + "/pendientes");
-        EstablecerCarpetaPrograma(m_raiz.path());
+        m_raiz.reset();  // the previous one restores its folders first
+        m_raiz = std::make_unique<RaizPrueba>();
     }
 
     void nombres_data()
@@ -80,9 +81,9 @@ private slots:
         const QStringList malos = {"../fuera", "../../etc/x", "/tmp/x", "sub/x", "..\\x"};
         for (const QString &nombre : malos)
             QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, EscribirSolicitudPendiente(nombre, "x"));
-        QDir raiz(m_raiz.path());
-        QCOMPARE(raiz.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"pendientes"});
-        QVERIFY(QDir(m_raiz.path() + "/pendientes").isEmpty());
+        QDir raiz(m_raiz->Carpeta());
+        QCOMPARE(raiz.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), kRaizPreparada);
+        QVERIFY(QDir(m_raiz->Carpeta() + "/pendientes").isEmpty());
     }
 
     void textoEnBlanco_data()
@@ -119,12 +120,12 @@ private slots:
         const QByteArray bytes = LeerTodo(ruta);
         QVERIFY(!bytes.contains("<solicitud>"));
         QCOMPARE(TCrypto().Descifrar(bytes), TextoSolicitudEnBlanco("O"));
-        QCOMPARE(QDir(m_raiz.path() + "/pendientes").entryList(QDir::Files), QStringList{"uno.pol"});
+        QCOMPARE(QDir(m_raiz->Carpeta() + "/pendientes").entryList(QDir::Files), QStringList{"uno.pol"});
     }
 
     void copiaBytes()
     {
-        const QString origen = m_raiz.path() + "/presentadas/a.pol";
+        const QString origen = m_raiz->Carpeta() + "/presentadas/a.pol";
         QVERIFY(EscribirTodo(origen, QByteArray("\x00\x01" "cifrado\xff", 10)));
         const QString destino = CarpetaPrograma() + "pendientes/b.pol";
         QVERIFY(EscribirTodo(destino, "viejo contenido mas largo que el nuevo"));
@@ -145,11 +146,11 @@ private slots:
     void copiaSobreSiMisma()
     {
         QFETCH(QString, otraForma);
-        const QString ruta = m_raiz.path() + "/pendientes/a.pol";
+        const QString ruta = m_raiz->Carpeta() + "/pendientes/a.pol";
         QVERIFY(EscribirTodo(ruta, "contenido"));
-        QVERIFY(QFile::link(ruta, m_raiz.path() + "/enlace.pol"));
+        QVERIFY(QFile::link(ruta, m_raiz->Carpeta() + "/enlace.pol"));
         try {
-            CopiarSolicitud(ruta, m_raiz.path() + "/" + otraForma);
+            CopiarSolicitud(ruta, m_raiz->Carpeta() + "/" + otraForma);
             QFAIL("copied a file onto itself");
         } catch (const ErrorVelmoran &e) {
             QVERIFY(e.mensaje().contains("sobre sí mismo"));
@@ -161,7 +162,7 @@ private slots:
     {
         const QString destino = CarpetaPrograma() + "pendientes/b.pol";
         QVERIFY(EscribirTodo(destino, "intacto"));
-        QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, CopiarSolicitud(m_raiz.path() + "/no-existe.pol", destino));
+        QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, CopiarSolicitud(m_raiz->Carpeta() + "/no-existe.pol", destino));
         QCOMPARE(LeerTodo(destino), QByteArray("intacto"));
     }
 };

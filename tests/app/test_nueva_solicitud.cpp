@@ -7,7 +7,7 @@
 #include "app/TSelDir.h"
 #include "common/CarpetaPrograma.h"
 #include "common/TCrypto.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QtTest>
 #include <QDir>
@@ -50,16 +50,14 @@ QString Pregunta(const QString &nombre)
 
 class PruebaNuevaSolicitud : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_raiz;
+    std::unique_ptr<RaizPrueba> m_raiz;
     QString m_presentada;
 
 private slots:
     void init()
     {
-        m_raiz = std::make_unique<QTemporaryDir>();
-        for (const char *c : {"pendientes", "enviados", "presentadas"})
-            QDir().mkpath(m_raiz->path() + "/" + c);
-        EstablecerCarpetaPrograma(m_raiz->path());
+        m_raiz.reset();  // the previous one restores its folders first
+        m_raiz = std::make_unique<RaizPrueba>();
         m_presentada = CarpetaPrograma() + "presentadas/Presentada 1.pol";
         QVERIFY(EscribirTodo(m_presentada, "bytes cifrados de la presentada"));
     }
@@ -121,9 +119,9 @@ private slots:
             QCOMPARE(d.result(), int(QDialog::Rejected));
             QCOMPARE(guion.textos, QStringList{mensaje});
         }
-        QVERIFY(QDir(m_raiz->path() + "/pendientes").isEmpty());
-        QCOMPARE(QDir(m_raiz->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 (QStringList{"enviados", "pendientes", "presentadas"}));
+        QVERIFY(QDir(m_raiz->Carpeta() + "/pendientes").isEmpty());
+        QCOMPARE(QDir(m_raiz->Carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"borradores", "conf.bd", "enviados", "pendientes", "presentadas", "primera.bd"}));
     }
 
     // A blank application named like an existing one replaces it only after a Yes.
@@ -286,7 +284,7 @@ private slots:
         else if (existe)
             QCOMPARE(LeerTodo(Pendiente(nombre)), QByteArray("anterior"));
         else
-            QVERIFY(QDir(m_raiz->path() + "/pendientes").isEmpty());
+            QVERIFY(QDir(m_raiz->Carpeta() + "/pendientes").isEmpty());
     }
 
     void selDir_data()
@@ -306,7 +304,7 @@ private slots:
         TSelDir d;
         QCOMPARE(d.windowTitle(), QStringLiteral("Exportar"));
         d.show();
-        d.Ruta->setText(ruta.isEmpty() ? QString() : m_raiz->path() + "/" + ruta);
+        d.Ruta->setText(ruta.isEmpty() ? QString() : m_raiz->Carpeta() + "/" + ruta);
         d.bAceptar->click();
         QCOMPARE(d.Aceptado(), aceptado);
         QCOMPARE(d.isVisible(), !aceptado);  // a bad path keeps the chooser open
@@ -324,7 +322,7 @@ private slots:
         Guion guion;
         TSelDir d;
         d.show();
-        d.Ruta->setText(m_raiz->path());
+        d.Ruta->setText(m_raiz->Carpeta());
         d.bAceptar->click();
         QVERIFY(d.Aceptado());
         d.show();

@@ -2,13 +2,13 @@
 // by click and wheel, open, delete, validate, find, import, export and new, with the message
 // boxes, file dialogs and editors answered by the test.
 #include "ApoyoPruebas.h"
-#include "app/ComandosEditor.h"
+#include "editor/ComandosEditor.h"
 #include "app/NombreSolicitud.h"
 #include "app/PanelBuscar.h"
 #include "app/PanelModelo.h"
 #include "app/TFpanel.h"
 #include "common/CarpetaPrograma.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QtTest>
 #include <QCheckBox>
@@ -152,11 +152,17 @@ const QString kNinguno = "Debe seleccionar al menos un documento.";
 const QString kNoAbre = "No se ha podido abrir el archivo. Compruebe que el archivo no esta corrupto y tiene los permisos de acceso.";
 const QString kEliminar = "¿Esta seguro que quiere eliminar las solicitudes seleccionadas?";
 
+// An empty data root in use while it lives.
+struct CarpetaVacia {
+    QTemporaryDir dir;
+    CarpetasTemporales carpetas{dir.path()};
+};
+
 } // namespace
 
 class PruebaPanel : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_raiz;
+    std::unique_ptr<CarpetaVacia> m_raiz;
     QString R(const QString &relativa) const { return CarpetaPrograma() + relativa; }
 
 private slots:
@@ -164,8 +170,8 @@ private slots:
     // presentadas: Delta.pol.
     void init()
     {
-        m_raiz = std::make_unique<QTemporaryDir>();
-        EstablecerCarpetaPrograma(m_raiz->path());
+        m_raiz.reset();
+        m_raiz = std::make_unique<CarpetaVacia>();
         QVERIFY(EscribirTodo(R("pendientes/Beta.pol"), "beta"));
         QVERIFY(EscribirTodo(R("pendientes/alfa.pol"), "alfa"));
         QVERIFY(EscribirTodo(R("pendientes/sub/Gamma.pol"), "gamma"));
@@ -202,8 +208,8 @@ private slots:
 
     void carpetasVacias()
     {
-        m_raiz = std::make_unique<QTemporaryDir>();
-        EstablecerCarpetaPrograma(m_raiz->path());
+        m_raiz.reset();
+        m_raiz = std::make_unique<CarpetaVacia>();
         Banco b;
         TFpanel p(b.Servicios());
         QCOMPARE(p.ndemandantes->text() + p.Lenviadas->text() + p.Ltotales->text(), QStringLiteral("000"));
@@ -692,7 +698,7 @@ private slots:
         QFETCH(QStringList, guardarComo);
         QFETCH(QStringList, copiados);
         QFETCH(int, preguntas);
-        const QString carpeta = m_raiz->path() + "/export";
+        const QString carpeta = m_raiz->dir.path() + "/export";
         for (const QString &e : existentes)
             QVERIFY(EscribirTodo(carpeta + "/" + e, "anterior"));
         Banco b;
@@ -731,7 +737,7 @@ private slots:
     void exportarSobreSiMisma()
     {
         Banco b;
-        b.carpeta = m_raiz->path() + "/pendientes";
+        b.carpeta = m_raiz->dir.path() + "/pendientes";
         b.respuestas = {kRespuestaSi};
         TFpanel p(b.Servicios());
         Seleccionar(p, {"Beta"});

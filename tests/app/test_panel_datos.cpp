@@ -5,10 +5,32 @@
 
 #include <QtTest>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 namespace {
+
+// Writes a file last modified an hour ago, as a leftover of an interrupted save would be.
+bool EscribirResto(const QString &ruta, const QByteArray &datos = QByteArray("resto"))
+{
+    if (!EscribirTodo(ruta, datos))
+        return false;
+    QFile f(ruta);
+    return f.open(QIODevice::ReadWrite)
+        && f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+// Every entry under `carpeta`, relative, sorted.
+QStringList ContenidoDe(const QString &carpeta)
+{
+    QStringList nombres;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        nombres << QDir(carpeta).relativeFilePath(it.next());
+    nombres.sort();
+    return nombres;
+}
 
 void Escribir(const QString &ruta, const QDateTime &fecha)
 {
@@ -172,6 +194,21 @@ private slots:
         const std::vector<FilaPanel> filas = {Fila("Obra Norte"), Fila("obra sur"), Fila("Servicio"), Fila("OBRA"),
                                               Fila("norte")};
         QCOMPARE(BuscarSiguiente(filas, actual, texto, {entera, mayusculas, abajo}), esperada);
+    }
+
+    // The control panel clears pendientes/ and its sub-folders when it lists them.
+    void panelLimpiaPendientes()
+    {
+        QTemporaryDir raiz;
+        const QString c = raiz.path() + QLatin1Char('/');
+        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/uno.pol"), "solicitud"));
+        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/uno.pol.AbCdEf")));
+        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/2024/dos.pol.GhIjKl")));
+        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/2024/dos.pol.copia1")));
+        const ListadoPanel listado = ListarSolicitudes(c, true, true);
+        QCOMPARE(listado.pendientes, 1);
+        QCOMPARE(ContenidoDe(c + QStringLiteral("pendientes")),
+                 (QStringList{QStringLiteral("2024"), QStringLiteral("2024/dos.pol.copia1"), QStringLiteral("uno.pol")}));
     }
 };
 

@@ -8,7 +8,7 @@
 #include "app/TFpanel.h"
 #include "common/CarpetaPrograma.h"
 #include "common/TCrypto.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 #include "editor/TFPrincipal.h"
 
 #include <QtTest>
@@ -62,15 +62,13 @@ void CerrarEditores(TFmenu &menu)
 
 class PruebaPanelMenu : public QObject {
     Q_OBJECT
-    QTemporaryDir m_raiz;
+    RaizPrueba m_raiz;
     std::unique_ptr<RespondedorMensajesTemporal> m_respondedor;
     QStringList m_mensajes;
 
 private slots:
     void initTestCase()
     {
-        PrepararCarpetaPrograma(m_raiz.path(), CarpetaInstalacion());
-        EstablecerCarpetaPrograma(m_raiz.path());
         m_respondedor = std::make_unique<RespondedorMensajesTemporal>([this](const QString &t, int tipo) {
             m_mensajes << t;
             return tipo == kMensajeConfirmacion ? int(kRespuestaSi) : int(kRespuestaAceptar);

@@ -4,7 +4,7 @@
 #include "app/NombreSolicitud.h"
 #include "app/PanelArchivo.h"
 #include "common/TCrypto.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QtTest>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "ApoyoPruebas.h"
-#include "app/ComandosEditor.h"
+#include "editor/ComandosEditor.h"
 #include "app/TFmenu.h"
 #include "common/CarpetaPrograma.h"
 #include "common/TCrypto.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QtTest>
 #include <QAction>
@@ -257,7 +257,7 @@ private slots:
     void ayudaAbreLaDireccionDelServicio()
     {
         QTemporaryDir dir;
-        EstablecerCarpetaPrograma(dir.path());
+        CarpetasTemporales carpetas(dir.path());
         const QByteArray xml = "<conf><servlet><ssl>True</ssl><servidor>srv.es</servidor><puerto>443</puerto>"
                                "<contexto>/clasif</contexto></servlet></conf>";
         EscribirTodo(dir.filePath(QStringLiteral("conf.bd")), TCrypto().Cifrar(xml));

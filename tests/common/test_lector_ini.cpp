@@ -163,11 +163,12 @@ private slots:
             QCOMPARE(LeerTodo(carpeta + QStringLiteral("maquinas.ini")), plano);
     }
 
-    void cargarIniEnLaCarpetaDelPrograma()
+    // Lookup tables come with the program: they are read from the installation data.
+    void cargarIniDeLaInstalacion()
     {
         QTemporaryDir dir;
-        EstablecerCarpetaPrograma(dir.path());
-        QVERIFY(EscribirTodo(CarpetaPrograma() + QStringLiteral("grupos_O.bd"),
+        CarpetasTemporales carpetas(QString(), dir.path());
+        QVERIFY(EscribirTodo(CarpetaInstalacion() + QStringLiteral("grupos_O.bd"),
                              TCrypto().Cifrar("[grupos]\nA=Movimiento de tierras y perforaciones\n")));
         std::unique_ptr<LectorIni> ini = CargarIni(QStringLiteral("grupos_O"));
         QCOMPARE(ini->value(QStringLiteral("grupos"), QStringLiteral("a")),

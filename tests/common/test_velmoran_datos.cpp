@@ -218,7 +218,7 @@ private slots:
     // The build tree's installation data follows the project's own manifest.
     void instalacionDelProyecto()
     {
-        const QString share = CarpetaInstalacion();
+        const QString share = InstalacionCompilada();
         QCOMPARE(TCrypto().Descifrar(LeerTodo(share + QStringLiteral("/conf.bd"))),
                  LeerTodo(CarpetaFuentes() + QStringLiteral("/data/conf.xml")));
         QCOMPARE(TCrypto().Descifrar(LeerTodo(share + QStringLiteral("/primera.bd"))), QByteArray());

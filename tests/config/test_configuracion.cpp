@@ -22,7 +22,7 @@ private slots:
     void leeLaConfiguracionInstalada()
     {
         // The build lays out conf.bd from data/conf.xml: it must read with every element in place.
-        const auto conf = CargarConf(CarpetaInstalacion() + QStringLiteral("/conf.bd"), true, false);
+        const auto conf = CargarConf(InstalacionCompilada() + QStringLiteral("/conf.bd"), true, false);
         QVERIFY(conf);
         QCOMPARE(conf->Proxy().Activo(), QStringLiteral("no"));
         QVERIFY(!conf->Servlet().Servidor().isEmpty());

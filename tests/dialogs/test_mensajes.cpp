@@ -1,4 +1,4 @@
-#include "dialogs/Mensajes.h"
+#include "dialogs/CajaMensajes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,6 +63,8 @@ private:
 class PruebaMensajes : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { InstalarCajasMensaje(); }
+
     void cajaReal_data()
     {
         QTest::addColumn<int>("tipo");

@@ -4,6 +4,8 @@
 #include "ApoyoPruebas.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
+#include "document/FicheroSolicitud.h"
+#include "document/SolicitudEnBlanco.h"
 #include "editor/TFPrincipal.h"
 
 #include <QTemporaryDir>
@@ -32,7 +34,12 @@ struct ArchivoMemoria : ArchivoSolicitud {
         QHash<QString, QString> valores;  // filled by Llenar; the form counts as loaded when not empty
     };
     std::shared_ptr<Estado> estado = std::make_shared<Estado>();
-    std::optional<QByteArray> Leer(const QString &) override { return estado->guardado; }
+    QByteArray Leer(const QString &) override
+    {
+        if (!estado->guardado)
+            throw ErrorVelmoran(QStringLiteral("No existe."));
+        return *estado->guardado;
+    }
     bool Llenar(FormModel &m, const QByteArray &) override
     {
         for (auto it = estado->valores.cbegin(); it != estado->valores.cend(); ++it)
@@ -49,19 +56,6 @@ struct ArchivoMemoria : ArchivoSolicitud {
     }
 };
 
-// A data root of its own with the installation data copied in.
-class RaizPrueba {
-public:
-    RaizPrueba()
-    {
-        PrepararCarpetaPrograma(m_dir.path(), CarpetaInstalacion());
-        EstablecerCarpetaPrograma(m_dir.path());
-    }
-    QString Ruta(const QString &relativa) const { return m_dir.filePath(relativa); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 inline std::unique_ptr<TFPrincipal> EditorAbierto(const QString &tipo, InterfazUsuario *usuario,
                                                   std::unique_ptr<ArchivoSolicitud> archivo = {},
@@ -71,6 +65,8 @@ inline std::unique_ptr<TFPrincipal> EditorAbierto(const QString &tipo, InterfazU
     editor->EstablecerInterfaz(usuario);
     if (archivo)
         editor->EstablecerArchivo(std::move(archivo));
+    else
+        EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), CarpetaPrograma() + QStringLiteral("pendientes/prueba.pol"));
     editor->EstablecerTipoSolicitud(tipo);
     editor->NoGuardarAlCerrar = true;  // tests that close set it back
     if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/prueba.pol")))

@@ -3,10 +3,10 @@
 #include "ApoyoPruebas.h"
 #include "common/ArchivoAtomico.h"
 #include "common/TCrypto.h"
-#include "editor/CatalogoCampos.h"
-#include "editor/DisposicionPagina.h"
-#include "editor/DisposicionServicios.h"
-#include "editor/Paginas.h"
+#include "formulario/CatalogoCampos.h"
+#include "formulario/DisposicionPagina.h"
+#include "formulario/DisposicionServicios.h"
+#include "formulario/Paginas.h"
 
 #include <QDir>
 #include <QImage>
@@ -53,16 +53,16 @@ private slots:
     {
         QFETCH(QString, fichero);
         QFETCH(QSize, tamano);
-        QCOMPARE(Imagen(CarpetaInstalacion() + "/" + fichero).size(), tamano);
+        QCOMPARE(Imagen(InstalacionCompilada() + "/" + fichero).size(), tamano);
     }
 
     // The kinds differ where their layouts differ and agree where they do not.
     void tiposDistintos()
     {
-        const QString base = CarpetaInstalacion() + "/PNGS/";
+        const QString base = InstalacionCompilada() + "/PNGS/";
         QVERIFY(Imagen(base + "Obras/12.bd") != Imagen(base + "Servicios/12.bd"));
         QVERIFY(Imagen(base + "Obras/22.bd") != Imagen(base + "Servicios/22.bd"));
-        QCOMPARE(QFileInfo(CarpetaInstalacion() + "/paginas/12.txt").size(),
+        QCOMPARE(QFileInfo(InstalacionCompilada() + "/paginas/12.txt").size(),
                  QFileInfo(CarpetaFuentes() + "/data/paginas/12.txt").size());
     }
 
@@ -79,11 +79,11 @@ private slots:
     {
         QFETCH(int, imagen);
         QFETCH(QString, tipo);
-        const QString ruta = CarpetaInstalacion() + QStringLiteral("/paginas/%1.txt").arg(imagen);
+        const QString ruta = InstalacionCompilada() + QStringLiteral("/paginas/%1.txt").arg(imagen);
         DisposicionPagina d = LeerDisposicion(LeerTodo(ruta), tipo, ruta);
         if (tipo == "S")
             AplicarServicios(d);
-        const QImage dibujo = Imagen(CarpetaInstalacion() + "/" + CarpetaImagenes(tipo) + QStringLiteral("%1.bd").arg(imagen));
+        const QImage dibujo = Imagen(InstalacionCompilada() + "/" + CarpetaImagenes(tipo) + QStringLiteral("%1.bd").arg(imagen));
         for (const ColocacionCampo &c : d.campos) {
             const TipoCampo t = BuscarDefinicion(c.nombre)->tipo;
             if (t != TipoCampo::Edicion && t != TipoCampo::Memo && t != TipoCampo::Lista)

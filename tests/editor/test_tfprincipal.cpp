@@ -2,7 +2,7 @@
 // reference-year controls, focus colours, typing, closing, and the buttons' seams.
 #include "EditorPrueba.h"
 #include "common/TCrypto.h"
-#include "dialogs/Mensajes.h"
+#include "common/Mensajes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -185,9 +187,32 @@ private slots:
         QLabel *inserto = e->Caja(4)->widget()->findChild<QLabel *>("Image4_1");
         QVERIFY(inserto);
         QCOMPARE(inserto->pixmap().size(), QSize(592, 141));
-        // The pictures are decrypted in memory: no plain copy is ever written beside them.
-        QCOMPARE(QDir(CarpetaPrograma() + "PNGS/Servicios").entryList({"*.png"}, QDir::Files), QStringList());
-        QCOMPARE(QDir(CarpetaPrograma() + "PNGS/Servicios").entryList({"*.bd"}, QDir::Files).size(), 18);
+        // The pictures are read from the installation data and decrypted in memory: no plain copy
+        // is written anywhere, and the user's data root holds none.
+        QCOMPARE(QDir(CarpetaInstalacion() + "PNGS/Servicios").entryList({"*.png"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(CarpetaInstalacion() + "PNGS/Servicios").entryList({"*.bd"}, QDir::Files).size(), 18);
+        QVERIFY(!QFile::exists(CarpetaPrograma() + "PNGS"));
+    }
+
+    // A data root left by an older version keeps its copies of the pictures and layouts; the
+    // editor reads those of the installation, so an upgrade shows the new pictures.
+    void raizAntiguaUsaLaInstalacion()
+    {
+        RaizPrueba raiz;
+        QImage vieja(10, 10, QImage::Format_RGB32);
+        vieja.fill(Qt::red);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        vieja.save(&png, "PNG");
+        QVERIFY(EscribirTodo(raiz.Ruta("PNGS/Obras/1.bd"), TCrypto().Cifrar(png.data())));
+        QVERIFY(EscribirTodo(raiz.Ruta("paginas/1.txt"), "pagina 1 10 10\n"));
+        auto e = EditorAbierto("O", &m_usuario);
+        QVERIFY2(e->Interactivo, qPrintable(e->UltimoError()));
+        QLabel *imagen = e->Caja(0)->widget()->findChild<QLabel *>("Image0");
+        QVERIFY(imagen);
+        QVERIFY(imagen->pixmap().width() > 100);  // the installation's page, not the old 10 x 10 copy
+        QVERIFY(e->Control("Enombre")->geometry().width() > 10);
+        QVERIFY(QFile::exists(raiz.Ruta("PNGS/Obras/1.bd")));  // the user's folder is never cleaned behind their back
     }
 
     // A picture that is missing or is no picture fails the opening; nothing later runs.
@@ -200,8 +225,8 @@ private slots:
     void imagenQueFalta()
     {
         QFETCH(QByteArray, contenido);
-        RaizPrueba raiz;
-        const QString ruta = raiz.Ruta("PNGS/Servicios/22.bd");
+        InstalacionPrueba instalacion;
+        const QString ruta = instalacion.Ruta("PNGS/Servicios/22.bd");
         QVERIFY(QFile::remove(ruta));
         if (!contenido.isEmpty())
             QVERIFY(EscribirTodo(ruta, TCrypto().Cifrar(contenido)));
@@ -214,7 +239,6 @@ private slots:
         // The certificate check never ran.
         QCOMPARE(e->Modelo().Texto("efaeat"), QStringLiteral("01/01/2000"));
         QVERIFY(m_usuario.mensajes.isEmpty());
-        EstablecerCarpetaPrograma(m_raiz->Ruta(""));
     }
 
     // The controls are placed from the installation's layouts: an older copy in the program's
@@ -226,7 +250,6 @@ private slots:
         auto e = EditorAbierto("O", &m_usuario);
         QVERIFY(e->Interactivo);
         QCOMPARE(e->Control("Enombre")->geometry(), QRect(200, 436, 562, 20));
-        EstablecerCarpetaPrograma(m_raiz->Ruta(""));
     }
 
     void ficheroIlegible()
@@ -538,7 +561,7 @@ private slots:
         e->info2Click();
         QStringList esperados;
         if (!doc1.isEmpty())
-            esperados << CarpetaPrograma() + doc1 << CarpetaPrograma() + doc2;
+            esperados << CarpetaInstalacion() + doc1 << CarpetaInstalacion() + doc2;
         QCOMPARE(abiertos, esperados);
     }
 

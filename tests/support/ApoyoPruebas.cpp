@@ -1,13 +1,14 @@
 #include "ApoyoPruebas.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 QString CarpetaFuentes() { return QStringLiteral(VELMORAN_SOURCE_DIR); }
 QString CarpetaCompilacion() { return QStringLiteral(VELMORAN_BINARY_DIR); }
-QString CarpetaInstalacion() { return QStringLiteral(VELMORAN_SHARE_DIR); }
+QString InstalacionCompilada() { return QStringLiteral(VELMORAN_SHARE_DIR); }
 QString Programa(const QString &nombre) { return QStringLiteral(VELMORAN_BIN_DIR "/") + nombre; }
 
 QByteArray LeerTodo(const QString &ruta)
@@ -43,4 +44,19 @@ int Ejecutar(const QString &programa, const QStringList &argumentos, QByteArray 
     if (errores)
         *errores = p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+InstalacionPrueba::InstalacionPrueba()
+{
+    const QDir origen(QStringLiteral(VELMORAN_SHARE_DIR));
+    QDirIterator it(origen.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString fuente = it.next();
+        const QString destino = m_dir.filePath(origen.relativeFilePath(fuente));
+        QDir().mkpath(QFileInfo(destino).absolutePath());
+        if (!QFile::copy(fuente, destino))
+            qWarning("InstalacionPrueba: no se puede copiar %s", qPrintable(fuente));
+        QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::WriteOwner);
+    }
+    m_carpetas = std::make_unique<CarpetasTemporales>(QString(), m_dir.path());
 }

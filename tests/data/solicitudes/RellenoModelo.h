@@ -2,7 +2,7 @@
 // A realistic application typed into the form model: every page and table filled, as a works
 // ("O") or services ("S") application. The fixtures obras.pol and servicios.pol beside this file
 // are what the program writes from it (tests regenerate them with VELMORAN_REGENERAR=1).
-#include "editor/FormModel.h"
+#include "formulario/FormModel.h"
 
 #include <QString>
 #include <QStringList>

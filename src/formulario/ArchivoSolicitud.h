@@ -1,0 +1,48 @@
+#pragma once
+// The application file behind a form, and the one open and save flow every front end uses (the
+// editor window, tests, benchmarks, command-line tools).
+//
+// A file plugs in through ArchivoSolicitud: read the stored text, fill the model from it,
+// generate the text the model holds, write it. ArchivoSolicitudPol is the program's own.
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class FormModel;
+
+class ArchivoSolicitud {
+public:
+    virtual ~ArchivoSolicitud() = default;
+    // The stored text. Raises ErrorVelmoran with the reason when the file is missing or unreadable.
+    virtual QByteArray Leer(const QString &fichero) = 0;
+    // Fills the form from a stored text, whole or not at all; answers false, touching nothing,
+    // when the application holds no data yet. Raises ErrorVelmoran with the reason.
+    virtual bool Llenar(FormModel &modelo, const QByteArray &texto) = 0;
+    // The text of the application as the form holds it. Raises ErrorVelmoran (a field that
+    // cannot be stored, such as a bad date).
+    virtual QByteArray Generar(const FormModel &modelo) = 0;
+    // Whether a stored text holds exactly the application of a generated one.
+    virtual bool Iguales(const QByteArray &guardado, const QByteArray &generado) { return guardado == generado; }
+    // Writes the text; raises ErrorVelmoran when it cannot, leaving the file as it was.
+    virtual void Escribir(const QString &fichero, const QByteArray &texto) = 0;
+};
+
+// Reads `fichero` and fills the model from it; answers false, touching nothing, for an
+// application that holds no data yet. Raises ErrorVelmoran "No se puede abrir la solicitud
+// <file>. <reason>"; the model is then untouched.
+bool AbrirEnModelo(ArchivoSolicitud &archivo, FormModel &modelo, const QString &fichero);
+
+inline constexpr char kPreguntaGuardar[] = "¿Desea guardar los datos?";
+
+enum class ResultadoGuardado {
+    SinCambios,   // the file already holds the model's content: nothing written
+    Guardada,     // written
+    Descartada,   // the user answered No: nothing written
+};
+// Saves the model's application into `fichero` when its content differs from the stored one (a
+// missing or unreadable file counts as different). When `confirmar` is given (the editor is
+// closing) it is asked kPreguntaGuardar first. Raises ErrorVelmoran when the text cannot be
+// generated or written; the file is then left as it was.
+ResultadoGuardado GuardarDesdeModelo(ArchivoSolicitud &archivo, const FormModel &modelo, const QString &fichero,
+                                     const std::function<bool(const QString &)> &confirmar = {});
