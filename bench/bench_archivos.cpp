@@ -40,11 +40,14 @@ void RellenarGrande(FormModel &m)
               [](int c, int f) { return c == 0 ? QString(QChar(u'A' + f)) : QString::number(f % 9 + 1); });
     const auto Texto = [](int c, int f) { return QStringLiteral("Texto %1 de la fila %2, con ñ y €").arg(c).arg(f); };
     Filas(m, QStringLiteral("Scapital"), 33, [&](int c, int f) { return c == 2 ? QStringLiteral("3") : Texto(c, f); });
-    Filas(m, QStringLiteral("Sescrituras"), 26, [&](int c, int f) { return c == 1 ? QStringLiteral("02/04/1998") : Texto(c, f); });
+    Filas(m, QStringLiteral("Sescrituras"), 26,
+          [&](int c, int f) { return c == 1 ? QStringLiteral("02/04/1998") : Texto(c, f); });
     Filas(m, QStringLiteral("Scadmin"), 33, Texto);
-    Filas(m, QStringLiteral("Sapoderados"), 30, [&](int c, int f) { return c == 4 ? QStringLiteral("10/01/2020") : Texto(c, f); });
+    Filas(m, QStringLiteral("Sapoderados"), 30,
+          [&](int c, int f) { return c == 4 ? QStringLiteral("10/01/2020") : Texto(c, f); });
     Filas(m, QStringLiteral("Sdireccion"), 11, Texto);
-    Filas(m, QStringLiteral("Spadmin"), 15, [&](int c, int f) { return c == 2 ? QString::number(f + 1) : Texto(c, f); });
+    Filas(m, QStringLiteral("Spadmin"), 15,
+          [&](int c, int f) { return c == 2 ? QString::number(f + 1) : Texto(c, f); });
     Filas(m, QStringLiteral("Smaquinaria"), 200, [&](int c, int f) {
         switch (c) {
         case 0: return f % 2 ? QStringLiteral("01.01.Excavadora hidráulica de cadenas") : Texto(c, f);
@@ -58,9 +61,11 @@ void RellenarGrande(FormModel &m)
     Filas(m, QStringLiteral("Smateriales"), 200, [&](int c, int f) {
         return c == 0 ? QString::number(2021 + f / 40) : c == 2 || c == 4 ? QString::number(f + 1) : Texto(c, f);
     });
-    Filas(m, QStringLiteral("Sexperiencia"), 1008, [&](int c, int f) { return c >= 5 && c != 7 ? QString::number(1000 + f) : Texto(c, f); });
+    Filas(m, QStringLiteral("Sexperiencia"), 1008,
+          [&](int c, int f) { return c >= 5 && c != 7 ? QString::number(1000 + f) : Texto(c, f); });
     Filas(m, QStringLiteral("grid_personal"), 1000, Texto);
-    Filas(m, QStringLiteral("grid_asistencia"), 200, [&](int c, int f) { return c == 2 ? QStringLiteral("03/03/2024") : Texto(c, f); });
+    Filas(m, QStringLiteral("grid_asistencia"), 200,
+          [&](int c, int f) { return c == 2 ? QStringLiteral("03/03/2024") : Texto(c, f); });
     Filas(m, QStringLiteral("grid_maquinaria"), 1000, Texto);
     m.EstablecerTexto(QStringLiteral("Etranumhojas"), QStringLiteral("1000"));
     m.EstablecerTexto(QStringLiteral("Easinumhojas"), QStringLiteral("200"));
@@ -69,7 +74,7 @@ void RellenarGrande(FormModel &m)
 
 struct Entorno {
     QTemporaryDir raiz;
-    CarpetasTemporales carpetas{raiz.path(), raiz.path()};  // the machine catalogue is made here
+    CarpetasTemporales carpetas{raiz.path(), raiz.path()}; // the machine catalogue is made here
     ArchivoSolicitudPol pol;
     QString fixtura, grande;
     Entorno()
@@ -102,7 +107,8 @@ void BM_Abrir(benchmark::State &state)
         m.reset();
         state.ResumeTiming();
     }
-    state.SetLabel(QFileInfo(ruta).fileName().toStdString() + ", " + std::to_string(QFileInfo(ruta).size() / 1024) + " KiB");
+    state.SetLabel(QFileInfo(ruta).fileName().toStdString() + ", " + std::to_string(QFileInfo(ruta).size() / 1024)
+                   + " KiB");
 }
 BENCHMARK(BM_Abrir)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -17,25 +17,25 @@ namespace {
 QString g_conversor;
 QString g_fuentes;
 
-const char *kEstilo =
-    "body{font-family:Arial;font-size:9pt;}\n"
-    ".titulo{font-size:12pt;font-weight:bold;margin-bottom:3mm;}\n"
-    "table{border:1pt solid black;}\n"
-    "th{background-color:#E0E0E0;border:0.5pt solid black;padding:0.8mm;}\n"
-    "td{border:0.5pt solid black;padding:0.8mm;}\n"
-    ".num{text-align:right;}\n";
+const char *kEstilo = "body{font-family:Arial;font-size:9pt;}\n"
+                      ".titulo{font-size:12pt;font-weight:bold;margin-bottom:3mm;}\n"
+                      "table{border:1pt solid black;}\n"
+                      "th{background-color:#E0E0E0;border:0.5pt solid black;padding:0.8mm;}\n"
+                      "td{border:0.5pt solid black;padding:0.8mm;}\n"
+                      ".num{text-align:right;}\n";
 
 QByteArray PaginaConTabla(int pagina, int primera, int filas)
 {
     QByteArray t = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><style>";
     t += kEstilo;
-    t += "</style><body><p class=\"titulo\">Anexo " + QByteArray::number(pagina) + "</p><table><thead><tr>"
-         "<th width=\"8%\">N\xBA</th><th>Apellidos y nombre</th><th width=\"20%\">Titulaci\xF3n</th>"
-         "<th width=\"14%\">Importe</th></tr></thead><tbody>\r\n";
+    t += "</style><body><p class=\"titulo\">Anexo " + QByteArray::number(pagina)
+        + "</p><table><thead><tr>"
+          "<th width=\"8%\">N\xBA</th><th>Apellidos y nombre</th><th width=\"20%\">Titulaci\xF3n</th>"
+          "<th width=\"14%\">Importe</th></tr></thead><tbody>\r\n";
     for (int i = primera; i < primera + filas; ++i)
-        t += "<tr><td class=\"num\">" + QByteArray::number(i) + "</td><td>Persona n\xFAmero " + QByteArray::number(i) +
-             " P\xE9rez Garc\xEDa</td><td>Ingenier\xEDa</td><td class=\"num\">" + QByteArray::number(i * 1234) +
-             ",00</td></tr>\r\n";
+        t += "<tr><td class=\"num\">" + QByteArray::number(i) + "</td><td>Persona n\xFAmero " + QByteArray::number(i)
+            + " P\xE9rez Garc\xEDa</td><td>Ingenier\xEDa</td><td class=\"num\">" + QByteArray::number(i * 1234)
+            + ",00</td></tr>\r\n";
     t += "</tbody></table></body></tform>\r\n";
     return t;
 }
@@ -51,8 +51,8 @@ public:
             escribir(ruta, paginas[i]);
             lista += "<inFile>" + ruta.toUtf8() + "</inFile>";
         }
-        m_intercambio = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<comApp><workPaths><inFiles>" + lista +
-                        "</inFiles></workPaths></comApp>\n";
+        m_intercambio = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<comApp><workPaths><inFiles>" + lista
+            + "</inFiles></workPaths></comApp>\n";
         QByteArray cabecera = leer(g_fuentes + "/data/xml_p_ini_codigo.xtf");
         escribir(m_w + "ini_t.xtf", cabecera.replace("#codivelmor#", ""));
         escribir(m_w + "xml_borrador.xtf", leer(g_fuentes + "/data/xml_borrador.xtf"));
@@ -63,14 +63,17 @@ public:
     {
         escribir(m_w + "Bcomunicacion.xml", m_intercambio);
         const QString d = m_w.chopped(1);
-        return ejecutar("-Djava.ext.dirs=\"" + d + "\" -Xmx384M -cp .;pdfConv.jar pdfConv \"" + m_w +
-                        "Bcomunicacion.xml\" /usr/share/fonts/") &&
-               ejecutar("-Djava.ext.dirs=\"" + d + "\" -Xmx384M -cp .;PaginaORVEN.jar "
-                        "vestra/conversores/paginacionpdf/PdfMerge \"" + d + "\" \"" + m_w + "BtempTotal.pdf\" ") &&
-               ejecutar("-Djava.ext.dirs=\"" + d + "\" -Xmx384M -cp .;PaginaORVEN.jar "
-                        "vestra/conversores/paginacionpdf/PostProcesoCabsPies \"xml_borrador.xtf\" \"\" \"\" \"\" "
-                        "\"ini_t.xtf\" \"\" \"\" 2.5 1 0 \"" + m_w + "BtempTotal.pdf\" \"" + m_dir.path() +
-                        "/B.pdf\" /usr/share/fonts/");
+        return ejecutar("-Djava.ext.dirs=\"" + d + "\" -Xmx384M -cp .;pdfConv.jar pdfConv \"" + m_w
+                        + "Bcomunicacion.xml\" /usr/share/fonts/")
+            && ejecutar("-Djava.ext.dirs=\"" + d
+                        + "\" -Xmx384M -cp .;PaginaORVEN.jar "
+                          "vestra/conversores/paginacionpdf/PdfMerge \""
+                        + d + "\" \"" + m_w + "BtempTotal.pdf\" ")
+            && ejecutar("-Djava.ext.dirs=\"" + d
+                        + "\" -Xmx384M -cp .;PaginaORVEN.jar "
+                          "vestra/conversores/paginacionpdf/PostProcesoCabsPies \"xml_borrador.xtf\" \"\" \"\" \"\" "
+                          "\"ini_t.xtf\" \"\" \"\" 2.5 1 0 \""
+                        + m_w + "BtempTotal.pdf\" \"" + m_dir.path() + "/B.pdf\" /usr/share/fonts/");
     }
 
 private:
@@ -124,12 +127,9 @@ void BM_TresOrdenes_SeisPaginas_1000Filas(benchmark::State &estado)
 BENCHMARK(BM_TresOrdenes_SeisPaginas_1000Filas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One page file: a short form page.
-void BM_TresOrdenes_UnaPagina(benchmark::State &estado)
-{
-    Ejecutar(estado, {PaginaConTabla(1, 1, 12)});
-}
+void BM_TresOrdenes_UnaPagina(benchmark::State &estado) { Ejecutar(estado, {PaginaConTabla(1, 1, 12)}); }
 BENCHMARK(BM_TresOrdenes_UnaPagina)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -103,8 +103,8 @@ void Comparar(const char *nombre, const Recolector &recolector, bool descifrar)
         std::printf("%-14s nuestro %8.1f MB/s; openssl speed no disponible\n", nombre, nuestro);
         return;
     }
-    std::printf("%-14s nuestro %8.1f MB/s, openssl speed %8.1f MB/s, razón %.2f\n", nombre, nuestro,
-                *openssl / 1e6, it->second / *openssl);
+    std::printf("%-14s nuestro %8.1f MB/s, openssl speed %8.1f MB/s, razón %.2f\n", nombre, nuestro, *openssl / 1e6,
+                it->second / *openssl);
 }
 
 } // namespace

@@ -148,6 +148,6 @@ void BM_LeerValores(benchmark::State &estado)
 }
 BENCHMARK(BM_LeerValores)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -41,7 +41,7 @@ void CrearArchivos(const QString &raiz)
 
 ServiciosPanel SinServicios()
 {
-    return {};  // nothing is opened: the listing and sorting need no outside service
+    return {}; // nothing is opened: the listing and sorting need no outside service
 }
 
 void ListarCarpetas(benchmark::State &estado)

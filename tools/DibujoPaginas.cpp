@@ -66,12 +66,8 @@ void DibujarElemento(QPainter &p, const ElementoDibujo &e, const QSize &pagina)
         p.setFont(Fuente(e.tamano, e.negrita));
         p.drawText(e.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, e.texto);
         break;
-    case ElementoDibujo::Marco:
-        p.drawRect(e.rect);
-        break;
-    case ElementoDibujo::Linea:
-        p.drawLine(e.linea);
-        break;
+    case ElementoDibujo::Marco: p.drawRect(e.rect); break;
+    case ElementoDibujo::Linea: p.drawLine(e.linea); break;
     case ElementoDibujo::Nif:
         p.setFont(Fuente(9, true));
         p.drawText(QRect(e.rect.x(), e.rect.y(), 122, e.rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -121,9 +117,7 @@ void DibujarCampo(QPainter &p, const ColocacionCampo &c, const QString &tipo)
     switch (d->tipo) {
     case TipoCampo::Edicion:
     case TipoCampo::Memo:
-    case TipoCampo::Lista:
-        DibujarCaja(p, r);
-        break;
+    case TipoCampo::Lista: DibujarCaja(p, r); break;
     case TipoCampo::Casilla: {
         const int lado = std::min({r.width(), r.height(), 14});
         p.setPen(QPen(kNegro, 1));
@@ -137,8 +131,7 @@ void DibujarCampo(QPainter &p, const ColocacionCampo &c, const QString &tipo)
         p.drawRect(r);
         DibujarCabeceraTabla(p, r, *d, AnchosTabla(d->nombre, tipo));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -187,8 +180,8 @@ void GenerarPaginas(const QString &carpeta, const QString &salidaImagenes, const
             if (tipo != QLatin1String("O"))
                 AplicarServicios(d);
             const QImage imagen = DibujarPagina(d, tipo);
-            const QString carpetaTipo = salidaImagenes + (tipo == QLatin1String("O") ? QStringLiteral("/Obras/")
-                                                                                     : QStringLiteral("/Servicios/"));
+            const QString carpetaTipo = salidaImagenes
+                + (tipo == QLatin1String("O") ? QStringLiteral("/Obras/") : QStringLiteral("/Servicios/"));
             Guardar(carpetaTipo + QStringLiteral("%1.bd").arg(n), imagen);
             if (!d.inserto.isEmpty())
                 Guardar(carpetaTipo + QStringLiteral("%1_1.bd").arg(n), imagen.copy(d.inserto));

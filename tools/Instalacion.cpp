@@ -44,10 +44,8 @@ struct Instruccion {
 
 ErrorVelmoran ErrorLinea(const QString &manifiesto, int linea, const QString &texto)
 {
-    return ErrorVelmoran(QStringLiteral("%1, línea %2: %3")
-                             .arg(QDir::toNativeSeparators(manifiesto))
-                             .arg(linea)
-                             .arg(texto));
+    return ErrorVelmoran(
+        QStringLiteral("%1, línea %2: %3").arg(QDir::toNativeSeparators(manifiesto)).arg(linea).arg(texto));
 }
 
 // A path of the manifest: relative, '/' separators, no "." or ".." steps, no empty step.
@@ -99,9 +97,9 @@ QList<Instruccion> LeerManifiesto(const QString &datos, const QString &manifiest
             if (tipos[a] == 'p')
                 continue;
             if (!RutaValida(ruta))
-                throw ErrorLinea(manifiesto, numero,
-                                 QStringLiteral("la ruta «%1» debe ser relativa, con '/' y sin '.' ni '..'.")
-                                     .arg(ruta));
+                throw ErrorLinea(
+                    manifiesto, numero,
+                    QStringLiteral("la ruta «%1» debe ser relativa, con '/' y sin '.' ni '..'.").arg(ruta));
             if (tipos[a] == 'f') {
                 if (!QFileInfo(datos + QLatin1Char('/') + ruta).isFile())
                     throw ErrorLinea(manifiesto, numero, QStringLiteral("no existe el fichero «%1».").arg(ruta));
@@ -131,16 +129,19 @@ void Sustituir(const QString &nuevo, const QString &salida, const QString &padre
     if (info.exists()) {
         QTemporaryDir apartado(padre + QStringLiteral("/.") + info.fileName() + QStringLiteral(".anterior-XXXXXX"));
         if (!apartado.isValid())
-            throw ErrorVelmoran(QStringLiteral("No se puede crear una carpeta en %1.").arg(QDir::toNativeSeparators(padre)));
+            throw ErrorVelmoran(
+                QStringLiteral("No se puede crear una carpeta en %1.").arg(QDir::toNativeSeparators(padre)));
         apartado.setAutoRemove(false);
         anterior = apartado.path();
         if (!dir.rmdir(anterior) || !dir.rename(salida, anterior))
-            throw ErrorVelmoran(QStringLiteral("No se puede apartar la carpeta %1.").arg(QDir::toNativeSeparators(salida)));
+            throw ErrorVelmoran(
+                QStringLiteral("No se puede apartar la carpeta %1.").arg(QDir::toNativeSeparators(salida)));
     }
     if (!dir.rename(nuevo, salida)) {
         if (!anterior.isEmpty())
             dir.rename(anterior, salida);
-        throw ErrorVelmoran(QStringLiteral("No se puede poner la carpeta nueva en %1.").arg(QDir::toNativeSeparators(salida)));
+        throw ErrorVelmoran(
+            QStringLiteral("No se puede poner la carpeta nueva en %1.").arg(QDir::toNativeSeparators(salida)));
     }
     if (!anterior.isEmpty())
         QDir(anterior).removeRecursively();
@@ -162,10 +163,12 @@ int ConstruirInstalacion(const QString &datosDados, const QString &salidaDada)
         throw ErrorVelmoran(QStringLiteral("No se puede crear la carpeta %1.").arg(QDir::toNativeSeparators(padre)));
     QTemporaryDir nuevo(padre + QStringLiteral("/.") + QFileInfo(salida).fileName() + QStringLiteral(".nueva-XXXXXX"));
     if (!nuevo.isValid())
-        throw ErrorVelmoran(QStringLiteral("No se puede crear una carpeta en %1.").arg(QDir::toNativeSeparators(padre)));
+        throw ErrorVelmoran(
+            QStringLiteral("No se puede crear una carpeta en %1.").arg(QDir::toNativeSeparators(padre)));
     // A temporary folder is private; the installation is readable by everyone.
-    QFile::setPermissions(nuevo.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(nuevo.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                              | QFile::ReadOther | QFile::ExeOther);
 
     const ContextoInstalacion contexto{datos, nuevo.path()};
     for (const Instruccion &instruccion : instrucciones) {

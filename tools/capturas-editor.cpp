@@ -50,9 +50,11 @@ int main(int argc, char **argv)
                 QWidget *contenido = editor.Caja(p)->widget();
                 // Named after the printed page number of the tab ("Pág. 16-17" gives 16-17).
                 const QString numero = editor.PageControl1()->tabText(p).section(QLatin1Char(' '), -1);
-                const QString nombre = QStringLiteral("%1/editor-%2-%3.png")
-                                           .arg(salida, tipo == QLatin1String("O") ? QStringLiteral("obras") : QStringLiteral("servicios"),
-                                                numero);
+                const QString nombre
+                    = QStringLiteral("%1/editor-%2-%3.png")
+                          .arg(salida,
+                               tipo == QLatin1String("O") ? QStringLiteral("obras") : QStringLiteral("servicios"),
+                               numero);
                 if (!contenido->grab().save(nombre))
                     throw ErrorVelmoran(QStringLiteral("No se puede escribir %1.").arg(nombre));
             }

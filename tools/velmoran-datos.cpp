@@ -3,12 +3,12 @@
 // Exit status: 0 done, 1 failure (message on standard error), 2 wrong usage.
 #include "Instalacion.h"
 
+#include "common/ArchivoAtomico.h"
 #include "common/Error.h"
 #include "common/TCrypto.h"
-#include "common/ArchivoAtomico.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -16,14 +16,13 @@
 
 namespace {
 
-constexpr const char *kUso =
-    "Uso:\n"
-    "  velmoran-datos cifrar [--relleno] <origen> <destino>\n"
-    "      cifra un fichero en formato .bd (con --relleno, en la variante con relleno)\n"
-    "  velmoran-datos descifrar [--relleno] <origen> <destino>\n"
-    "      descifra un fichero .bd (con --relleno, de la variante con relleno)\n"
-    "  velmoran-datos construir <carpeta-datos> <carpeta-salida>\n"
-    "      construye la carpeta de instalación según <carpeta-datos>/instalacion.txt\n";
+constexpr const char *kUso = "Uso:\n"
+                             "  velmoran-datos cifrar [--relleno] <origen> <destino>\n"
+                             "      cifra un fichero en formato .bd (con --relleno, en la variante con relleno)\n"
+                             "  velmoran-datos descifrar [--relleno] <origen> <destino>\n"
+                             "      descifra un fichero .bd (con --relleno, de la variante con relleno)\n"
+                             "  velmoran-datos construir <carpeta-datos> <carpeta-salida>\n"
+                             "      construye la carpeta de instalación según <carpeta-datos>/instalacion.txt\n";
 
 void Escribir(std::FILE *destino, const QString &texto)
 {
@@ -96,9 +95,10 @@ int main(int argc, char **argv)
             Descifrar(rutas[0], rutas[1], relleno);
         } else {
             const int hechas = ConstruirInstalacion(rutas[0], rutas[1]);
-            Escribir(stdout, QStringLiteral("velmoran-datos: %1 instrucciones, instalación en %2\n")
-                                 .arg(hechas)
-                                 .arg(QDir::toNativeSeparators(rutas[1])));
+            Escribir(stdout,
+                     QStringLiteral("velmoran-datos: %1 instrucciones, instalación en %2\n")
+                         .arg(hechas)
+                         .arg(QDir::toNativeSeparators(rutas[1])));
         }
     } catch (const ErrorVelmoran &e) {
         Escribir(stderr, QStringLiteral("velmoran-datos: %1\n").arg(e.mensaje()));

@@ -2,10 +2,7 @@
 
 #include <QtMath>
 
-QColor ColorDesdeNumero(quint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+QColor ColorDesdeNumero(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 FotogramaBarra SiguienteFotograma(const FotogramaBarra &actual, int ancho, int largoMaximo)
 {
@@ -50,15 +47,12 @@ FotogramaBarra SiguienteFotograma(const FotogramaBarra &actual, int ancho, int l
 
 QColor ColorBanda(const QColor &a, const QColor &b, int n)
 {
-    auto canal = [n](int desde, int hasta) {
-        return qRound(desde + n * (hasta - desde) / double(kBandasDegradado));
-    };
+    auto canal = [n](int desde, int hasta) { return qRound(desde + n * (hasta - desde) / double(kBandasDegradado)); };
     return QColor(canal(a.red(), b.red()), canal(a.green(), b.green()), canal(a.blue(), b.blue()));
 }
 
 namespace {
-void AnadirDegradado(QList<BandaBarra> &bandas, int x, int ancho, int alto, const QColor &desde,
-                     const QColor &hasta)
+void AnadirDegradado(QList<BandaBarra> &bandas, int x, int ancho, int alto, const QColor &desde, const QColor &hasta)
 {
     for (int n = 0; n < kBandasDegradado; ++n) {
         const int izquierda = x + n * ancho / kBandasDegradado;
@@ -67,7 +61,7 @@ void AnadirDegradado(QList<BandaBarra> &bandas, int x, int ancho, int alto, cons
             bandas.append({QRect(izquierda, 0, derecha - izquierda, alto), ColorBanda(desde, hasta, n)});
     }
 }
-}
+} // namespace
 
 QList<BandaBarra> BandasFotograma(const FotogramaBarra &fotograma, int alto)
 {

@@ -6,8 +6,8 @@
 #include <QRect>
 
 // Colours as the toolkit's colour numbers 0xBBGGRR (blue in the high byte).
-constexpr quint32 kColorBarraIntenso = 0xFF0000;  // pure blue
-constexpr quint32 kColorBarraSuave = 0xF0CAA6;    // light blue
+constexpr quint32 kColorBarraIntenso = 0xFF0000; // pure blue
+constexpr quint32 kColorBarraSuave = 0xF0CAA6; // light blue
 constexpr int kRetardoFotogramaMs = 25;
 constexpr int kBandasDegradado = 128;
 

@@ -31,8 +31,7 @@ void ListaErrores::Anadir(const QString &texto, QWidget *control)
     m_lineas.append({texto, control});
     m_identidades.append(control);
     if (control)
-        connect(control, &QObject::destroyed, this, &ListaErrores::ControlDestruido,
-                Qt::UniqueConnection);
+        connect(control, &QObject::destroyed, this, &ListaErrores::ControlDestruido, Qt::UniqueConnection);
     emit Cambiada();
 }
 
@@ -79,7 +78,7 @@ QPointer<TFInfoerrores> &VentanaPropia()
 }
 
 void BorrarVentanaPropia() { delete VentanaPropia().data(); }
-}
+} // namespace
 
 TFInfoerrores *Infoerrores()
 {
@@ -98,7 +97,7 @@ void IrAlError(QWidget *control)
 {
     if (!control)
         return;
-    QList<QWidget *> camino;  // from the top-level window down to the control
+    QList<QWidget *> camino; // from the top-level window down to the control
     for (QWidget *w = control; w; w = w->parentWidget())
         camino.prepend(w);
 

@@ -12,7 +12,7 @@ class TFInfoerrores;
 
 struct LineaError {
     QString texto;
-    QPointer<QWidget> control;  // null for a line added without a control
+    QPointer<QWidget> control; // null for a line added without a control
 };
 
 // Empties the list.

@@ -38,8 +38,7 @@ void PintarInforme(QPainter &pintor, QPagedPaintDevice &dispositivo, const QStri
     const int alto = dispositivo.height();
     const int margen = ancho * 5 / 100;
     const int altoLinea = std::max(1, QFontMetrics(pintor.font(), &dispositivo).height());
-    const QList<PosicionLinea> posiciones =
-        DistribuirLineas(static_cast<int>(lineas.size()), alto, margen, altoLinea);
+    const QList<PosicionLinea> posiciones = DistribuirLineas(static_cast<int>(lineas.size()), alto, margen, altoLinea);
     pintor.setClipRect(QRect(0, 0, ancho - margen, alto));
     int pagina = 0;
     for (qsizetype i = 0; i < lineas.size(); ++i) {

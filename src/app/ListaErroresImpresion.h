@@ -8,11 +8,11 @@
 class QPainter;
 class QPagedPaintDevice;
 
-extern const QString kTituloInformeImpreso;  // "Informe errores validación."
+extern const QString kTituloInformeImpreso; // "Informe errores validación."
 
 struct PosicionLinea {
-    int pagina;  // from 0
-    int y;       // top of the line
+    int pagina; // from 0
+    int y; // top of the line
 };
 
 // Where each of `lineas` lines of height `altoLinea` goes on pages `altoPagina` high with margin

@@ -16,9 +16,9 @@ constexpr QStringView kCaracteresProhibidos = u"/\\:*?\"<>|";
 // Names a Windows file system reserves for devices, whatever the extension.
 bool EsNombreReservado(const QString &nombre)
 {
-    static const QStringList reservados = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4",
-                                           "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2",
-                                           "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    static const QStringList reservados
+        = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+           "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     const QString base = nombre.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
     return reservados.contains(base);
 }
@@ -40,10 +40,11 @@ QString MotivoNombreNoValido(const QString &nombre)
     for (const QChar c : kCaracteresProhibidos) {
         if (nombre.contains(c))
             return QStringLiteral("El nombre de la solicitud no puede contener ninguno de estos caracteres: ")
-                   + kCaracteresProhibidos.toString();
+                + kCaracteresProhibidos.toString();
     }
     if (nombre != nombre.trimmed() || nombre.endsWith(QLatin1Char('.')))
-        return QStringLiteral("El nombre de la solicitud no puede empezar ni terminar con espacios ni terminar con un punto.");
+        return QStringLiteral(
+            "El nombre de la solicitud no puede empezar ni terminar con espacios ni terminar con un punto.");
     if (EsNombreReservado(nombre))
         return QStringLiteral("El nombre '") + nombre + QStringLiteral("' está reservado por el sistema.");
     // Most file systems allow 255 bytes per name; ".pol" and the temporary suffix need room.

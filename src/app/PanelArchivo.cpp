@@ -36,10 +36,10 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     if (!editor->AbrirSolicitud(ruta)) {
         if (error)
             *error = editor->UltimoError();
-        editor->NoGuardarAlCerrar = true;  // destroyed here: nothing stays bound to the path
+        editor->NoGuardarAlCerrar = true; // destroyed here: nothing stays bound to the path
         return nullptr;
     }
     TFPrincipal *abierto = editor.get();
-    menu.AnadirEditor(editor.release())->showMaximized();  // the multi-document area owns it now
+    menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
     return abierto;
 }

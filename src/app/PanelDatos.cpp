@@ -41,17 +41,14 @@ ListadoPanel ListarSolicitudes(const QString &carpeta, bool verPendientes, bool 
     ListadoPanel listado;
     // Temporaries left by interrupted saves are deleted, never listed.
     LimpiarRestosGuardado(carpeta + QStringLiteral("pendientes"), SubcarpetasRestos::Si);
-    ListarCarpeta(carpeta + QStringLiteral("pendientes"), QStringLiteral("*.pol"), false, verPendientes,
-                  listado.filas, listado.pendientes);
-    ListarCarpeta(carpeta + QStringLiteral("enviados"), QStringLiteral("*.pdf"), true, verEnviadas,
-                  listado.filas, listado.enviadas);
+    ListarCarpeta(carpeta + QStringLiteral("pendientes"), QStringLiteral("*.pol"), false, verPendientes, listado.filas,
+                  listado.pendientes);
+    ListarCarpeta(carpeta + QStringLiteral("enviados"), QStringLiteral("*.pdf"), true, verEnviadas, listado.filas,
+                  listado.enviadas);
     return listado;
 }
 
-QString TextoFecha(const QDateTime &fecha)
-{
-    return fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
+QString TextoFecha(const QDateTime &fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
 void OrdenarFilas(std::vector<FilaPanel> &filas, int columna, bool ascendente)
 {
@@ -64,20 +61,11 @@ void OrdenarFilas(std::vector<FilaPanel> &filas, int columna, bool ascendente)
                              [&](const FilaPanel &a, const FilaPanel &b) { return clave(b) < clave(a); });
     };
     switch (columna) {
-    case kColSeleccionar:
-        ordenar([](const FilaPanel &f) { return f.seleccionada; });
-        break;
-    case kColSolicitud:
-        ordenar([](const FilaPanel &f) -> const QString & { return f.clave; });
-        break;
-    case kColEnviada:
-        ordenar([](const FilaPanel &f) { return f.enviada; });
-        break;
-    case kColFecha:
-        ordenar([](const FilaPanel &f) { return f.momento; });
-        break;
-    default:
-        break;
+    case kColSeleccionar: ordenar([](const FilaPanel &f) { return f.seleccionada; }); break;
+    case kColSolicitud: ordenar([](const FilaPanel &f) -> const QString & { return f.clave; }); break;
+    case kColEnviada: ordenar([](const FilaPanel &f) { return f.enviada; }); break;
+    case kColFecha: ordenar([](const FilaPanel &f) { return f.momento; }); break;
+    default: break;
     }
 }
 

@@ -8,18 +8,18 @@
 
 // One listed application: a pending .pol or the PDF of a sent one.
 struct FilaPanel {
-    QString nombre;        // file name without folder and extension
-    QString ruta;          // the very file listed, wherever it lies under its folder
-    bool enviada = false;  // a PDF of enviados/
-    QDateTime fecha;       // last modification
-    qint64 momento = 0;    // the same in milliseconds since the epoch, the date column's sort key
+    QString nombre; // file name without folder and extension
+    QString ruta; // the very file listed, wherever it lies under its folder
+    bool enviada = false; // a PDF of enviados/
+    QDateTime fecha; // last modification
+    qint64 momento = 0; // the same in milliseconds since the epoch, the date column's sort key
     bool seleccionada = false;
-    QString clave;         // nombre in upper case, the sort key of the name column
+    QString clave; // nombre in upper case, the sort key of the name column
 };
 
 struct ListadoPanel {
-    std::vector<FilaPanel> filas;  // pending first, then sent, as the filters allow
-    int pendientes = 0;            // counted whatever the filters
+    std::vector<FilaPanel> filas; // pending first, then sent, as the filters allow
+    int pendientes = 0; // counted whatever the filters
     int enviadas = 0;
 };
 
@@ -40,7 +40,7 @@ void OrdenarFilas(std::vector<FilaPanel> &filas, int columna, bool ascendente);
 
 struct OpcionesBusqueda {
     bool palabraEntera = false;
-    bool mayusculas = false;  // respect letter case
+    bool mayusculas = false; // respect letter case
     bool haciaAbajo = true;
 };
 // The index of the next row whose name matches `texto`, searching from the row after (or

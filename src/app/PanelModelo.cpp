@@ -7,10 +7,7 @@ int PanelModelo::rowCount(const QModelIndex &padre) const
     return padre.isValid() ? 0 : std::max(kFilasMinimas, static_cast<int>(m_filas.size()));
 }
 
-int PanelModelo::columnCount(const QModelIndex &padre) const
-{
-    return padre.isValid() ? 0 : 4;
-}
+int PanelModelo::columnCount(const QModelIndex &padre) const { return padre.isValid() ? 0 : 4; }
 
 QVariant PanelModelo::data(const QModelIndex &indice, int rol) const
 {
@@ -38,8 +35,7 @@ QVariant PanelModelo::data(const QModelIndex &indice, int rol) const
         if (rol == Qt::DisplayRole)
             return TextoFecha(fila.fecha);
         break;
-    default:
-        break;
+    default: break;
     }
     return {};
 }

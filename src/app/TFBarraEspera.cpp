@@ -9,7 +9,7 @@
 #include <QScreen>
 
 namespace {
-constexpr int kBisel = 1;  // the bevel width: an outer and an inner bevel of one pixel each
+constexpr int kBisel = 1; // the bevel width: an outer and an inner bevel of one pixel each
 constexpr quint32 kGrisFondo = 0xC0C0C0;
 
 QColor CaraBoton(const QWidget *w) { return w->palette().color(QPalette::Button); }
@@ -29,12 +29,12 @@ protected:
         pintor.fillRect(rect(), degradado);
     }
 };
-}
+} // namespace
 
 // `Panel1`: a lowered outer bevel, a raised inner one and, while animating, the current frame.
 class PanelBarraEspera : public QWidget {
 public:
-    PanelBarraEspera(TFBarraEspera *barra, QWidget *parent) : QWidget(parent), m_barra(barra) {}
+    PanelBarraEspera(TFBarraEspera *barra, QWidget *parent) : QWidget(parent), m_barra(barra) { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -44,8 +44,8 @@ protected:
         pintor.fillRect(rect(), cara);
         const QColor luz = palette().color(QPalette::Light);
         const QColor sombra = palette().color(QPalette::Dark);
-        DibujarBisel(pintor, rect(), sombra, luz);                           // lowered
-        DibujarBisel(pintor, rect().adjusted(1, 1, -1, -1), luz, sombra);   // raised
+        DibujarBisel(pintor, rect(), sombra, luz); // lowered
+        DibujarBisel(pintor, rect().adjusted(1, 1, -1, -1), luz, sombra); // raised
         if (!m_barra->Animando())
             return;
         const QRect zona = m_barra->RectanguloDibujo();

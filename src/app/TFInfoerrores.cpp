@@ -13,8 +13,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TFInfoerrores::TFInfoerrores(QWidget *parent)
-    : QDialog(parent)
+TFInfoerrores::TFInfoerrores(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FInfoerrores"));
     setWindowTitle(QStringLiteral("Informe de errores"));
@@ -25,7 +24,7 @@ TFInfoerrores::TFInfoerrores(QWidget *parent)
                                          "corregidos. Haga doble click sobre el error para"),
                           this);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setWordWrap(true);  // one line unless the font is too wide for the window
+    m_label1->setWordWrap(true); // one line unless the font is too wide for the window
     m_label2 = new QLabel(QStringLiteral("ir a su origen."), this);
     m_label2->setObjectName(QStringLiteral("Label2"));
 

@@ -1,6 +1,5 @@
 #include "TFNuevaSolicitud.h"
 
-#include "editor/ComandosEditor.h"
 #include "NombreSolicitud.h"
 #include "PanelArchivo.h"
 #include "TFPedirNombre.h"
@@ -8,6 +7,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
+#include "editor/ComandosEditor.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -26,7 +26,8 @@ namespace {
 
 QString PreguntaSobreescribir(const QString &nombre)
 {
-    return QStringLiteral("Ya existe una solicitud con el nombre '") + nombre + QStringLiteral("'. ¿Desea sobreescribirla?");
+    return QStringLiteral("Ya existe una solicitud con el nombre '") + nombre
+        + QStringLiteral("'. ¿Desea sobreescribirla?");
 }
 
 } // namespace
@@ -101,8 +102,14 @@ TFNuevaSolicitud::TFNuevaSolicitud(QWidget *parent) : QDialog(parent)
 
     connect(Rblanco, &QRadioButton::clicked, this, &TFNuevaSolicitud::RblancoClick);
     connect(Rpresentada, &QRadioButton::clicked, this, &TFNuevaSolicitud::RpresentadaClick);
-    connect(Robras, &QRadioButton::clicked, this, [this] { Robras->setChecked(true); Rservicios->setChecked(false); });
-    connect(Rservicios, &QRadioButton::clicked, this, [this] { Rservicios->setChecked(true); Robras->setChecked(false); });
+    connect(Robras, &QRadioButton::clicked, this, [this] {
+        Robras->setChecked(true);
+        Rservicios->setChecked(false);
+    });
+    connect(Rservicios, &QRadioButton::clicked, this, [this] {
+        Rservicios->setChecked(true);
+        Robras->setChecked(false);
+    });
     connect(Bbuscar, &QToolButton::clicked, this, &TFNuevaSolicitud::BbuscarClick);
     connect(Baceptar, &QPushButton::clicked, this, [this] { BaceptarClick(); });
     connect(Bcancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -114,15 +121,9 @@ void TFNuevaSolicitud::showEvent(QShowEvent *evento)
     QDialog::showEvent(evento);
 }
 
-QString TFNuevaSolicitud::Nombre() const
-{
-    return Enombre_archivo->text();
-}
+QString TFNuevaSolicitud::Nombre() const { return Enombre_archivo->text(); }
 
-QString TFNuevaSolicitud::Tipo() const
-{
-    return Robras->isChecked() ? QStringLiteral("O") : QStringLiteral("S");
-}
+QString TFNuevaSolicitud::Tipo() const { return Robras->isChecked() ? QStringLiteral("O") : QStringLiteral("S"); }
 
 void TFNuevaSolicitud::RblancoClick()
 {
@@ -212,7 +213,7 @@ bool TFNuevaSolicitud::CopiarPresentada(const QString &nombre)
     // Another name: the naming dialog writes an empty application under it, the copy goes over it.
     const QString otro = pedirNombre(this, nombre);
     if (otro.isEmpty())
-        return false;  // nothing copied; the application of the first name stays as it was
+        return false; // nothing copied; the application of the first name stays as it was
     CopiarSolicitud(m_origen, RutaPendiente(otro));
     Enombre_archivo->setText(otro);
     return true;

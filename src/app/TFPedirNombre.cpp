@@ -39,10 +39,7 @@ TFPedirNombre::TFPedirNombre(QWidget *parent) : QDialog(parent)
     connect(Bcancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TFPedirNombre::Nombre() const
-{
-    return Enombre_archivo->text();
-}
+QString TFPedirNombre::Nombre() const { return Enombre_archivo->text(); }
 
 bool TFPedirNombre::BaceptarClick()
 {
@@ -58,7 +55,8 @@ bool TFPedirNombre::BaceptarClick()
         if (QFileInfo::exists(ruta)
             && MostrarMensaje(QStringLiteral("Ya existe una solicitud con el nombre '") + nombre
                                   + QStringLiteral("'. ¿Desea sobreescribirla?"),
-                              kMensajeConfirmacion) != kRespuestaSi) {
+                              kMensajeConfirmacion)
+                != kRespuestaSi) {
             Enombre_archivo->setFocus();
             return false;
         }

@@ -1,12 +1,12 @@
 #include "TFmenu.h"
 
-#include "common/Comando.h"
-#include "editor/ComandosEditor.h"
 #include "ListaErrores.h"
 #include "TFInfoerrores.h"
+#include "common/Comando.h"
+#include "common/Mensajes.h"
 #include "common/Texto1252.h"
 #include "config/Configuracion.h"
-#include "common/Mensajes.h"
+#include "editor/ComandosEditor.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -48,53 +48,75 @@ constexpr auto kSinIcono = QStyle::SP_CustomBase;
 
 // Tool bar `ToolBar1`, left to right; nullptr marks a separator.
 const DefComando kBotones[] = {
-    {"Bsalir", "Salir", Estado::Habilitado, &TFmenu::BsalirClick, false, QStyle::SP_DialogCloseButton, "application-exit", nullptr},
+    {"Bsalir", "Salir", Estado::Habilitado, &TFmenu::BsalirClick, false, QStyle::SP_DialogCloseButton,
+     "application-exit", nullptr},
     {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
-    {"Bnueva", "Nueva Solicitud", Estado::Habilitado, &TFmenu::BnuevaClick, false, QStyle::SP_FileIcon, "document-new", nullptr},
-    {"Bpanel", "Panel de Control", Estado::Habilitado, &TFmenu::BpanelClick, false, QStyle::SP_DirOpenIcon, "document-open", nullptr},
-    {"Bguardar", "Guardar", Estado::Deshabilitado, &TFmenu::BguardarClick, true, QStyle::SP_DialogSaveButton, "document-save", nullptr},
+    {"Bnueva", "Nueva Solicitud", Estado::Habilitado, &TFmenu::BnuevaClick, false, QStyle::SP_FileIcon, "document-new",
+     nullptr},
+    {"Bpanel", "Panel de Control", Estado::Habilitado, &TFmenu::BpanelClick, false, QStyle::SP_DirOpenIcon,
+     "document-open", nullptr},
+    {"Bguardar", "Guardar", Estado::Deshabilitado, &TFmenu::BguardarClick, true, QStyle::SP_DialogSaveButton,
+     "document-save", nullptr},
     {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
-    {"Bcortar", "Cortar", Estado::Deshabilitado, &TFmenu::BcortarClick, true, QStyle::SP_DialogDiscardButton, "edit-cut", nullptr},
-    {"Bcopiar", "Copiar", Estado::Deshabilitado, &TFmenu::BcopiarClick, true, QStyle::SP_FileDialogDetailedView, "edit-copy", nullptr},
-    {"Bpegar", "Pegar", Estado::Deshabilitado, &TFmenu::BpegarClick, true, QStyle::SP_FileDialogListView, "edit-paste", nullptr},
+    {"Bcortar", "Cortar", Estado::Deshabilitado, &TFmenu::BcortarClick, true, QStyle::SP_DialogDiscardButton,
+     "edit-cut", nullptr},
+    {"Bcopiar", "Copiar", Estado::Deshabilitado, &TFmenu::BcopiarClick, true, QStyle::SP_FileDialogDetailedView,
+     "edit-copy", nullptr},
+    {"Bpegar", "Pegar", Estado::Deshabilitado, &TFmenu::BpegarClick, true, QStyle::SP_FileDialogListView, "edit-paste",
+     nullptr},
     {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
-    {"Bborrador", "Generar Borrador", Estado::Deshabilitado, &TFmenu::BborradorClick, true, QStyle::SP_FileDialogContentsView, "document-print-preview", nullptr},
-    {"Bvalidar", "Validar Solicitud", Estado::Deshabilitado, &TFmenu::BvalidarClick, true, QStyle::SP_DialogApplyButton, "dialog-ok", nullptr},
-    {"Benviar", "Enviar Solicitud", Estado::Deshabilitado, &TFmenu::BenviarClick, true, QStyle::SP_ArrowForward, "mail-send", nullptr},
+    {"Bborrador", "Generar Borrador", Estado::Deshabilitado, &TFmenu::BborradorClick, true,
+     QStyle::SP_FileDialogContentsView, "document-print-preview", nullptr},
+    {"Bvalidar", "Validar Solicitud", Estado::Deshabilitado, &TFmenu::BvalidarClick, true, QStyle::SP_DialogApplyButton,
+     "dialog-ok", nullptr},
+    {"Benviar", "Enviar Solicitud", Estado::Deshabilitado, &TFmenu::BenviarClick, true, QStyle::SP_ArrowForward,
+     "mail-send", nullptr},
     {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
-    {"Bayuda", "Ayuda", Estado::Habilitado, &TFmenu::BayudaClick, false, QStyle::SP_DialogHelpButton, "help-contents", nullptr},
-    {"Bconfigurar", "Configuración", Estado::Habilitado, &TFmenu::BconfigurarClick, false, QStyle::SP_ComputerIcon, "preferences-system", nullptr},
+    {"Bayuda", "Ayuda", Estado::Habilitado, &TFmenu::BayudaClick, false, QStyle::SP_DialogHelpButton, "help-contents",
+     nullptr},
+    {"Bconfigurar", "Configuración", Estado::Habilitado, &TFmenu::BconfigurarClick, false, QStyle::SP_ComputerIcon,
+     "preferences-system", nullptr},
 };
 
 struct DefMenu {
     const char *nombre;
     const char *titulo;
     bool visible;
-    std::initializer_list<DefComando> items;  // nombre nullptr: separator
+    std::initializer_list<DefComando> items; // nombre nullptr: separator
 };
 
 // Main menu `MainMenu1`. The view toggles are built apart (they are checkable).
 const DefMenu kMenus[] = {
-    {"Archivo1", "&Archivo", true, {
-        {"Panel", "Panel de Control", Estado::Habilitado, &TFmenu::BpanelClick, false, kSinIcono, nullptr, "Ctrl+P"},
-        {"Nueva", "Nueva Solicitud", Estado::Habilitado, &TFmenu::BnuevaClick, false, kSinIcono, nullptr, "Ctrl+A"},
-        {"Guardar1", "Guardar", Estado::Deshabilitado, &TFmenu::BguardarClick, true, kSinIcono, nullptr, nullptr},
-        {"Cerrar2", "Cerrar", Estado::Oculto, nullptr, false, kSinIcono, nullptr, nullptr},
-        {"Ayuda1", "Ayuda", Estado::Habilitado, &TFmenu::BayudaClick, false, kSinIcono, nullptr, nullptr},
-        {"Configuracin1", "Configuración", Estado::Habilitado, &TFmenu::BconfigurarClick, false, kSinIcono, nullptr, nullptr},
-        {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
-        {"Cerrar1", "Salir", Estado::Habilitado, &TFmenu::BsalirClick, false, kSinIcono, nullptr, nullptr},
-    }},
-    {"Edicin1", "&Edición", true, {
-        {"Cortar1", "Cortar", Estado::Deshabilitado, &TFmenu::BcortarClick, true, kSinIcono, nullptr, nullptr},
-        {"Copiar1", "Copiar", Estado::Deshabilitado, &TFmenu::BcopiarClick, true, kSinIcono, nullptr, nullptr},
-        {"Pegar1", "Pegar", Estado::Deshabilitado, &TFmenu::BpegarClick, true, kSinIcono, nullptr, nullptr},
-        {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
-    }},
-    {"Acciones1", "A&cciones", false, {
-        {"Validar1", "Validar", Estado::Deshabilitado, nullptr, false, kSinIcono, nullptr, nullptr},
-        {"Enviar1", "Enviar", Estado::Deshabilitado, &TFmenu::BenviarClick, false, kSinIcono, nullptr, nullptr},
-    }},
+    {"Archivo1",
+     "&Archivo",
+     true,
+     {
+         {"Panel", "Panel de Control", Estado::Habilitado, &TFmenu::BpanelClick, false, kSinIcono, nullptr, "Ctrl+P"},
+         {"Nueva", "Nueva Solicitud", Estado::Habilitado, &TFmenu::BnuevaClick, false, kSinIcono, nullptr, "Ctrl+A"},
+         {"Guardar1", "Guardar", Estado::Deshabilitado, &TFmenu::BguardarClick, true, kSinIcono, nullptr, nullptr},
+         {"Cerrar2", "Cerrar", Estado::Oculto, nullptr, false, kSinIcono, nullptr, nullptr},
+         {"Ayuda1", "Ayuda", Estado::Habilitado, &TFmenu::BayudaClick, false, kSinIcono, nullptr, nullptr},
+         {"Configuracin1", "Configuración", Estado::Habilitado, &TFmenu::BconfigurarClick, false, kSinIcono, nullptr,
+          nullptr},
+         {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+         {"Cerrar1", "Salir", Estado::Habilitado, &TFmenu::BsalirClick, false, kSinIcono, nullptr, nullptr},
+     }},
+    {"Edicin1",
+     "&Edición",
+     true,
+     {
+         {"Cortar1", "Cortar", Estado::Deshabilitado, &TFmenu::BcortarClick, true, kSinIcono, nullptr, nullptr},
+         {"Copiar1", "Copiar", Estado::Deshabilitado, &TFmenu::BcopiarClick, true, kSinIcono, nullptr, nullptr},
+         {"Pegar1", "Pegar", Estado::Deshabilitado, &TFmenu::BpegarClick, true, kSinIcono, nullptr, nullptr},
+         {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+     }},
+    {"Acciones1",
+     "A&cciones",
+     false,
+     {
+         {"Validar1", "Validar", Estado::Deshabilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+         {"Enviar1", "Enviar", Estado::Deshabilitado, &TFmenu::BenviarClick, false, kSinIcono, nullptr, nullptr},
+     }},
 };
 
 // The editable text field that a clipboard command acts on, or nullptr: one-line fields and
@@ -146,8 +168,7 @@ void ReemplazarSeleccion(QWidget *campo, const QString &texto)
 
 } // namespace
 
-TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent)
-    : QMainWindow(parent), m_servicios(std::move(servicios))
+TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent) : QMainWindow(parent), m_servicios(std::move(servicios))
 {
     setObjectName(QStringLiteral("Fmenu"));
     setWindowTitle(QStringLiteral("velmoran"));
@@ -255,10 +276,7 @@ void TFmenu::CrearComandos()
     m_acciones.insert(acerca->objectName(), acerca);
 }
 
-QAction *TFmenu::Accion(const QString &nombre) const
-{
-    return m_acciones.value(nombre);
-}
+QAction *TFmenu::Accion(const QString &nombre) const { return m_acciones.value(nombre); }
 
 QMdiSubWindow *TFmenu::AnadirEditor(QWidget *editor)
 {
@@ -311,10 +329,7 @@ void TFmenu::NoDisponible(const QString &que)
                    kMensajeInformacion);
 }
 
-void TFmenu::BsalirClick()
-{
-    close();
-}
+void TFmenu::BsalirClick() { close(); }
 
 void TFmenu::BpanelClick()
 {
@@ -370,7 +385,7 @@ QWidget *CampoConFoco(const QMdiArea *area)
     }
     return CampoDeTexto(activa->widget() ? activa->widget()->focusWidget() : nullptr);
 }
-}
+} // namespace
 
 void TFmenu::BcopiarClick()
 {
@@ -399,7 +414,8 @@ void TFmenu::BpegarClick()
     const qsizetype malo = PrimerNoRepresentable1252(texto);
     if (malo >= 0) {
         MostrarMensaje(QStringLiteral("No se puede pegar el texto: el carácter «%1» no se puede guardar en la "
-                                      "solicitud.").arg(texto.mid(malo, texto[malo].isHighSurrogate() ? 2 : 1)),
+                                      "solicitud.")
+                           .arg(texto.mid(malo, texto[malo].isHighSurrogate() ? 2 : 1)),
                        kMensajeInformacion);
         return;
     }

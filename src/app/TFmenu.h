@@ -1,8 +1,8 @@
 #pragma once
 // The main window: a multi-document frame that hosts the editor windows, with the menus,
 // the tool bar and the status bar. It keeps no application data of its own.
-#include <QMainWindow>
 #include <QHash>
+#include <QMainWindow>
 #include <functional>
 
 class QAction;
@@ -14,10 +14,10 @@ class ComandosEditor;
 // Work of other windows that the main window starts. A missing entry means that piece is not
 // part of this build yet: its command says so instead of pretending to work.
 struct ServiciosMenu {
-    std::function<void(class TFmenu &)> abrirPanel;       // control panel, modal
-    std::function<void(class TFmenu &)> nuevaSolicitud;   // new-application dialog, then editor
-    std::function<void(class TFmenu &)> configurar;      // configuration panel, modal
-    std::function<bool(const QUrl &)> abrirDireccion;     // the shell's "open" (browser)
+    std::function<void(class TFmenu &)> abrirPanel; // control panel, modal
+    std::function<void(class TFmenu &)> nuevaSolicitud; // new-application dialog, then editor
+    std::function<void(class TFmenu &)> configurar; // configuration panel, modal
+    std::function<bool(const QUrl &)> abrirDireccion; // the shell's "open" (browser)
 };
 
 class TFmenu : public QMainWindow {

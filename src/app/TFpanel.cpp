@@ -1,7 +1,5 @@
 #include "TFpanel.h"
 
-#include "common/Comando.h"
-#include "editor/ComandosEditor.h"
 #include "NombreSolicitud.h"
 #include "PanelArchivo.h"
 #include "PanelBuscar.h"
@@ -11,8 +9,10 @@
 #include "TFmenu.h"
 #include "TSelDir.h"
 #include "common/CarpetaPrograma.h"
+#include "common/Comando.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
+#include "editor/ComandosEditor.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -45,7 +45,8 @@ struct DefBoton {
 const DefBoton kBotones[] = {
     {"Bnueva", "Nueva", "Crear nueva solicitud", &TFpanel::BnuevaClick, QStyle::SP_FileIcon},
     {"Babrir", "Abrir", "Abrir solicitud", &TFpanel::AbrirSeleccionada, QStyle::SP_DialogOpenButton},
-    {"Beliminar", "Eliminar", "Eliminar solicitudes seleccionadas", &TFpanel::EliminarSeleccionadas, QStyle::SP_TrashIcon},
+    {"Beliminar", "Eliminar", "Eliminar solicitudes seleccionadas", &TFpanel::EliminarSeleccionadas,
+     QStyle::SP_TrashIcon},
     {"Bimportar", "Importar", "Importar solicitud", &TFpanel::ImportarSolicitudes, QStyle::SP_ArrowDown},
     {"Bexportar", "Exportar", "Exportar solicitud", &TFpanel::ExportarSeleccionadas, QStyle::SP_ArrowUp},
     {"Bvalidar", "Validar", "Validar solicitud seleccionada", &TFpanel::BvalidarClick, QStyle::SP_DialogApplyButton},
@@ -94,7 +95,7 @@ TFpanel::TFpanel(ServiciosPanel servicios, QWidget *parent) : QDialog(parent), m
     const int anchos[] = {60, 292, 57, 64};
     for (int c = 0; c < 4; ++c)
         cuadros->setColumnWidth(c, anchos[c]);
-    cuadros->setColumnWidth(kColFecha, 130);  // date and time need more than the narrow column
+    cuadros->setColumnWidth(kColFecha, 130); // date and time need more than the narrow column
     cuadros->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuadros->setSelectionMode(QAbstractItemView::NoSelection);
     cuadros->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -232,7 +233,7 @@ bool TFpanel::eventFilter(QObject *objeto, QEvent *evento)
             auto *raton = static_cast<QMouseEvent *>(evento);
             const QModelIndex celda = cuadros->indexAt(raton->position().toPoint());
             if (celda.isValid() && raton->button() == Qt::LeftButton)
-                cuadrosClickCelda(celda.row(), celda.column());  // the view still records the press
+                cuadrosClickCelda(celda.row(), celda.column()); // the view still records the press
         } else if (evento->type() == QEvent::MouseButtonDblClick) {
             auto *raton = static_cast<QMouseEvent *>(evento);
             const QModelIndex celda = cuadros->indexAt(raton->position().toPoint());
@@ -271,18 +272,16 @@ int TFpanel::UnicaSeleccionada()
     return seleccionadas.front();
 }
 
-void TFpanel::Cerrar()
-{
-    accept();
-}
+void TFpanel::Cerrar() { accept(); }
 
 bool TFpanel::AbrirFilaPendiente(const FilaPanel &fila)
 {
     const QString tipo = m_servicios.tipoDeFichero(fila.ruta);
     if (tipo == QStringLiteral("ini")) {
-        MostrarMensaje(QStringLiteral("La solicitud '") + fila.nombre
-                           + QStringLiteral("' tiene el formato de una versión antigua. Impórtela con el botón Importar."),
-                       kMensajeInformacion);
+        MostrarMensaje(
+            QStringLiteral("La solicitud '") + fila.nombre
+                + QStringLiteral("' tiene el formato de una versión antigua. Impórtela con el botón Importar."),
+            kMensajeInformacion);
         return false;
     }
     if (tipo != QStringLiteral("xml"))
@@ -317,7 +316,7 @@ void TFpanel::cuadrosDblClick(int fila)
         return;
     const FilaPanel f = m_modelo->Filas()[static_cast<size_t>(fila)];
     if (f.enviada) {
-        m_servicios.abrirDocumento(f.ruta);  // the panel stays open
+        m_servicios.abrirDocumento(f.ruta); // the panel stays open
         return;
     }
     if (AbrirFilaPendiente(f))
@@ -332,7 +331,8 @@ void TFpanel::EliminarSeleccionadas()
         return;
     }
     if (MostrarMensaje(QStringLiteral("¿Esta seguro que quiere eliminar las solicitudes seleccionadas?"),
-                       kMensajeConfirmacion) != kRespuestaSi)
+                       kMensajeConfirmacion)
+        != kRespuestaSi)
         return;
     bool fallo = false;
     for (int i : seleccionadas) {
@@ -364,7 +364,7 @@ void TFpanel::BvalidarClick()
         return;
     }
     ++m_editoresAbiertos;
-    editor->TBValidarClick();  // the editor stays open with its report
+    editor->TBValidarClick(); // the editor stays open with its report
     Cerrar();
 }
 
@@ -408,13 +408,15 @@ bool TFpanel::ImportarUno(const QString &elegido, bool &seguir)
     if (QFileInfo::exists(destino)) {
         if (MismoArchivo(elegido, destino)) {
             MostrarMensaje(QStringLiteral("La solicitud '") + nombre
-                               + QStringLiteral("' ya está entre las solicitudes pendientes: no se puede importar sobre sí misma."),
+                               + QStringLiteral(
+                                   "' ya está entre las solicitudes pendientes: no se puede importar sobre sí misma."),
                            kMensajeInformacion);
             return false;
         }
         if (MostrarMensaje(QStringLiteral("Ya existe una solicitud con el nombre '") + nombre
                                + QStringLiteral("'. ¿Desea sobreescribirla?"),
-                           kMensajeConfirmacion) != kRespuestaSi) {
+                           kMensajeConfirmacion)
+            != kRespuestaSi) {
             const QString otro = m_servicios.pedirNombre(this, nombre);
             if (otro.isEmpty())
                 return false;
@@ -454,7 +456,7 @@ void TFpanel::ImportarSolicitudes()
             bool seguir = false;
             ImportarUno(elegido, seguir);
             if (!seguir)
-                break;  // the remaining files are left unprocessed
+                break; // the remaining files are left unprocessed
         }
     } catch (const ErrorVelmoran &e) {
         MostrarMensaje(ConDetalle(QStringLiteral("Ha ocurrido un error importando el documento."), e.mensaje()),
@@ -472,7 +474,8 @@ bool TFpanel::ExportarUno(const FilaPanel &fila, const QString &carpeta)
     QString destino = QDir(carpeta).filePath(fila.nombre + extension);
     if (QFileInfo::exists(destino)) {
         if (MismoArchivo(fila.ruta, destino)) {
-            MostrarMensaje(destino + QStringLiteral(" es el propio archivo de la solicitud: no se exporta sobre sí mismo."),
+            MostrarMensaje(destino
+                               + QStringLiteral(" es el propio archivo de la solicitud: no se exporta sobre sí mismo."),
                            kMensajeInformacion);
             return false;
         }
@@ -487,7 +490,7 @@ bool TFpanel::ExportarUno(const FilaPanel &fila, const QString &carpeta)
             // extension is never replaced without asking too.
             if (QFileInfo(destino) != info && QFileInfo::exists(destino)
                 && MostrarMensaje(destino + QStringLiteral(" ya existe. ¿Desea sobreescribirlo?"), kMensajeConfirmacion)
-                       != kRespuestaSi)
+                    != kRespuestaSi)
                 return false;
         }
     }
@@ -546,8 +549,8 @@ ServiciosPanel ServiciosPanelPara(TFmenu &menu)
     s.elegirCarpeta = [](QWidget *padre) { return ElegirCarpetaExportar(padre); };
     s.elegirDestino = [](QWidget *padre, const QString &carpeta, const QString &archivo, const QString &extension) {
         const QString filtro = extension.compare(QStringLiteral(".pol"), Qt::CaseInsensitive) == 0
-                                   ? QStringLiteral("Solicitudes velmoran(obras) (*.pol)")
-                                   : QStringLiteral("PDF velmoran(obras) (*.pdf)");
+            ? QStringLiteral("Solicitudes velmoran(obras) (*.pol)")
+            : QStringLiteral("PDF velmoran(obras) (*.pdf)");
         return QFileDialog::getSaveFileName(padre, QStringLiteral("Exportar"), QDir(carpeta).filePath(archivo), filtro);
     };
     s.pedirNombre = [](QWidget *padre, const QString &propuesta) { return PedirNombreSolicitud(padre, propuesta); };

@@ -27,14 +27,15 @@ struct ServiciosPanel {
     std::function<ComandosEditor *(const QString &destino, const QString &origen, QString *error)> importarIni;
     // "ini", "xml" or empty after telling the user why the file is refused.
     std::function<QString(const QString &ruta)> tipoDeFichero;
-    std::function<bool(const QString &ruta)> abrirDocumento;   // the shell's "open"
-    std::function<QStringList(QWidget *)> elegirImportar;      // open dialog, several files
-    std::function<QString(QWidget *)> elegirCarpeta;           // TSelDir; empty when not accepted
+    std::function<bool(const QString &ruta)> abrirDocumento; // the shell's "open"
+    std::function<QStringList(QWidget *)> elegirImportar; // open dialog, several files
+    std::function<QString(QWidget *)> elegirCarpeta; // TSelDir; empty when not accepted
     // Save dialog of the export: the chosen path, empty when cancelled.
-    std::function<QString(QWidget *, const QString &carpeta, const QString &archivo, const QString &extension)> elegirDestino;
+    std::function<QString(QWidget *, const QString &carpeta, const QString &archivo, const QString &extension)>
+        elegirDestino;
     // Naming dialog (it writes an empty application under the name): the name, empty on Cancel.
     std::function<QString(QWidget *, const QString &propuesta)> pedirNombre;
-    std::function<bool(QWidget *)> nuevaSolicitud;             // new-application dialog; true on OK
+    std::function<bool(QWidget *)> nuevaSolicitud; // new-application dialog; true on OK
     std::function<void()> ayuda;
 };
 
@@ -48,8 +49,8 @@ public:
     QLabel *ndemandantes = nullptr;
     QLabel *Lenviadas = nullptr;
     QLabel *Ltotales = nullptr;
-    QCheckBox *CheckBox1 = nullptr;  // "Pendientes"
-    QCheckBox *CheckBox2 = nullptr;  // "Enviadas"
+    QCheckBox *CheckBox1 = nullptr; // "Pendientes"
+    QCheckBox *CheckBox2 = nullptr; // "Enviadas"
     QToolButton *Boton(const QString &nombre) const;
     PanelModelo &Modelo() const { return *m_modelo; }
     PanelBuscar *DialogoBuscar() const { return m_buscar; }

@@ -85,7 +85,7 @@ void TSelDir::done(int resultado)
         if (Ruta->text().trimmed().isEmpty() || !carpeta.isDir()) {
             m_aceptado = false;
             MostrarMensaje(QStringLiteral("La ruta especificada no es válida."), kMensajeError);
-            return;  // stays open
+            return; // stays open
         }
     }
     QDialog::done(resultado);

@@ -18,13 +18,12 @@ int main(int argc, char **argv)
     try {
         PrepararArranque(DirectorioInstalacion());
     } catch (const ErrorVelmoran &e) {
-        MostrarMensaje(QStringLiteral("No se puede preparar la carpeta del programa.\n") + e.mensaje(),
-                       kMensajeError);
+        MostrarMensaje(QStringLiteral("No se puede preparar la carpeta del programa.\n") + e.mensaje(), kMensajeError);
         return 1;
     }
 
     ServiciosMenu servicios;
-    servicios.abrirPanel = AbrirPanelControl;  // also on the first activation of the main window
+    servicios.abrirPanel = AbrirPanelControl; // also on the first activation of the main window
     servicios.nuevaSolicitud = NuevaSolicitudConDialogo;
     TFmenu menu(servicios);
     const QString aviso = PrimerArranque();

@@ -31,7 +31,8 @@ int Precisar(int numeroError, const QString &ruta, OperacionArchivo operacion)
 
 [[noreturn]] void NoSeEscribe(const QString &ruta, const QString &motivo)
 {
-    throw ErrorVelmoran(QStringLiteral("No se puede escribir el fichero %1: %2").arg(QDir::toNativeSeparators(ruta), motivo));
+    throw ErrorVelmoran(
+        QStringLiteral("No se puede escribir el fichero %1: %2").arg(QDir::toNativeSeparators(ruta), motivo));
 }
 
 } // namespace
@@ -65,9 +66,9 @@ void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino
         BorrarErrorSistema();
         if (!QDir().mkpath(carpeta)) {
             const int error = ErrorSistema();
-            throw ErrorVelmoran(QStringLiteral("No se puede crear la carpeta %1: %2")
-                                    .arg(QDir::toNativeSeparators(carpeta),
-                                         MotivoErrorArchivo(error, OperacionArchivo::Escribir)));
+            throw ErrorVelmoran(
+                QStringLiteral("No se puede crear la carpeta %1: %2")
+                    .arg(QDir::toNativeSeparators(carpeta), MotivoErrorArchivo(error, OperacionArchivo::Escribir)));
         }
     }
     LimpiarRestosGuardado(carpeta);
@@ -97,7 +98,7 @@ void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino
     if (!archivo.commit()) {
         int error = ErrorSistema();
         if (error == 0 && (archivo.error() == QFileDevice::WriteError || archivo.error() == QFileDevice::ResourceError))
-            error = ENOSPC;  // the data written could not be completed
+            error = ENOSPC; // the data written could not be completed
         NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString()));
     }
 }

@@ -9,8 +9,8 @@
 
 namespace {
 QString g_carpeta;
-QString g_instalacion;  // empty: beside the program
-}
+QString g_instalacion; // empty: beside the program
+} // namespace
 
 QStringList CarpetasDocumentadas()
 {
@@ -18,10 +18,7 @@ QStringList CarpetasDocumentadas()
             QStringLiteral("borradores")};
 }
 
-QStringList ArchivosSemilla()
-{
-    return {QStringLiteral("conf.bd"), QString::fromLatin1(kMarcaPrimerArranque)};
-}
+QStringList ArchivosSemilla() { return {QStringLiteral("conf.bd"), QString::fromLatin1(kMarcaPrimerArranque)}; }
 
 QString RaizDatosPorDefecto()
 {
@@ -40,8 +37,8 @@ ResultadoPreparacion PrepararCarpetaPrograma(const QString &raiz, const QString 
 {
     ResultadoPreparacion resultado;
     QDir dirRaiz(raiz);
-    resultado.primerArranque =
-        !dirRaiz.exists() || dirRaiz.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    resultado.primerArranque
+        = !dirRaiz.exists() || dirRaiz.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
     for (const QString &carpeta : CarpetasDocumentadas())
         if (!QDir().mkpath(raiz + QLatin1Char('/') + carpeta))
@@ -65,15 +62,9 @@ ResultadoPreparacion PrepararCarpetaPrograma(const QString &raiz, const QString 
     return resultado;
 }
 
-QString CarpetaPrograma()
-{
-    return g_carpeta;
-}
+QString CarpetaPrograma() { return g_carpeta; }
 
-void EstablecerCarpetaPrograma(const QString &raiz)
-{
-    g_carpeta = QDir::cleanPath(raiz) + QLatin1Char('/');
-}
+void EstablecerCarpetaPrograma(const QString &raiz) { g_carpeta = QDir::cleanPath(raiz) + QLatin1Char('/'); }
 
 QString CarpetaInstalacion()
 {

@@ -23,8 +23,8 @@ QString RaizDatosPorDefecto();
 QString DirectorioInstalacion();
 
 struct ResultadoPreparacion {
-    bool primerArranque = false;   // the data root did not exist or was empty
-    QStringList copiados;          // relative paths copied from the installation data
+    bool primerArranque = false; // the data root did not exist or was empty
+    QStringList copiados; // relative paths copied from the installation data
 };
 
 // Creates the data root and its folders and copies in the seed files that are missing; never

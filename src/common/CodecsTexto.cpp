@@ -58,23 +58,18 @@ QString EliminarPuntos(const QString &texto)
     return sinPuntos;
 }
 
-QByteArray CodificarBase64(const QByteArray &datos)
-{
-    return datos.toBase64(QByteArray::Base64Encoding);
-}
+QByteArray CodificarBase64(const QByteArray &datos) { return datos.toBase64(QByteArray::Base64Encoding); }
 
 QByteArray StreamABase64(QIODevice &stream)
 {
     if (!stream.isReadable())
         throw ErrorVelmoran(QStringLiteral("No se pueden leer los datos que hay que codificar en Base64."));
     if (stream.isSequential() || !stream.seek(0))
-        throw ErrorVelmoran(QStringLiteral("No se puede volver al principio de los datos que hay que codificar en Base64."));
+        throw ErrorVelmoran(
+            QStringLiteral("No se puede volver al principio de los datos que hay que codificar en Base64."));
     const QByteArray datos = stream.readAll();
     stream.seek(0);
     return CodificarBase64(datos);
 }
 
-QByteArray StreamABase64(const QByteArray &datos)
-{
-    return CodificarBase64(datos);
-}
+QByteArray StreamABase64(const QByteArray &datos) { return CodificarBase64(datos); }

@@ -16,7 +16,8 @@ bool EjecutarComando(const std::function<void()> &comando)
     } catch (const std::bad_alloc &) {
         MostrarMensaje(QStringLiteral("No queda memoria libre para terminar la operación."), kMensajeError);
     } catch (const std::exception &e) {
-        MostrarMensaje(QStringLiteral("Error interno del programa: %1").arg(QString::fromLocal8Bit(e.what())), kMensajeError);
+        MostrarMensaje(QStringLiteral("Error interno del programa: %1").arg(QString::fromLocal8Bit(e.what())),
+                       kMensajeError);
     }
     return false;
 }

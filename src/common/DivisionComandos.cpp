@@ -3,7 +3,7 @@
 
 namespace {
 bool EsBlanco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-}
+} // namespace
 
 QStringList DividirLineaComandos(const QString &linea)
 {

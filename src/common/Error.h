@@ -6,8 +6,7 @@
 
 class ErrorVelmoran : public std::runtime_error {
 public:
-    explicit ErrorVelmoran(const QString &mensaje)
-        : std::runtime_error(mensaje.toStdString()), m_mensaje(mensaje) {}
+    explicit ErrorVelmoran(const QString &mensaje) : std::runtime_error(mensaje.toStdString()), m_mensaje(mensaje) { }
     const QString &mensaje() const noexcept { return m_mensaje; }
 
 private:

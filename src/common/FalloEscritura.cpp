@@ -7,7 +7,7 @@ namespace {
 
 std::atomic<bool> g_activo{false};
 std::mutex g_mutex;
-std::optional<FalloEscritura> g_fallo;  // guarded by g_mutex
+std::optional<FalloEscritura> g_fallo; // guarded by g_mutex
 
 void Establecer(const std::optional<FalloEscritura> &fallo)
 {
@@ -26,13 +26,9 @@ std::optional<FalloEscritura> FalloEscrituraActivo()
     return g_fallo;
 }
 
-FalloEscrituraTemporal::FalloEscrituraTemporal(qint64 bytes, int numeroError)
-    : m_anterior(FalloEscrituraActivo())
+FalloEscrituraTemporal::FalloEscrituraTemporal(qint64 bytes, int numeroError) : m_anterior(FalloEscrituraActivo())
 {
     Establecer(FalloEscritura{bytes, numeroError});
 }
 
-FalloEscrituraTemporal::~FalloEscrituraTemporal()
-{
-    Establecer(m_anterior);
-}
+FalloEscrituraTemporal::~FalloEscrituraTemporal() { Establecer(m_anterior); }

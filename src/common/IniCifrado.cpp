@@ -33,12 +33,6 @@ std::unique_ptr<LectorIni> CargarIni(const QString &carpeta, const QString &nomb
     return std::make_unique<LectorIni>(rutaIni);
 }
 
-std::unique_ptr<LectorIni> CargarIni(const QString &nombre)
-{
-    return CargarIni(CarpetaInstalacion(), nombre);
-}
+std::unique_ptr<LectorIni> CargarIni(const QString &nombre) { return CargarIni(CarpetaInstalacion(), nombre); }
 
-void LiberarIni(std::unique_ptr<LectorIni> &lector)
-{
-    lector.reset();
-}
+void LiberarIni(std::unique_ptr<LectorIni> &lector) { lector.reset(); }

@@ -20,7 +20,7 @@ QString SinComillas(const QString &valor)
 
 } // namespace
 
-LectorIni::LectorIni(const QString &ruta) : m_ruta(ruta) {}
+LectorIni::LectorIni(const QString &ruta) : m_ruta(ruta) { }
 
 LectorIni::LectorIni(const QByteArray &contenido, const QString &ruta) : m_ruta(ruta)
 {
@@ -38,7 +38,7 @@ std::unique_ptr<LectorIni> LectorIni::DesdeArchivo(const QString &ruta)
 
 void LectorIni::analizar(const QString &texto)
 {
-    Seccion *actual = nullptr;  // nullptr before the first section and inside a repeated one
+    Seccion *actual = nullptr; // nullptr before the first section and inside a repeated one
     qsizetype inicio = 0;
     while (inicio <= texto.size()) {
         qsizetype fin = inicio;
@@ -53,7 +53,7 @@ void LectorIni::analizar(const QString &texto)
             const QString nombre = linea.mid(1, cierre - 1).trimmed();
             const QString plegado = Plegar(nombre);
             if (m_indice.contains(plegado)) {
-                actual = nullptr;  // the first section of that name wins
+                actual = nullptr; // the first section of that name wins
             } else {
                 m_indice.insert(plegado, m_secciones.size());
                 m_secciones.push_back(Seccion{nombre, {}, {}});
@@ -69,7 +69,7 @@ void LectorIni::analizar(const QString &texto)
         const QString clave = linea.left(igual).trimmed();
         const QString plegada = Plegar(clave);
         if (clave.isEmpty() || actual->indice.contains(plegada))
-            continue;  // the first key of that name wins
+            continue; // the first key of that name wins
         actual->indice.insert(plegada, actual->entradas.size());
         actual->entradas.append({clave, SinComillas(linea.mid(igual + 1).trimmed())});
     }

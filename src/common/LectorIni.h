@@ -43,12 +43,12 @@ private:
     struct Seccion {
         QString nombre;
         QList<std::pair<QString, QString>> entradas;
-        QHash<QString, qsizetype> indice;  // case-folded key → position in entradas
+        QHash<QString, qsizetype> indice; // case-folded key → position in entradas
     };
     const Seccion *buscar(const QString &seccion) const;
     void analizar(const QString &texto);
 
     QString m_ruta;
     std::vector<Seccion> m_secciones;
-    QHash<QString, size_t> m_indice;  // case-folded section name → position in m_secciones
+    QHash<QString, size_t> m_indice; // case-folded section name → position in m_secciones
 };

@@ -44,7 +44,4 @@ RespondedorMensajesTemporal::RespondedorMensajesTemporal(RespondedorMensajes res
     Respondedor() = std::move(respondedor);
 }
 
-RespondedorMensajesTemporal::~RespondedorMensajesTemporal()
-{
-    Respondedor() = std::move(m_anterior);
-}
+RespondedorMensajesTemporal::~RespondedorMensajesTemporal() { Respondedor() = std::move(m_anterior); }

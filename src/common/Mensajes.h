@@ -10,10 +10,10 @@
 
 // Kinds of message.
 enum TipoMensaje : int {
-    kMensajeInformacion = 0,  // "Información", OK
+    kMensajeInformacion = 0, // "Información", OK
     kMensajeConfirmacion = 1, // "Confirmación", Yes/No, No is the default
-    kMensajeError = 2,        // "Error", OK
-    kMensajeAdvertencia = 3,  // "Advertencia", OK
+    kMensajeError = 2, // "Error", OK
+    kMensajeAdvertencia = 3, // "Advertencia", OK
 };
 
 // Answers (the button pressed); -1 when nothing was shown.

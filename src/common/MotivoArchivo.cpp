@@ -9,7 +9,7 @@ namespace {
 struct Frase {
     int numero;
     const char *escribir;
-    const char *leer;  // nullptr: the same as when writing
+    const char *leer; // nullptr: the same as when writing
 };
 
 // The causes a user can act on. Texts are UTF-8.
@@ -56,12 +56,6 @@ QString MotivoErrorArchivo(int numeroError, OperacionArchivo operacion, const QS
     return frase + QStringLiteral(" (detalle del sistema: %1)").arg(detalle);
 }
 
-void BorrarErrorSistema()
-{
-    errno = 0;
-}
+void BorrarErrorSistema() { errno = 0; }
 
-int ErrorSistema()
-{
-    return errno;
-}
+int ErrorSistema() { return errno; }

@@ -10,7 +10,7 @@ namespace {
 // Our file kinds whose saves can leave a temporary behind.
 const char *const kExtensiones[] = {".pol", ".bd"};
 
-constexpr int kLetras = 6;  // QTemporaryFile's placeholder
+constexpr int kLetras = 6; // QTemporaryFile's placeholder
 constexpr qint64 kEdadMinimaMs = 60 * 1000;
 
 bool Letra(QChar c, bool &mayuscula, bool &minuscula)
@@ -53,7 +53,8 @@ int LimpiarRestosGuardado(const QString &carpeta, SubcarpetasRestos subcarpetas)
     for (const char *extension : kExtensiones)
         patrones << QStringLiteral("*%1.??????").arg(QLatin1String(extension));
     QDirIterator it(carpeta, patrones, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                    subcarpetas == SubcarpetasRestos::Si ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+                    subcarpetas == SubcarpetasRestos::Si ? QDirIterator::Subdirectories
+                                                         : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString ruta = it.next();
         const QFileInfo info = it.fileInfo();

@@ -19,11 +19,10 @@ namespace {
 
 // The fixed passphrase, 50 bytes of Windows-1252:
 // "documento y carpeta B ocultar:Marta, 7.482.913 çeï"
-constexpr unsigned char kFrase[] = {
-    0x64, 0x6f, 0x63, 0x75, 0x6d, 0x65, 0x6e, 0x74, 0x6f, 0x20, 0x79, 0x20, 0x63,
-    0x61, 0x72, 0x70, 0x65, 0x74, 0x61, 0x20, 0x42, 0x20, 0x6f, 0x63, 0x75, 0x6c,
-    0x74, 0x61, 0x72, 0x3a, 0x4d, 0x61, 0x72, 0x74, 0x61, 0x2c, 0x20, 0x37, 0x2e,
-    0x34, 0x38, 0x32, 0x2e, 0x39, 0x31, 0x33, 0x20, 0xe7, 0x65, 0xef};
+constexpr unsigned char kFrase[]
+    = {0x64, 0x6f, 0x63, 0x75, 0x6d, 0x65, 0x6e, 0x74, 0x6f, 0x20, 0x79, 0x20, 0x63, 0x61, 0x72, 0x70, 0x65,
+       0x74, 0x61, 0x20, 0x42, 0x20, 0x6f, 0x63, 0x75, 0x6c, 0x74, 0x61, 0x72, 0x3a, 0x4d, 0x61, 0x72, 0x74,
+       0x61, 0x2c, 0x20, 0x37, 0x2e, 0x34, 0x38, 0x32, 0x2e, 0x39, 0x31, 0x33, 0x20, 0xe7, 0x65, 0xef};
 static_assert(sizeof(kFrase) == 50);
 
 constexpr int kBloque = TCrypto::kLongitudBloque;
@@ -49,8 +48,7 @@ using Contexto = std::unique_ptr<EVP_CIPHER_CTX, LiberarContexto>;
     if (codigo != 0)
         ERR_error_string_n(codigo, detalle, sizeof detalle);
     throw ErrorVelmoran(QStringLiteral("Error del cifrado AES: %1")
-                            .arg(codigo != 0 ? QString::fromLatin1(detalle)
-                                             : QStringLiteral("fallo interno")));
+                            .arg(codigo != 0 ? QString::fromLatin1(detalle) : QStringLiteral("fallo interno")));
 }
 
 void DerivarClave(const unsigned char *sal, Clave &clave)
@@ -64,8 +62,7 @@ void DerivarClave(const unsigned char *sal, Clave &clave)
         FalloCifrador();
 }
 
-Contexto NuevoContexto(const EVP_CIPHER *tipo, bool cifrar, const Clave &clave,
-                       const unsigned char *iv)
+Contexto NuevoContexto(const EVP_CIPHER *tipo, bool cifrar, const Clave &clave, const unsigned char *iv)
 {
     Contexto ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex(ctx.get(), tipo, nullptr, clave.bytes.data(), iv, cifrar ? 1 : 0) != 1
@@ -76,8 +73,8 @@ Contexto NuevoContexto(const EVP_CIPHER *tipo, bool cifrar, const Clave &clave,
 
 // The stored-file transform of n bytes from entrada to salida (both directions): CBC over the
 // whole blocks, then the tail XORed with AES-Encrypt of the last ciphertext block (or the IV).
-void Transformar(bool cifrar, const Clave &clave, const unsigned char *iv,
-                 const unsigned char *entrada, unsigned char *salida, qsizetype n)
+void Transformar(bool cifrar, const Clave &clave, const unsigned char *iv, const unsigned char *entrada,
+                 unsigned char *salida, qsizetype n)
 {
     const qsizetype enteros = n - n % kBloque;
     if (enteros > 0) {
@@ -96,13 +93,11 @@ void Transformar(bool cifrar, const Clave &clave, const unsigned char *iv,
         return;
     // The chaining value is always a ciphertext block: the output when encrypting, the input
     // when decrypting.
-    const unsigned char *encadenado =
-        enteros == 0 ? iv : (cifrar ? salida : entrada) + enteros - kBloque;
+    const unsigned char *encadenado = enteros == 0 ? iv : (cifrar ? salida : entrada) + enteros - kBloque;
     std::array<unsigned char, kBloque> flujo{};
     Contexto ecb = NuevoContexto(EVP_aes_256_ecb(), true, clave, nullptr);
     int escritos = 0;
-    if (EVP_CipherUpdate(ecb.get(), flujo.data(), &escritos, encadenado, kBloque) != 1
-        || escritos != kBloque)
+    if (EVP_CipherUpdate(ecb.get(), flujo.data(), &escritos, encadenado, kBloque) != 1 || escritos != kBloque)
         FalloCifrador();
     for (qsizetype i = 0; i < resto; ++i)
         salida[enteros + i] = entrada[enteros + i] ^ flujo[static_cast<size_t>(i)];
@@ -121,23 +116,20 @@ QByteArray TCrypto::Cifrar(const QByteArray &plano)
     QByteArray bd(kLongitudCabecera + plano.size(), Qt::Uninitialized);
     auto *salida = reinterpret_cast<unsigned char *>(bd.data());
     if (RAND_bytes(salida, kLongitudCabecera) != 1)
-        throw ErrorVelmoran(
-            QStringLiteral("No se pueden obtener bytes aleatorios para cifrar los datos."));
+        throw ErrorVelmoran(QStringLiteral("No se pueden obtener bytes aleatorios para cifrar los datos."));
     Clave clave;
     DerivarClave(salida, clave);
-    Transformar(true, clave, salida + kLongitudSal, Bytes(plano), salida + kLongitudCabecera,
-                plano.size());
+    Transformar(true, clave, salida + kLongitudSal, Bytes(plano), salida + kLongitudCabecera, plano.size());
     return bd;
 }
 
 QByteArray TCrypto::Descifrar(const QByteArray &bd)
 {
     if (bd.size() < kLongitudCabecera)
-        throw ErrorVelmoran(
-            QStringLiteral("Los datos cifrados están incompletos: tienen %1 bytes y la cabecera "
-                           "(sal y vector inicial) ocupa %2.")
-                .arg(bd.size())
-                .arg(kLongitudCabecera));
+        throw ErrorVelmoran(QStringLiteral("Los datos cifrados están incompletos: tienen %1 bytes y la cabecera "
+                                           "(sal y vector inicial) ocupa %2.")
+                                .arg(bd.size())
+                                .arg(kLongitudCabecera));
     const unsigned char *entrada = Bytes(bd);
     Clave clave;
     DerivarClave(entrada, clave);
@@ -154,7 +146,7 @@ std::optional<QByteArray> TCrypto::CifrarConRelleno(QByteArray &plano)
     try {
         return Cifrar(plano);
     } catch (const ErrorVelmoran &) {
-        return std::nullopt;  // this variant reports failure by answering nothing
+        return std::nullopt; // this variant reports failure by answering nothing
     }
 }
 
@@ -163,7 +155,7 @@ std::optional<QByteArray> TCrypto::DescifrarConRelleno(const QByteArray &bd)
     try {
         return QuitarRelleno(Descifrar(bd));
     } catch (const ErrorVelmoran &) {
-        return std::nullopt;  // this variant reports failure by answering nothing
+        return std::nullopt; // this variant reports failure by answering nothing
     }
 }
 
@@ -191,8 +183,7 @@ void TCrypto::CifrarArchivo(const QString &origen, const QString &destino, bool 
     }
     const std::optional<QByteArray> bd = CifrarConRelleno(plano);
     if (!bd)
-        throw ErrorVelmoran(QStringLiteral("No se puede cifrar el fichero %1.")
-                                .arg(QDir::toNativeSeparators(origen)));
+        throw ErrorVelmoran(QStringLiteral("No se puede cifrar el fichero %1.").arg(QDir::toNativeSeparators(origen)));
     GuardarArchivo(destino, *bd);
 }
 

@@ -19,10 +19,7 @@ QDomElement TXMLNodoConf::Hijo(const QString &nombre) const
     return hijo;
 }
 
-QString TXMLNodoConf::Valor(const QString &hoja) const
-{
-    return m_elemento.firstChildElement(hoja).text();
-}
+QString TXMLNodoConf::Valor(const QString &hoja) const { return m_elemento.firstChildElement(hoja).text(); }
 
 void TXMLNodoConf::SetValor(const QString &hoja, const QString &valor)
 {
@@ -111,10 +108,7 @@ bool GuardarConf(const TXMLConfType &conf, const QString &ruta, bool cifrado, bo
     }
 }
 
-QString RutaConf()
-{
-    return CarpetaPrograma() + QStringLiteral("conf.bd");
-}
+QString RutaConf() { return CarpetaPrograma() + QStringLiteral("conf.bd"); }
 
 QString EsquemaServlet(const TXMLServletType &servlet)
 {
@@ -127,14 +121,8 @@ QString DireccionContexto(const TXMLConfType &conf)
     const TXMLServletType s = conf.Servlet();
     return EsquemaServlet(s) + s.Servidor() + QLatin1Char(':') + s.Puerto() + s.Contexto();
 }
-}
+} // namespace
 
-QString DireccionBaseServicio(const TXMLConfType &conf)
-{
-    return DireccionContexto(conf) + QLatin1Char('/');
-}
+QString DireccionBaseServicio(const TXMLConfType &conf) { return DireccionContexto(conf) + QLatin1Char('/'); }
 
-QString DireccionAyuda(const TXMLConfType &conf)
-{
-    return DireccionContexto(conf) + QStringLiteral("/Ayuda.htm");
-}
+QString DireccionAyuda(const TXMLConfType &conf) { return DireccionContexto(conf) + QStringLiteral("/Ayuda.htm"); }

@@ -10,20 +10,20 @@
 class TXMLNodoConf {
 public:
     TXMLNodoConf() = default;
-    explicit TXMLNodoConf(QDomElement elemento) : m_elemento(std::move(elemento)) {}
+    explicit TXMLNodoConf(QDomElement elemento) : m_elemento(std::move(elemento)) { }
     QString Valor(const QString &hoja) const;
     void SetValor(const QString &hoja, const QString &valor);
     QDomElement Elemento() const { return m_elemento; }
 
 protected:
-    QDomElement Hijo(const QString &nombre) const;  // created when missing
+    QDomElement Hijo(const QString &nombre) const; // created when missing
 
 private:
     QDomElement m_elemento;
 };
 
-#define VELMORAN_HOJA_CONF(Nombre, etiqueta)                                   \
-    QString Nombre() const { return Valor(QStringLiteral(etiqueta)); }        \
+#define VELMORAN_HOJA_CONF(Nombre, etiqueta)                                                                           \
+    QString Nombre() const { return Valor(QStringLiteral(etiqueta)); }                                                 \
     void Set##Nombre(const QString &v) { SetValor(QStringLiteral(etiqueta), v); }
 
 class TXMLProxyType : public TXMLNodoConf {
@@ -85,18 +85,16 @@ TXMLConfType AnalizarConf(const QByteArray &texto);
 
 // Reads the configuration from a file; decrypts it when `cifrado` (padded variant when
 // `relleno`). Any failure yields nothing and raises nothing; `error`, when given, receives why.
-std::optional<TXMLConfType> CargarConf(const QString &ruta, bool cifrado, bool relleno,
-                                       QString *error = nullptr);
+std::optional<TXMLConfType> CargarConf(const QString &ruta, bool cifrado, bool relleno, QString *error = nullptr);
 
 // Writes the configuration atomically, replacing the file. Answers false on any failure
 // (`error`, when given, receives why); a failed write leaves the old file as it was.
-bool GuardarConf(const TXMLConfType &conf, const QString &ruta, bool cifrado, bool relleno,
-                 QString *error = nullptr);
+bool GuardarConf(const TXMLConfType &conf, const QString &ruta, bool cifrado, bool relleno, QString *error = nullptr);
 
 // The program's folder followed by "conf.bd".
 QString RutaConf();
 
 // Addresses derived from <servlet>: "https://" exactly when ssl is "True", else "http://".
 QString EsquemaServlet(const TXMLServletType &servlet);
-QString DireccionBaseServicio(const TXMLConfType &conf);   // scheme+server:port+context+"/"
-QString DireccionAyuda(const TXMLConfType &conf);          // scheme+server:port+context+"/Ayuda.htm"
+QString DireccionBaseServicio(const TXMLConfType &conf); // scheme+server:port+context+"/"
+QString DireccionAyuda(const TXMLConfType &conf); // scheme+server:port+context+"/Ayuda.htm"

@@ -36,10 +36,7 @@ QString ListaProxySistema()
     return url.host() + QLatin1Char(':') + QString::number(url.port(80));
 }
 
-ProxyDelSistema ProxySistema()
-{
-    return AnalizarListaProxy(ListaProxySistema());
-}
+ProxyDelSistema ProxySistema() { return AnalizarListaProxy(ListaProxySistema()); }
 
 QString CopiarProxySistemaEnConf(const QString &rutaConf, const ProxyDelSistema &sistema)
 {

@@ -3,7 +3,7 @@
 #include <QString>
 
 struct ProxyDelSistema {
-    QString host;  // empty: no proxy named
+    QString host; // empty: no proxy named
     int puerto = 0;
 };
 

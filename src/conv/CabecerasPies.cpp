@@ -93,7 +93,8 @@ QByteArray Estampar(const Parametros &p, const std::vector<PlantillaXtf> &planti
     try {
         documento.processFile(QFile::encodeName(p.entrada).constData());
     } catch (const std::exception &e) {
-        throw ErrorVelmoran(QStringLiteral("No se puede leer el PDF «%1»: %2").arg(p.entrada, QString::fromLocal8Bit(e.what())));
+        throw ErrorVelmoran(
+            QStringLiteral("No se puede leer el PDF «%1»: %2").arg(p.entrada, QString::fromLocal8Bit(e.what())));
     }
     auto paginas = QPDFPageDocumentHelper(documento).getAllPages();
     if (paginas.empty())
@@ -116,8 +117,8 @@ QByteArray Estampar(const Parametros &p, const std::vector<PlantillaXtf> &planti
         QPDFObjectHandle recursos = pagina.getAttribute("/Resources", true);
         int sufijo = 1;
         const std::string nombre = recursos.getUniqueResourceName("/Vm", sufijo);
-        const std::string contenido =
-            pagina.placeFormXObject(formulario, nombre, pagina.getTrimBox().getArrayAsRectangle());
+        const std::string contenido
+            = pagina.placeFormXObject(formulario, nombre, pagina.getTrimBox().getArrayAsRectangle());
         if (contenido.empty())
             continue;
         recursos.mergeResources(QPDFObjectHandle::parse("<< /XObject << >> >>"));
@@ -143,13 +144,14 @@ void EscribirSalida(const QString &salida, const QByteArray &pdf)
         throw ErrorVelmoran(QStringLiteral("El proceso no tiene acceso al archivo «%1»: %2").arg(salida, e.mensaje()));
     }
 }
-}
+} // namespace
 
 int EjecutarCabsPies(const QStringList &argumentos)
 {
     if (argumentos.size() < kPlantillas + 5) {
-        std::fprintf(stderr, "PostProcesoCabsPies: se esperaban siete plantillas, tres números, "
-                             "el PDF de entrada y el de salida.\n");
+        std::fprintf(stderr,
+                     "PostProcesoCabsPies: se esperaban siete plantillas, tres números, "
+                     "el PDF de entrada y el de salida.\n");
         return kSalidaUso;
     }
     Parametros p;
@@ -162,8 +164,10 @@ int EjecutarCabsPies(const QStringList &argumentos)
         QFile::remove(archivoError);
     try {
         p.bandaCm = LeerNumero(argumentos[kPlantillas], QStringLiteral("alto de cabecera y pie en cm"));
-        p.primeraPagina = static_cast<int>(LeerNumero(argumentos[kPlantillas + 1], QStringLiteral("número de la primera página")));
-        p.paginasSinMarca = static_cast<int>(LeerNumero(argumentos[kPlantillas + 2], QStringLiteral("páginas sin cabecera")));
+        p.primeraPagina
+            = static_cast<int>(LeerNumero(argumentos[kPlantillas + 1], QStringLiteral("número de la primera página")));
+        p.paginasSinMarca
+            = static_cast<int>(LeerNumero(argumentos[kPlantillas + 2], QStringLiteral("páginas sin cabecera")));
         std::vector<PlantillaXtf> plantillas;
         for (const QString &ruta : p.plantillas) {
             if (ruta.isEmpty())
@@ -182,7 +186,8 @@ int EjecutarCabsPies(const QStringList &argumentos)
         } catch (const ErrorVelmoran &) {
             throw;
         } catch (const std::exception &e) {
-            throw ErrorVelmoran(QStringLiteral("No se pudieron estampar las cabeceras: %1").arg(QString::fromLocal8Bit(e.what())));
+            throw ErrorVelmoran(
+                QStringLiteral("No se pudieron estampar las cabeceras: %1").arg(QString::fromLocal8Bit(e.what())));
         }
         EscribirSalida(p.salida, pdf);
     } catch (const ErrorVelmoran &e) {

@@ -36,14 +36,16 @@ void ConvertirPagina(int numero, const QString &ruta)
     const QString pdf = PdfDePagina(ruta);
     // A PDF left by an earlier run must never pass for this run's page.
     if (QFileInfo::exists(pdf) && !QFile::remove(pdf))
-        throw FalloConversion{kCodigoEscritura,
-                              QStringLiteral("No se puede sustituir el PDF de la página %1 («%2»).").arg(numero).arg(pdf)};
+        throw FalloConversion{
+            kCodigoEscritura,
+            QStringLiteral("No se puede sustituir el PDF de la página %1 («%2»).").arg(numero).arg(pdf)};
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
-        throw FalloConversion{kCodigoLectura, QStringLiteral("No se puede leer la página %1 («%2»): %3.")
-                                                  .arg(numero)
-                                                  .arg(ruta, archivo.exists() ? QStringLiteral("no se puede abrir")
-                                                                              : QStringLiteral("no existe"))};
+        throw FalloConversion{
+            kCodigoLectura,
+            QStringLiteral("No se puede leer la página %1 («%2»): %3.")
+                .arg(numero)
+                .arg(ruta, archivo.exists() ? QStringLiteral("no se puede abrir") : QStringLiteral("no existe"))};
     const QByteArray bytes = archivo.readAll();
     std::vector<FormularioTform> formularios;
     try {
@@ -57,12 +59,13 @@ void ConvertirPagina(int numero, const QString &ruta)
         documento = DibujarPdfTform(formularios, QFileInfo(ruta).completeBaseName());
         EscribirArchivoTrabajo(pdf, documento);
     } catch (const ErrorVelmoran &e) {
-        throw FalloConversion{kCodigoEscritura, QStringLiteral("No se puede escribir el PDF de la página %1 («%2»): %3")
-                                                    .arg(numero)
-                                                    .arg(pdf, ConPunto(e.mensaje()))};
+        throw FalloConversion{kCodigoEscritura,
+                              QStringLiteral("No se puede escribir el PDF de la página %1 («%2»): %3")
+                                  .arg(numero)
+                                  .arg(pdf, ConPunto(e.mensaje()))};
     }
 }
-}
+} // namespace
 
 int EjecutarPdfConv(const QStringList &argumentos)
 {
@@ -97,8 +100,9 @@ int EjecutarPdfConv(const QStringList &argumentos)
                                                  "(comApp/workPaths/inFiles/inFile).")};
         for (qsizetype i = 0; i < paginas.size(); ++i) {
             if (paginas[i].isEmpty())
-                throw FalloConversion{kCodigoSinPaginas,
-                                      QStringLiteral("La página %1 del documento de intercambio no tiene ruta.").arg(i + 1)};
+                throw FalloConversion{
+                    kCodigoSinPaginas,
+                    QStringLiteral("La página %1 del documento de intercambio no tiene ruta.").arg(i + 1)};
             ConvertirPagina(static_cast<int>(i + 1), paginas[i]);
         }
         PonerRespuesta(documento, QStringLiteral("0"), QStringLiteral("0"), QString());

@@ -63,8 +63,7 @@ std::unique_ptr<NodoXml> LeerArbol(const QString &texto)
         const auto token = lector.readNext();
         const int linea = static_cast<int>(lector.lineNumber());
         switch (token) {
-        case QXmlStreamReader::DTD:
-            Fallo(QStringLiteral("tiene una declaración DOCTYPE, que no está admitida"), linea);
+        case QXmlStreamReader::DTD: Fallo(QStringLiteral("tiene una declaración DOCTYPE, que no está admitida"), linea);
         case QXmlStreamReader::EntityReference:
             Fallo(QStringLiteral("usa la entidad «&%1;», que no está definida").arg(lector.name()), linea);
         case QXmlStreamReader::StartElement: {
@@ -89,9 +88,7 @@ std::unique_ptr<NodoXml> LeerArbol(const QString &texto)
             pila.push_back(puntero);
             break;
         }
-        case QXmlStreamReader::EndElement:
-            pila.pop_back();
-            break;
+        case QXmlStreamReader::EndElement: pila.pop_back(); break;
         case QXmlStreamReader::Characters:
             if (!pila.empty()) {
                 auto t = std::make_unique<NodoXml>();
@@ -101,8 +98,7 @@ std::unique_ptr<NodoXml> LeerArbol(const QString &texto)
                 pila.back()->hijos.push_back(std::move(t));
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (lector.hasError())
@@ -120,7 +116,7 @@ enum class Contenido { Bloques, EnLinea, Filas, Celdas, Vacio };
 struct DefinicionElemento {
     NodoTform::Tipo tipo;
     Contenido contenido;
-    QStringList atributos;  // besides class, style, id and xml:space
+    QStringList atributos; // besides class, style, id and xml:space
 };
 
 const QHash<QString, DefinicionElemento> &Definiciones()
@@ -152,15 +148,13 @@ bool PermitidoEn(Contenido contenido, const QString &hijo, const QString &padre)
     const NodoTform::Tipo t = Definiciones().value(hijo).tipo;
     switch (contenido) {
     case Contenido::Bloques:
-        return hijo != QLatin1String("body") && t != NodoTform::GrupoFilas && t != NodoTform::Fila && t != NodoTform::Celda;
-    case Contenido::EnLinea:
-        return t == NodoTform::Tramo || t == NodoTform::Salto || t == NodoTform::Imagen;
+        return hijo != QLatin1String("body") && t != NodoTform::GrupoFilas && t != NodoTform::Fila
+            && t != NodoTform::Celda;
+    case Contenido::EnLinea: return t == NodoTform::Tramo || t == NodoTform::Salto || t == NodoTform::Imagen;
     case Contenido::Filas:
         return t == NodoTform::Fila || (t == NodoTform::GrupoFilas && padre == QLatin1String("table"));
-    case Contenido::Celdas:
-        return t == NodoTform::Celda;
-    case Contenido::Vacio:
-        return false;
+    case Contenido::Celdas: return t == NodoTform::Celda;
+    case Contenido::Vacio: return false;
     }
     return false;
 }
@@ -172,7 +166,7 @@ LongitudCss LongitudAtributo(const NodoXml &x, const QString &nombre)
     QString v = x.atributo(nombre).trimmed();
     static const QRegularExpression numero(QStringLiteral("^\\d+(\\.\\d+)?$"));
     if (numero.match(v).hasMatch())
-        v += QLatin1String("px");  // a bare number is in pixels, as in HTML
+        v += QLatin1String("px"); // a bare number is in pixels, as in HTML
     try {
         LongitudCss l = LeerLongitud(v);
         if (l.valor < 0 || l.unidad == LongitudCss::Em)
@@ -188,7 +182,9 @@ LongitudCss LongitudAtributo(const NodoXml &x, const QString &nombre)
 class Constructor {
 public:
     Constructor(const HojaEstilo &hoja, const QHash<QString, QImage> &imagenes, const QSet<QString> &vacias)
-        : m_hoja(hoja), m_imagenes(imagenes), m_vacias(vacias) {}
+        : m_hoja(hoja), m_imagenes(imagenes), m_vacias(vacias)
+    {
+    }
 
     std::unique_ptr<NodoTform> elemento(const NodoXml &x, const EstiloCss &estiloPadre)
     {
@@ -197,8 +193,8 @@ public:
             Fallo(QStringLiteral("contiene el elemento no admitido «%1»").arg(x.nombre), x.linea);
         const DefinicionElemento &def = *it;
         for (const auto &[nombre, valor] : x.atributos) {
-            if (nombre == QLatin1String("class") || nombre == QLatin1String("style") || nombre == QLatin1String("id") ||
-                nombre == QLatin1String("xml:space") || def.atributos.contains(nombre))
+            if (nombre == QLatin1String("class") || nombre == QLatin1String("style") || nombre == QLatin1String("id")
+                || nombre == QLatin1String("xml:space") || def.atributos.contains(nombre))
                 continue;
             Fallo(QStringLiteral("contiene el atributo no admitido «%1» en «%2»").arg(nombre, x.nombre), x.linea);
         }
@@ -238,7 +234,8 @@ public:
                 bool ok = false;
                 n->columnas = x.atributo(QStringLiteral("colspan")).trimmed().toInt(&ok);
                 if (!ok || n->columnas < 1 || n->columnas > 100)
-                    Fallo(QStringLiteral("el valor «%1» de «colspan» no es válido").arg(x.atributo(QStringLiteral("colspan"))),
+                    Fallo(QStringLiteral("el valor «%1» de «colspan» no es válido")
+                              .arg(x.atributo(QStringLiteral("colspan"))),
                           x.linea);
             }
         }
@@ -265,7 +262,8 @@ public:
                         t->estilo.fondo = QColor();
                     n->hijos.push_back(std::move(t));
                 } else if (!h->texto.trimmed().isEmpty()) {
-                    Fallo(QStringLiteral("«%1» no puede contener texto («%2»)").arg(x.nombre, h->texto.trimmed().left(30)),
+                    Fallo(QStringLiteral("«%1» no puede contener texto («%2»)")
+                              .arg(x.nombre, h->texto.trimmed().left(30)),
                           h->linea);
                 }
                 continue;
@@ -287,8 +285,8 @@ private:
         auto esBlanco = [](const NodoTform &n) { return n.tipo == NodoTform::Texto && n.texto.trimmed().isEmpty(); };
         std::vector<bool> quitar(hijos.size(), false);
         for (size_t i = 0; i < hijos.size(); ++i)
-            quitar[i] = esBlanco(*hijos[i]) && (i == 0 || !hijos[i - 1]->esEnLinea() || i + 1 == hijos.size() ||
-                                                !hijos[i + 1]->esEnLinea());
+            quitar[i] = esBlanco(*hijos[i])
+                && (i == 0 || !hijos[i - 1]->esEnLinea() || i + 1 == hijos.size() || !hijos[i + 1]->esEnLinea());
         std::vector<std::unique_ptr<NodoTform>> quedan;
         for (size_t i = 0; i < hijos.size(); ++i)
             if (!quitar[i])
@@ -297,7 +295,6 @@ private:
     }
 
 public:
-
 private:
     const HojaEstilo &m_hoja;
     const QHash<QString, QImage> &m_imagenes;
@@ -308,7 +305,8 @@ void SoloEspacios(const NodoXml &x)
 {
     for (const auto &h : x.hijos)
         if (h->esTexto && !h->texto.trimmed().isEmpty())
-            Fallo(QStringLiteral("«%1» no puede contener texto («%2»)").arg(x.nombre, h->texto.trimmed().left(30)), h->linea);
+            Fallo(QStringLiteral("«%1» no puede contener texto («%2»)").arg(x.nombre, h->texto.trimmed().left(30)),
+                  h->linea);
 }
 
 void SinAtributos(const NodoXml &x, const QStringList &admitidos = {})
@@ -334,7 +332,9 @@ FormularioTform LeerFormulario(const NodoXml &tform)
             for (const auto &c : h->hijos)
                 if (!c->esTexto)
                     Fallo(QStringLiteral("«style» solo puede contener texto"), c->linea);
-            const int linea = h->hijos.empty() ? h->linea : h->hijos.front()->linea - static_cast<int>(h->hijos.front()->texto.count(QLatin1Char('\n')));
+            const int linea = h->hijos.empty()
+                ? h->linea
+                : h->hijos.front()->linea - static_cast<int>(h->hijos.front()->texto.count(QLatin1Char('\n')));
             hoja.anadir(h->textoCompleto(), linea);
         } else if (h->nombre == QLatin1String("body")) {
             if (cuerpo)
@@ -347,7 +347,8 @@ FormularioTform LeerFormulario(const NodoXml &tform)
                 if (img->esTexto)
                     continue;
                 if (img->nombre != QLatin1String("image"))
-                    Fallo(QStringLiteral("contiene el elemento no admitido «%1» en «images»").arg(img->nombre), img->linea);
+                    Fallo(QStringLiteral("contiene el elemento no admitido «%1» en «images»").arg(img->nombre),
+                          img->linea);
                 SinAtributos(*img);
                 SoloEspacios(*img);
                 const NodoXml *nombre = nullptr, *contenido = nullptr;
@@ -359,7 +360,9 @@ FormularioTform LeerFormulario(const NodoXml &tform)
                     else if (p->nombre == QLatin1String("content") && !contenido)
                         contenido = p.get();
                     else
-                        Fallo(QStringLiteral("contiene el elemento no admitido o repetido «%1» en «image»").arg(p->nombre), p->linea);
+                        Fallo(QStringLiteral("contiene el elemento no admitido o repetido «%1» en «image»")
+                                  .arg(p->nombre),
+                              p->linea);
                     SinAtributos(*p);
                 }
                 if (!nombre || !contenido)
@@ -372,10 +375,11 @@ FormularioTform LeerFormulario(const NodoXml &tform)
                 QByteArray base64 = contenido->textoCompleto().toLatin1();
                 base64.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
                 if (base64.isEmpty()) {
-                    vacias.insert(n);  // a slot without a picture (drafts carry no barcode)
+                    vacias.insert(n); // a slot without a picture (drafts carry no barcode)
                     continue;
                 }
-                const auto decodificado = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+                const auto decodificado
+                    = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
                 QImage imagen;
                 if (decodificado)
                     imagen = QImage::fromData(*decodificado);
@@ -396,7 +400,7 @@ FormularioTform LeerFormulario(const NodoXml &tform)
     f.cuerpo = c.elemento(*cuerpo, EstiloCss());
     return f;
 }
-}
+} // namespace
 
 QString DecodificarXml(const QByteArray &bytes)
 {
@@ -407,8 +411,8 @@ QString DecodificarXml(const QByteArray &bytes)
         cuerpo.remove(0, 3);
     const auto m = declaracion.match(QString::fromLatin1(cuerpo.left(200)));
     const QString codificacion = m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("utf-8");
-    if (codificacion == QLatin1String("windows-1252") || codificacion == QLatin1String("cp1252") ||
-        codificacion == QLatin1String("iso-8859-1") || codificacion == QLatin1String("latin1"))
+    if (codificacion == QLatin1String("windows-1252") || codificacion == QLatin1String("cp1252")
+        || codificacion == QLatin1String("iso-8859-1") || codificacion == QLatin1String("latin1"))
         return De1252(cuerpo);
     if (codificacion == QLatin1String("utf-8") || codificacion == QLatin1String("utf8")) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -445,7 +449,8 @@ std::vector<FormularioTform> LeerPaginaTform(const QByteArray &bytes)
         if (formularios.empty())
             Fallo(QStringLiteral("«tforms» no contiene ningún «tform»"), raiz->linea);
     } else {
-        Fallo(QStringLiteral("el elemento raíz es «%1»; se esperaba «tform» o «tforms»").arg(raiz->nombre), raiz->linea);
+        Fallo(QStringLiteral("el elemento raíz es «%1»; se esperaba «tform» o «tforms»").arg(raiz->nombre),
+              raiz->linea);
     }
     return formularios;
 }

@@ -30,7 +30,7 @@ void LiberarHijos(std::vector<std::unique_ptr<Nodo>> &hijos)
         for (auto &h : nodo->hijos)
             pendientes.push_back(std::move(h));
         nodo->hijos.clear();
-    }  // each node is freed without children
+    } // each node is freed without children
 }
 
 struct NodoTform {
@@ -43,10 +43,10 @@ struct NodoTform {
     Tipo tipo = Texto;
     QString etiqueta;
     EstiloCss estilo;
-    QString texto;       // Texto: the characters; Imagen: the picture's name
-    int columnas = 1;    // Celda: colspan
-    bool cabecera = false;  // GrupoFilas from thead, and its rows
-    LongitudCss anchoAtributo, altoAtributo;  // width/height attributes
+    QString texto; // Texto: the characters; Imagen: the picture's name
+    int columnas = 1; // Celda: colspan
+    bool cabecera = false; // GrupoFilas from thead, and its rows
+    LongitudCss anchoAtributo, altoAtributo; // width/height attributes
     int linea = 0;
     std::vector<std::unique_ptr<NodoTform>> hijos;
 

@@ -17,10 +17,7 @@ const double kPuntosPorMm = 72.0 / 25.4;
     throw ErrorVelmoran(QStringLiteral("el valor «%1» no es válido para «%2»").arg(valor, propiedad));
 }
 
-QStringList Partes(const QString &valor)
-{
-    return valor.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
+QStringList Partes(const QString &valor) { return valor.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
 QColor LeerColor(const QString &propiedad, const QString &valor)
 {
@@ -116,7 +113,7 @@ void AplicarBordeCompleto(const QString &propiedad, const QString &valor, BordeC
         }
     }
     if (!trazo)
-        Invalido(propiedad, valor);  // CSS draws no border without a style
+        Invalido(propiedad, valor); // CSS draws no border without a style
     b = nuevo;
 }
 
@@ -153,7 +150,7 @@ QString SinComentarios(const QString &css)
     }
     return r;
 }
-}
+} // namespace
 
 double LongitudCss::puntos(double base, double tamanoLetra) const
 {
@@ -242,7 +239,8 @@ void AplicarDeclaracion(const QString &propiedad, const QString &valor, EstiloCs
         QStringList familias;
         for (QString f : v.split(QLatin1Char(','))) {
             f = f.trimmed();
-            if (f.size() >= 2 && (f.front() == QLatin1Char('"') || f.front() == QLatin1Char('\'')) && f.back() == f.front())
+            if (f.size() >= 2 && (f.front() == QLatin1Char('"') || f.front() == QLatin1Char('\''))
+                && f.back() == f.front())
                 f = f.mid(1, f.size() - 2);
             if (f.isEmpty())
                 Invalido(propiedad, valor);
@@ -329,11 +327,12 @@ void AplicarDeclaracion(const QString &propiedad, const QString &valor, EstiloCs
         e.interlineado = f;
     } else if (propiedad == QLatin1String("margin") || propiedad == QLatin1String("padding")) {
         auto &destino = propiedad == QLatin1String("margin") ? e.margen : e.relleno;
-        destino = Lados<LongitudCss>(propiedad, v, propiedad == QLatin1String("margin")
-                                                        ? std::function<LongitudCss(const QString &)>(longitud)
-                                                        : std::function<LongitudCss(const QString &)>(noNegativa));
-    } else if ((propiedad.startsWith(QLatin1String("margin-")) || propiedad.startsWith(QLatin1String("padding-"))) &&
-               Lado(propiedad.section(QLatin1Char('-'), 1)) >= 0) {
+        destino = Lados<LongitudCss>(propiedad, v,
+                                     propiedad == QLatin1String("margin")
+                                         ? std::function<LongitudCss(const QString &)>(longitud)
+                                         : std::function<LongitudCss(const QString &)>(noNegativa));
+    } else if ((propiedad.startsWith(QLatin1String("margin-")) || propiedad.startsWith(QLatin1String("padding-")))
+               && Lado(propiedad.section(QLatin1Char('-'), 1)) >= 0) {
         const bool margen = propiedad.startsWith(QLatin1String("margin-"));
         const int lado = Lado(propiedad.section(QLatin1Char('-'), 1));
         (margen ? e.margen : e.relleno)[lado] = margen ? longitud(v) : noNegativa(v);
@@ -361,7 +360,7 @@ void AplicarDeclaracion(const QString &propiedad, const QString &valor, EstiloCs
             e.borde[i].color = colores[i];
     } else if (propiedad == QLatin1String("border-collapse")) {
         if (vl != QLatin1String("collapse") && vl != QLatin1String("separate"))
-            Invalido(propiedad, valor);  // cell borders are always drawn collapsed
+            Invalido(propiedad, valor); // cell borders are always drawn collapsed
     } else if (propiedad == QLatin1String("width") || propiedad == QLatin1String("height")) {
         LongitudCss l;
         if (vl != QLatin1String("auto"))
@@ -379,12 +378,13 @@ void AplicarDeclaracion(const QString &propiedad, const QString &valor, EstiloCs
     } else if (propiedad == QLatin1String("page-break-before") || propiedad == QLatin1String("page-break-after")) {
         if (vl != QLatin1String("always") && vl != QLatin1String("auto"))
             Invalido(propiedad, valor);
-        (propiedad == QLatin1String("page-break-before") ? e.saltoAntes : e.saltoDespues) = vl == QLatin1String("always");
+        (propiedad == QLatin1String("page-break-before") ? e.saltoAntes : e.saltoDespues)
+            = vl == QLatin1String("always");
     } else if (propiedad == QLatin1String("display")) {
         if (vl == QLatin1String("none"))
             e.oculto = true;
-        else if (vl == QLatin1String("block") || vl == QLatin1String("inline") || vl == QLatin1String("table") ||
-                 vl == QLatin1String("table-row") || vl == QLatin1String("table-cell"))
+        else if (vl == QLatin1String("block") || vl == QLatin1String("inline") || vl == QLatin1String("table")
+                 || vl == QLatin1String("table-row") || vl == QLatin1String("table-cell"))
             e.oculto = false;
         else
             Invalido(propiedad, valor);
@@ -407,9 +407,8 @@ QList<QPair<QString, QString>> LeerDeclaracionesSinComprobar(const QString &text
         const int l = LineaEn(texto, PrimeraNoBlanca(texto, inicio, inicio + d.size()), linea);
         const qsizetype dosPuntos = d.indexOf(QLatin1Char(':'));
         if (dosPuntos < 0)
-            throw ErrorVelmoran(QStringLiteral("la declaración de estilo «%1» no tiene «:» (línea %2)")
-                                    .arg(d.trimmed())
-                                    .arg(l));
+            throw ErrorVelmoran(
+                QStringLiteral("la declaración de estilo «%1» no tiene «:» (línea %2)").arg(d.trimmed()).arg(l));
         const QString propiedad = d.left(dosPuntos).trimmed().toLower();
         const QString valor = d.mid(dosPuntos + 1).trimmed();
         if (valor.contains(QLatin1String("!important"), Qt::CaseInsensitive))
@@ -453,7 +452,8 @@ void HojaEstilo::anadir(const QString &cssOriginal, int lineaInicial)
         const qsizetype cierre = css.indexOf(QLatin1Char('}'), llave);
         const int lineaSelector = LineaEn(css, PrimeraNoBlanca(css, i, llave), lineaInicial);
         if (cierre < 0)
-            throw ErrorVelmoran(QStringLiteral("a una regla de la hoja de estilo le falta «}» (línea %1)").arg(lineaSelector));
+            throw ErrorVelmoran(
+                QStringLiteral("a una regla de la hoja de estilo le falta «}» (línea %1)").arg(lineaSelector));
         const QString selectores = css.mid(i, llave - i).trimmed();
         const QString cuerpo = css.mid(llave + 1, cierre - llave - 1);
         const int lineaCuerpo = LineaEn(css, llave + 1, lineaInicial);
@@ -464,13 +464,15 @@ void HojaEstilo::anadir(const QString &cssOriginal, int lineaInicial)
             continue;
         }
         if (selectores.startsWith(QLatin1Char('@')))
-            throw ErrorVelmoran(QStringLiteral("la regla «%1» no está admitida (línea %2)").arg(selectores, QString::number(lineaSelector)));
+            throw ErrorVelmoran(QStringLiteral("la regla «%1» no está admitida (línea %2)")
+                                    .arg(selectores, QString::number(lineaSelector)));
         const auto declaraciones = LeerDeclaraciones(cuerpo, lineaCuerpo);
         for (QString s : selectores.split(QLatin1Char(','))) {
             s = s.trimmed();
             const auto m = selectorValido.match(s);
             if (s.isEmpty() || !m.hasMatch())
-                throw ErrorVelmoran(QStringLiteral("el selector «%1» no está admitido (línea %2)").arg(s).arg(lineaSelector));
+                throw ErrorVelmoran(
+                    QStringLiteral("el selector «%1» no está admitido (línea %2)").arg(s).arg(lineaSelector));
             ReglaCss regla;
             regla.etiqueta = m.captured(1) == QLatin1String("*") ? QString() : m.captured(1);
             regla.clases = m.captured(2).split(QLatin1Char('.'), Qt::SkipEmptyParts);

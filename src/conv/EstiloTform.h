@@ -19,7 +19,7 @@ struct LongitudCss {
 };
 
 struct BordeCss {
-    double ancho = 0;  // points
+    double ancho = 0; // points
     bool visible = false;
     Qt::PenStyle trazo = Qt::SolidLine;
     QColor color = Qt::black;
@@ -33,7 +33,7 @@ enum class AlineacionVerticalCss { Arriba, Centro, Abajo };
 struct EstiloCss {
     // Inherited.
     QStringList familias{QStringLiteral("Arial")};
-    double tamano = 10;  // points
+    double tamano = 10; // points
     int peso = 400;
     bool cursiva = false;
     bool subrayado = false;
@@ -41,10 +41,10 @@ struct EstiloCss {
     QColor color = Qt::black;
     Qt::Alignment alineacion = Qt::AlignLeft;
     EspaciosCss espacios = EspaciosCss::Normal;
-    bool espaciosFijados = false;  // white-space given by a rule (xml:space does not override it)
-    double interlineado = 0;       // 0: natural line height; otherwise a factor of it
+    bool espaciosFijados = false; // white-space given by a rule (xml:space does not override it)
+    double interlineado = 0; // 0: natural line height; otherwise a factor of it
     // Not inherited.
-    QColor fondo;  // invalid: none
+    QColor fondo; // invalid: none
     std::array<LongitudCss, 4> margen{};
     std::array<LongitudCss, 4> relleno{};
     std::array<BordeCss, 4> borde{};
@@ -58,11 +58,11 @@ struct EstiloCss {
 };
 
 struct ReglaCss {
-    QString etiqueta;       // empty: any element
-    QStringList clases;     // all must be present
-    int especificidad = 0;  // element 1, each class 10
+    QString etiqueta; // empty: any element
+    QStringList clases; // all must be present
+    int especificidad = 0; // element 1, each class 10
     int orden = 0;
-    QList<QPair<QString, QString>> declaraciones;  // checked when the sheet was read
+    QList<QPair<QString, QString>> declaraciones; // checked when the sheet was read
 };
 
 // Page settings of an @page rule: margins in points and the orientation of the A4 sheet.

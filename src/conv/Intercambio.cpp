@@ -42,7 +42,7 @@ QDomElement HijoCreado(QDomDocument &d, QDomElement padre, const QString &nombre
         e = padre.appendChild(d.createElement(nombre)).toElement();
     return e;
 }
-}
+} // namespace
 
 QDomDocument LeerIntercambio(const QString &ruta)
 {
@@ -57,11 +57,12 @@ QDomDocument LeerIntercambio(const QString &ruta)
     QString mensaje;
     int linea = 0, columna = 0;
     if (!documento.setContent(bytes, &mensaje, &linea, &columna))
-        throw ErrorVelmoran(QStringLiteral("El documento de intercambio «%1» no es un XML bien formado (línea %2, columna %3): %4")
-                                .arg(ruta)
-                                .arg(linea)
-                                .arg(columna)
-                                .arg(mensaje));
+        throw ErrorVelmoran(
+            QStringLiteral("El documento de intercambio «%1» no es un XML bien formado (línea %2, columna %3): %4")
+                .arg(ruta)
+                .arg(linea)
+                .arg(columna)
+                .arg(mensaje));
     if (documento.documentElement().tagName() != QLatin1String("comApp"))
         throw ErrorVelmoran(QStringLiteral("El documento de intercambio «%1» no tiene la raíz «comApp».").arg(ruta));
     return documento;
@@ -70,8 +71,10 @@ QDomDocument LeerIntercambio(const QString &ruta)
 QStringList PaginasIntercambio(const QDomDocument &documento)
 {
     QStringList paginas;
-    const QDomElement lista = Hijo(Hijo(documento.documentElement(), QStringLiteral("workPaths")), QStringLiteral("inFiles"));
-    for (QDomElement e = Hijo(lista, QStringLiteral("inFile")); !e.isNull(); e = e.nextSiblingElement(QStringLiteral("inFile")))
+    const QDomElement lista
+        = Hijo(Hijo(documento.documentElement(), QStringLiteral("workPaths")), QStringLiteral("inFiles"));
+    for (QDomElement e = Hijo(lista, QStringLiteral("inFile")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("inFile")))
         paginas.append(e.text().trimmed());
     return paginas;
 }
@@ -132,7 +135,8 @@ void EscribirArchivoTrabajo(const QString &ruta, const QByteArray &datos)
         const QString motivo = MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString());
         archivo.close();
         archivo.remove();
-        throw ErrorVelmoran(QStringLiteral("No se puede escribir el fichero %1: %2").arg(QDir::toNativeSeparators(ruta), motivo));
+        throw ErrorVelmoran(
+            QStringLiteral("No se puede escribir el fichero %1: %2").arg(QDir::toNativeSeparators(ruta), motivo));
     }
 }
 

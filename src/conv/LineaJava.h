@@ -5,8 +5,8 @@
 #include <QStringList>
 
 struct LineaJava {
-    QString clase;           // main class without its package: "pdfConv", "PdfMerge", ...
-    QStringList argumentos;  // what follows the class
+    QString clase; // main class without its package: "pdfConv", "PdfMerge", ...
+    QStringList argumentos; // what follows the class
 };
 
 // Raises ErrorVelmoran when no main class is given or an option needs a value it lacks.

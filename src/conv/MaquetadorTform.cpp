@@ -14,8 +14,8 @@
 #include <memory>
 
 namespace {
-constexpr double kPpp = 1200;                  // device pixels per inch of the PDF writer
-constexpr double kPxPorPunto = kPpp / 72.0;    // layout unit: one device pixel
+constexpr double kPpp = 1200; // device pixels per inch of the PDF writer
+constexpr double kPxPorPunto = kPpp / 72.0; // layout unit: one device pixel
 constexpr QChar kSeparadorLinea(0x2028);
 
 struct Caja {
@@ -30,14 +30,14 @@ struct Pieza {
     enum Clase { Linea, Imagen, Fila, Espacio, Salto, InicioCaja, FinCaja };
     Clase clase = Espacio;
     double alto = 0;
-    double altoRequerido = 0;  // room needed below this piece on the same sheet (header rows)
+    double altoRequerido = 0; // room needed below this piece on the same sheet (header rows)
     double x = 0, ancho = 0;
     std::shared_ptr<QTextLayout> layout;
     int linea = 0;
     double desplazamiento = 0;
-    const QImage *imagen = nullptr;  // null: a picture slot left blank
+    const QImage *imagen = nullptr; // null: a picture slot left blank
     std::shared_ptr<FilaColocada> fila;
-    std::shared_ptr<std::vector<Pieza>> cabeceras;  // rows repeated when this row starts a sheet
+    std::shared_ptr<std::vector<Pieza>> cabeceras; // rows repeated when this row starts a sheet
     int caja = -1;
 };
 
@@ -52,7 +52,7 @@ struct CeldaColocada {
     double altoContenido = 0;
     QColor fondo;
     std::array<BordeCss, 4> borde{};
-    std::array<double, 4> margenInterior{};  // half the border plus the padding, per side
+    std::array<double, 4> margenInterior{}; // half the border plus the padding, per side
     AlineacionVerticalCss alineacion = AlineacionVerticalCss::Arriba;
 };
 
@@ -67,7 +67,7 @@ struct Colocada {
 
 struct PaginaColocada {
     std::vector<Colocada> piezas;
-    std::vector<int> abiertas;  // boxes that continue from the previous sheet
+    std::vector<int> abiertas; // boxes that continue from the previous sheet
 };
 
 double Px(double puntos) { return puntos * kPxPorPunto; }
@@ -117,7 +117,7 @@ std::vector<PaginaColocada> Paginar(const Flujo &flujo, double limite, bool pagi
             break;
         case Pieza::Espacio:
             if (paginar && y + p.alto > limite)
-                nueva();  // the rest of the space is dropped at the sheet's end
+                nueva(); // the rest of the space is dropped at the sheet's end
             else
                 y += p.alto;
             break;
@@ -199,11 +199,8 @@ void PintarPieza(QPainter &pintor, const Pieza &p, QPointF en)
         if (p.imagen)
             pintor.drawImage(QRectF(en.x() + p.x, en.y(), p.ancho, p.alto), *p.imagen);
         break;
-    case Pieza::Fila:
-        PintarFila(pintor, p, en);
-        break;
-    default:
-        break;
+    case Pieza::Fila: PintarFila(pintor, p, en); break;
+    default: break;
     }
 }
 
@@ -249,7 +246,9 @@ void PintarPagina(QPainter &pintor, const Flujo &flujo, const PaginaColocada &pa
 class Maquetador {
 public:
     Maquetador(QPaintDevice *dispositivo, const QHash<QString, QImage> &imagenes)
-        : m_dispositivo(dispositivo), m_imagenes(imagenes) {}
+        : m_dispositivo(dispositivo), m_imagenes(imagenes)
+    {
+    }
 
     void contenedor(const NodoTform &n, double x, double ancho, Flujo &f)
     {
@@ -351,7 +350,7 @@ private:
     struct Acumulado {
         QString texto;
         QList<QTextLayout::FormatRange> formatos;
-        bool ultimoColapsable = true;  // at the start, leading blanks collapse away
+        bool ultimoColapsable = true; // at the start, leading blanks collapse away
         bool ultimoEsColapsado = false;
     };
 
@@ -376,8 +375,8 @@ private:
         const qsizetype inicio = a.texto.size();
         for (qsizetype i = 0; i < n.texto.size(); ++i) {
             const QChar c = n.texto[i];
-            const bool blanco = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-                                c == QLatin1Char('\r');
+            const bool blanco
+                = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
             if (colapsa) {
                 if (blanco) {
                     if (a.ultimoColapsable)
@@ -411,9 +410,7 @@ private:
         if (n.estilo.oculto && n.tipo != NodoTform::Texto)
             return;
         switch (n.tipo) {
-        case NodoTform::Texto:
-            anadirTexto(a, n);
-            break;
+        case NodoTform::Texto: anadirTexto(a, n); break;
         case NodoTform::Salto:
             quitarEspacioFinal(a);
             a.texto += kSeparadorLinea;
@@ -446,7 +443,7 @@ private:
         if (a.texto.isEmpty())
             return;
         if (a.texto.endsWith(kSeparadorLinea))
-            a.texto.chop(1);  // a break at the end of a paragraph adds no line
+            a.texto.chop(1); // a break at the end of a paragraph adds no line
         auto layout = std::make_shared<QTextLayout>(a.texto, Fuente(e), m_dispositivo);
         QTextOption opcion;
         opcion.setAlignment(e.alineacion);
@@ -458,7 +455,8 @@ private:
         QList<QTextLayout::FormatRange> formatos;
         for (const auto &r : a.formatos)
             if (r.length > 0 && r.start < a.texto.size())
-                formatos.append({r.start, std::min<int>(r.length, static_cast<int>(a.texto.size()) - r.start), r.format});
+                formatos.append(
+                    {r.start, std::min<int>(r.length, static_cast<int>(a.texto.size()) - r.start), r.format});
         layout->setFormats(formatos);
         layout->beginLayout();
         double y = 0;
@@ -568,7 +566,8 @@ private:
         }
         const std::vector<double> anchos = anchosColumnas(filas, columnas, tabW);
 
-        const bool decorada = e.fondo.isValid() || std::any_of(e.borde.begin(), e.borde.end(), [](const BordeCss &b) { return b.pinta(); });
+        const bool decorada = e.fondo.isValid()
+            || std::any_of(e.borde.begin(), e.borde.end(), [](const BordeCss &b) { return b.pinta(); });
         int caja = -1;
         if (decorada) {
             caja = static_cast<int>(f.cajas.size());
@@ -590,7 +589,7 @@ private:
                 if (!cabeceras->empty())
                     p.cabeceras = cabeceras;
                 if (!hayCuerpo && primeraCabecera != SIZE_MAX)
-                    f.piezas[primeraCabecera].altoRequerido = altoCabeceras + p.alto;  // keep with the first row
+                    f.piezas[primeraCabecera].altoRequerido = altoCabeceras + p.alto; // keep with the first row
                 hayCuerpo = true;
             }
             f.piezas.push_back(std::move(p));
@@ -688,7 +687,7 @@ private:
     QPaintDevice *m_dispositivo;
     const QHash<QString, QImage> &m_imagenes;
 };
-}
+} // namespace
 
 QByteArray DibujarPdfTform(const std::vector<FormularioTform> &formularios, const QString &titulo)
 {

@@ -96,12 +96,13 @@ TextoXtf LeerTexto(QXmlStreamReader &lector)
         else if (token == QXmlStreamReader::StartElement)
             Fallo(QStringLiteral("«texto» no puede contener el elemento «%1»").arg(lector.name()), lector.lineNumber());
         else if (token == QXmlStreamReader::EntityReference)
-            Fallo(QStringLiteral("usa la entidad «&%1;», que no está definida").arg(lector.name()), lector.lineNumber());
+            Fallo(QStringLiteral("usa la entidad «&%1;», que no está definida").arg(lector.name()),
+                  lector.lineNumber());
     }
     t.texto = t.texto.simplified();
     return t;
 }
-}
+} // namespace
 
 PlantillaXtf LeerPlantillaXtf(const QByteArray &bytes)
 {
@@ -120,7 +121,8 @@ PlantillaXtf LeerPlantillaXtf(const QByteArray &bytes)
         case QXmlStreamReader::StartElement:
             if (profundidad == 0) {
                 if (lector.name() != QLatin1String("xtf"))
-                    Fallo(QStringLiteral("el elemento raíz es «%1»; se esperaba «xtf»").arg(lector.name()), lector.lineNumber());
+                    Fallo(QStringLiteral("el elemento raíz es «%1»; se esperaba «xtf»").arg(lector.name()),
+                          lector.lineNumber());
                 if (!lector.attributes().isEmpty())
                     Fallo(QStringLiteral("«xtf» no admite atributos"), lector.lineNumber());
                 ++profundidad;
@@ -130,15 +132,12 @@ PlantillaXtf LeerPlantillaXtf(const QByteArray &bytes)
                 Fallo(QStringLiteral("contiene el elemento no admitido «%1»").arg(lector.name()), lector.lineNumber());
             }
             break;
-        case QXmlStreamReader::EndElement:
-            --profundidad;
-            break;
+        case QXmlStreamReader::EndElement: --profundidad; break;
         case QXmlStreamReader::Characters:
             if (!lector.isWhitespace())
                 Fallo(QStringLiteral("«xtf» no puede contener texto suelto"), lector.lineNumber());
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (lector.hasError())

@@ -14,11 +14,11 @@ class QPainter;
 struct TextoXtf {
     enum Zona { Cabecera, Pie, Pagina };
     Zona zona = Pagina;
-    double x = -1;  // mm from the sheet's left edge; < 0: the sheet's centre
-    double y = -1;  // mm from the zone's top; < 0: the middle of the zone
+    double x = -1; // mm from the sheet's left edge; < 0: the sheet's centre
+    double y = -1; // mm from the zone's top; < 0: the middle of the zone
     Qt::Alignment alineacion = Qt::AlignLeft;
-    double angulo = 0;  // degrees, counter-clockwise
-    double tamano = 10;  // points
+    double angulo = 0; // degrees, counter-clockwise
+    double tamano = 10; // points
     QStringList familias{QStringLiteral("Arial")};
     bool negrita = false, cursiva = false;
     QColor color = Qt::black;

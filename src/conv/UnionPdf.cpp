@@ -36,7 +36,8 @@ QByteArray Unir(const QStringList &pdfs)
         try {
             fuente->processFile(QFile::encodeName(ruta).constData());
         } catch (const std::exception &e) {
-            throw ErrorVelmoran(QStringLiteral("El PDF «%1» no se puede leer: %2").arg(ruta, QString::fromLocal8Bit(e.what())));
+            throw ErrorVelmoran(
+                QStringLiteral("El PDF «%1» no se puede leer: %2").arg(ruta, QString::fromLocal8Bit(e.what())));
         }
         for (auto &pagina : QPDFPageDocumentHelper(*fuente).getAllPages())
             paginas.addPage(pagina, false);
@@ -55,10 +56,12 @@ QStringList PdfsDeEstaEjecucion(const QString &carpeta, const QString &base)
     const QDomDocument documento = LeerIntercambio(intercambio);
     const RespuestaIntercambio respuesta = LeerRespuesta(documento);
     if (!respuesta.exito())
-        throw ErrorVelmoran(QStringLiteral("La conversión de las páginas no terminó bien: %1").arg(respuesta.descripcion));
+        throw ErrorVelmoran(
+            QStringLiteral("La conversión de las páginas no terminó bien: %1").arg(respuesta.descripcion));
     const QStringList paginas = PaginasIntercambio(documento);
     if (paginas.isEmpty())
-        throw ErrorVelmoran(QStringLiteral("El documento de intercambio «%1» no nombra ninguna página.").arg(intercambio));
+        throw ErrorVelmoran(
+            QStringLiteral("El documento de intercambio «%1» no nombra ninguna página.").arg(intercambio));
     QStringList pdfs;
     for (qsizetype i = 0; i < paginas.size(); ++i) {
         const QFileInfo xml(paginas[i]);
@@ -66,14 +69,15 @@ QStringList PdfsDeEstaEjecucion(const QString &carpeta, const QString &base)
         if (!pdf.exists())
             throw ErrorVelmoran(QStringLiteral("Falta el PDF de la página %1 («%2»).").arg(i + 1).arg(pdf.filePath()));
         if (xml.exists() && pdf.lastModified() < xml.lastModified())
-            throw ErrorVelmoran(QStringLiteral("El PDF de la página %1 («%2») es anterior a su página: no es de esta conversión.")
-                                    .arg(i + 1)
-                                    .arg(pdf.filePath()));
+            throw ErrorVelmoran(
+                QStringLiteral("El PDF de la página %1 («%2») es anterior a su página: no es de esta conversión.")
+                    .arg(i + 1)
+                    .arg(pdf.filePath()));
         pdfs.append(pdf.filePath());
     }
     return pdfs;
 }
-}
+} // namespace
 
 int EjecutarPdfMerge(const QStringList &argumentos)
 {

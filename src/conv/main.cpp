@@ -18,7 +18,7 @@ void Uso()
                  "     velmoran-conv --linea \"<línea de parámetros>\"\n"
                  "clases: pdfConv, PdfMerge, PostProcesoCabsPies\n");
 }
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -17,7 +17,7 @@ QWidget *Dueno()
             return ventana;
     return nullptr;
 }
-}
+} // namespace
 
 int CajaMensaje(const QString &texto, int tipo)
 {
@@ -35,8 +35,7 @@ int CajaMensaje(const QString &texto, int tipo)
         {"Advertencia", QMessageBox::Warning},
     };
     const Forma &forma = formas[tipo];
-    QMessageBox caja(forma.icono, QString::fromUtf8(forma.titulo), texto, QMessageBox::NoButton,
-                     Dueno());
+    QMessageBox caja(forma.icono, QString::fromUtf8(forma.titulo), texto, QMessageBox::NoButton, Dueno());
     if (tipo == kMensajeConfirmacion) {
         caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         caja.setDefaultButton(QMessageBox::No);
@@ -53,7 +52,4 @@ int CajaMensaje(const QString &texto, int tipo)
     return kRespuestaAceptar;
 }
 
-void InstalarCajasMensaje()
-{
-    EstablecerPresentadorMensajes(CajaMensaje);
-}
+void InstalarCajasMensaje() { EstablecerPresentadorMensajes(CajaMensaje); }

@@ -3,8 +3,7 @@
 #include "EscritorXML.h"
 #include "common/Error.h"
 
-TXMLNodo::TXMLNodo(std::shared_ptr<ArbolXML> arbol, NodoXML *nodo)
-    : m_arbol(std::move(arbol)), m_nodo(nodo)
+TXMLNodo::TXMLNodo(std::shared_ptr<ArbolXML> arbol, NodoXML *nodo) : m_arbol(std::move(arbol)), m_nodo(nodo)
 {
     if (!m_arbol || !m_nodo)
         throw ErrorVelmoran(QStringLiteral("Elemento XML inexistente."));
@@ -60,23 +59,16 @@ int TXMLNodo::EnteroDe(const QString &nombre) const
     const QString texto = TextoDe(nombre);
     int valor = 0;
     if (texto.isEmpty())
-        throw ErrorVelmoran(QStringLiteral("El valor de «%1» está vacío: debe ser un número entero.")
-                                .arg(nombre));
+        throw ErrorVelmoran(QStringLiteral("El valor de «%1» está vacío: debe ser un número entero.").arg(nombre));
     if (!LeerEntero(texto, &valor))
-        throw ErrorVelmoran(QStringLiteral("El valor de «%1» no es un número entero: «%2».")
-                                .arg(nombre, texto));
+        throw ErrorVelmoran(QStringLiteral("El valor de «%1» no es un número entero: «%2».").arg(nombre, texto));
     return valor;
 }
 
-bool TXMLNodo::EsEnteroDe(const QString &nombre) const
-{
-    return LeerEntero(TextoDe(nombre), nullptr);
-}
+bool TXMLNodo::EsEnteroDe(const QString &nombre) const { return LeerEntero(TextoDe(nombre), nullptr); }
 
 void FilaInexistente(const NodoXML &coleccion, int indice, int filas)
 {
-    throw ErrorVelmoran(QStringLiteral("No existe la fila %1 de «%2»: tiene %3 filas.")
-                            .arg(indice)
-                            .arg(coleccion.Nombre())
-                            .arg(filas));
+    throw ErrorVelmoran(
+        QStringLiteral("No existe la fila %1 de «%2»: tiene %3 filas.").arg(indice).arg(coleccion.Nombre()).arg(filas));
 }

@@ -107,41 +107,41 @@ private:
 // Accessor generation. For a child element <x>: Get_x() answers its text and Set_x(valor) sets
 // it (TXMLNodo::TextoDe / FijarTextoDe). Integer children also offer Es_x_valido().
 #define VELMORAN_NOMBRE(n) QStringLiteral(#n),
-#define VELMORAN_TEXTO(n)                                                                      \
-    QString Get_##n() const { return TextoDe(QStringLiteral(#n)); }                            \
+#define VELMORAN_TEXTO(n)                                                                                              \
+    QString Get_##n() const { return TextoDe(QStringLiteral(#n)); }                                                    \
     void Set_##n(const QString &valor) { FijarTextoDe(QStringLiteral(#n), valor); }
-#define VELMORAN_ENTERO(n)                                                                     \
-    int Get_##n() const { return EnteroDe(QStringLiteral(#n)); }                               \
-    bool Es_##n##_valido() const { return EsEnteroDe(QStringLiteral(#n)); }                   \
+#define VELMORAN_ENTERO(n)                                                                                             \
+    int Get_##n() const { return EnteroDe(QStringLiteral(#n)); }                                                       \
+    bool Es_##n##_valido() const { return EsEnteroDe(QStringLiteral(#n)); }                                            \
     void Set_##n(int valor) { FijarTextoDe(QStringLiteral(#n), QString::number(valor)); }
 // A compound child: Get_x() answers it as its class, appending it when absent.
-#define VELMORAN_COMPUESTO(n, Clase)                                                           \
+#define VELMORAN_COMPUESTO(n, Clase)                                                                                   \
     Clase Get_##n() const { return Clase(m_arbol, HijoCreado(QStringLiteral(#n))); }
 // Body of a row (or single-record) class: element name, its children in written order
 // (Campos), children of the schema that are never written (CamposEsquema), and their accessors.
 #define VELMORAN_NINGUNO(X)
-#define VELMORAN_REGISTRO(etiqueta, CAMPOS, ESQUEMA)                                           \
-    using TXMLNodo::TXMLNodo;                                                                  \
-    static const QString &Etiqueta()                                                           \
-    {                                                                                          \
-        static const QString e = QStringLiteral(#etiqueta);                                    \
-        return e;                                                                              \
-    }                                                                                          \
-    static const QStringList &Campos()                                                         \
-    {                                                                                          \
-        static const QStringList c{CAMPOS(VELMORAN_NOMBRE)};                                   \
-        return c;                                                                              \
-    }                                                                                          \
-    static const QStringList &CamposEsquema()                                                  \
-    {                                                                                          \
-        static const QStringList c{ESQUEMA(VELMORAN_NOMBRE)};                                  \
-        return c;                                                                              \
-    }                                                                                          \
-    CAMPOS(VELMORAN_TEXTO)                                                                     \
+#define VELMORAN_REGISTRO(etiqueta, CAMPOS, ESQUEMA)                                                                   \
+    using TXMLNodo::TXMLNodo;                                                                                          \
+    static const QString &Etiqueta()                                                                                   \
+    {                                                                                                                  \
+        static const QString e = QStringLiteral(#etiqueta);                                                            \
+        return e;                                                                                                      \
+    }                                                                                                                  \
+    static const QStringList &Campos()                                                                                 \
+    {                                                                                                                  \
+        static const QStringList c{CAMPOS(VELMORAN_NOMBRE)};                                                           \
+        return c;                                                                                                      \
+    }                                                                                                                  \
+    static const QStringList &CamposEsquema()                                                                          \
+    {                                                                                                                  \
+        static const QStringList c{ESQUEMA(VELMORAN_NOMBRE)};                                                          \
+        return c;                                                                                                      \
+    }                                                                                                                  \
+    CAMPOS(VELMORAN_TEXTO)                                                                                             \
     ESQUEMA(VELMORAN_TEXTO)
 // A collection class of rows of class Fila.
-#define VELMORAN_COLECCION(Clase, Fila)                                                        \
-    class Clase : public TXMLColeccion<Fila> {                                                 \
-    public:                                                                                    \
-        using TXMLColeccion<Fila>::TXMLColeccion;                                              \
+#define VELMORAN_COLECCION(Clase, Fila)                                                                                \
+    class Clase : public TXMLColeccion<Fila> {                                                                         \
+    public:                                                                                                            \
+        using TXMLColeccion<Fila>::TXMLColeccion;                                                                      \
     };

@@ -165,7 +165,7 @@ void Elemento(const NodoXML &nodo, Salida &salida)
     salida.p = p;
 }
 
-}  // namespace
+} // namespace
 
 void EscribirElementoXML(const NodoXML &nodo, QByteArray &salida)
 {

@@ -4,8 +4,8 @@
 #include "common/CodecsTexto.h"
 #include "common/Error.h"
 #include "common/LectorIni.h"
-#include "common/TCrypto.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,8 +36,9 @@ bool EsSolicitudEnClaro(const QByteArray &bytes)
         return false;
     // "<solicitud" must end the name: '>', '/' or a blank follows.
     const qsizetype fin = i + 10;
-    return fin < bytes.size() && (bytes[fin] == '>' || bytes[fin] == '/' || bytes[fin] == ' ' || bytes[fin] == '\t'
-                                  || bytes[fin] == '\r' || bytes[fin] == '\n');
+    return fin < bytes.size()
+        && (bytes[fin] == '>' || bytes[fin] == '/' || bytes[fin] == ' ' || bytes[fin] == '\t' || bytes[fin] == '\r'
+            || bytes[fin] == '\n');
 }
 
 QByteArray LeerTextoFicheroSolicitud(const QString &ruta)
@@ -49,7 +50,8 @@ QByteArray LeerTextoFicheroSolicitud(const QString &ruta)
         TCrypto crypto;
         return crypto.Descifrar(bytes);
     } catch (const ErrorVelmoran &e) {
-        throw ErrorVelmoran(QStringLiteral("El fichero %1 no contiene una solicitud legible. %2").arg(Nativa(ruta), e.mensaje()));
+        throw ErrorVelmoran(
+            QStringLiteral("El fichero %1 no contiene una solicitud legible. %2").arg(Nativa(ruta), e.mensaje()));
     }
 }
 
@@ -59,7 +61,8 @@ TXMLSolicitudType LeerFicheroSolicitud(const QString &ruta, bool descifrar)
     try {
         return LeerSolicitud(bytes);
     } catch (const ErrorVelmoran &e) {
-        throw ErrorVelmoran(QStringLiteral("El fichero %1 no contiene una solicitud legible. %2").arg(Nativa(ruta), e.mensaje()));
+        throw ErrorVelmoran(
+            QStringLiteral("El fichero %1 no contiene una solicitud legible. %2").arg(Nativa(ruta), e.mensaje()));
     }
 }
 
@@ -73,7 +76,8 @@ void EscribirTextoFicheroSolicitud(const QByteArray &texto, const QString &ruta,
             GuardarArchivo(ruta, texto);
         }
     } catch (const ErrorVelmoran &e) {
-        throw ErrorVelmoran(QStringLiteral("No se ha podido guardar la solicitud %1. %2").arg(Nativa(ruta), e.mensaje()));
+        throw ErrorVelmoran(
+            QStringLiteral("No se ha podido guardar la solicitud %1. %2").arg(Nativa(ruta), e.mensaje()));
     }
 }
 
@@ -118,7 +122,8 @@ Envio PrepararEnvio(const QString &ruta)
     TCrypto crypto;
     QByteArray plano = EsSolicitudEnClaro(guardado) ? guardado : crypto.Descifrar(guardado);
     if (!EsSolicitudEnClaro(plano))
-        throw ErrorVelmoran(QStringLiteral("El fichero %1 no contiene una solicitud que se pueda enviar.").arg(Nativa(ruta)));
+        throw ErrorVelmoran(
+            QStringLiteral("El fichero %1 no contiene una solicitud que se pueda enviar.").arg(Nativa(ruta)));
     const std::optional<QByteArray> cifrado = crypto.CifrarConRelleno(plano);
     if (!cifrado)
         throw ErrorVelmoran(QStringLiteral("No se ha podido cifrar la solicitud %1 para el envío.").arg(Nativa(ruta)));

@@ -40,11 +40,11 @@ using Avisador = std::function<void(const QString &texto, int tipo)>;
 // after an error message.
 QString TipoDeFichero(const QString &ruta, const Avisador &avisar);
 
-inline constexpr char kAvisoOtraVersion[] =
-    "El archivo ha sido creado con una versión diferente de la aplicación. Compruebe que los datos se recuperan correctamente.";
+inline constexpr char kAvisoOtraVersion[]
+    = "El archivo ha sido creado con una versión diferente de la aplicación. Compruebe que los datos se recuperan correctamente.";
 inline constexpr char kErrorCorrupto[] = "El archivo esta corrupto o no pertenece a la aplicación";
-inline constexpr char kErrorNoAbre[] =
-    "No se ha podido abrir el archivo. Compruebe que el archivo pertenece a la aplicación y tiene permisos de acceso.";
+inline constexpr char kErrorNoAbre[]
+    = "No se ha podido abrir el archivo. Compruebe que el archivo pertenece a la aplicación y tiene permisos de acceso.";
 
 // A stored application ready to send: the whole padded ciphertext (new salt and IV on every
 // call) in Base64, and its digest text (ObtenerMD5).

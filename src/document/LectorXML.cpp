@@ -36,10 +36,10 @@ struct Lectura {
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     std::shared_ptr<ArbolXML> arbol = std::make_shared<ArbolXML>();
     std::vector<NodoXML *> pila;
-    std::vector<std::string> textos;  // text gathered so far for each open element (UTF-8)
+    std::vector<std::string> textos; // text gathered so far for each open element (UTF-8)
     std::unordered_map<std::string, QString, HashVista, std::equal_to<>> nombres;
-    QString error;                     // our own reason to stop, when expat has none
-    QString codificacionDesconocida;   // declared encoding refused
+    QString error; // our own reason to stop, when expat has none
+    QString codificacionDesconocida; // declared encoding refused
 };
 
 const QString &Nombre(Lectura &l, const char *utf8)
@@ -99,11 +99,10 @@ int XMLCALL CodificacionDesconocida(void *datos, const XML_Char *nombre, XML_Enc
 {
     auto &l = *static_cast<Lectura *>(datos);
     const QString n = QString::fromUtf8(nombre).toLower();
-    static const QStringList kLatin1{QStringLiteral("iso8859-1"), QStringLiteral("iso_8859-1"),
-                                     QStringLiteral("latin1"),    QStringLiteral("latin-1"),
-                                     QStringLiteral("l1"),        QStringLiteral("iso-ir-100"),
-                                     QStringLiteral("cp819"),     QStringLiteral("ibm819"),
-                                     QStringLiteral("csisolatin1")};
+    static const QStringList kLatin1{
+        QStringLiteral("iso8859-1"), QStringLiteral("iso_8859-1"), QStringLiteral("latin1"),
+        QStringLiteral("latin-1"),   QStringLiteral("l1"),         QStringLiteral("iso-ir-100"),
+        QStringLiteral("cp819"),     QStringLiteral("ibm819"),     QStringLiteral("csisolatin1")};
     static const QStringList k1252{QStringLiteral("windows-1252"), QStringLiteral("cp1252"),
                                    QStringLiteral("x-cp1252")};
     const bool latin1 = kLatin1.contains(n);
@@ -125,18 +124,16 @@ QString Motivo(XML_Error codigo)
     case XML_ERROR_NO_ELEMENTS:
     case XML_ERROR_UNCLOSED_TOKEN:
     case XML_ERROR_PARTIAL_CHAR:
-    case XML_ERROR_UNCLOSED_CDATA_SECTION:
-        return QStringLiteral("El documento XML está incompleto");
+    case XML_ERROR_UNCLOSED_CDATA_SECTION: return QStringLiteral("El documento XML está incompleto");
     case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
         return QStringLiteral("El documento XML tiene entidades que se expanden sin medida");
     case XML_ERROR_INCORRECT_ENCODING:
         return QStringLiteral("El documento XML no está escrito en la codificación que declara");
-    default:
-        return QStringLiteral("El documento XML no está bien formado");
+    default: return QStringLiteral("El documento XML no está bien formado");
     }
 }
 
-}  // namespace
+} // namespace
 
 // Element names read, kept for the whole run in storage that is never freed, so that the QString
 // of a name is raw data: nodes share it without reference counting. Element names are those of
@@ -157,12 +154,10 @@ public:
                 hueco.largo = static_cast<uint32_t>(largo);
                 for (qsizetype k = 0; k < largo; ++k)
                     s_caracteres[s_usado++] = n[k];
-            } else if (hueco.largo != static_cast<uint32_t>(largo) ||
-                       !Iguales(s_caracteres + hueco.inicio, n, largo)) {
+            } else if (hueco.largo != static_cast<uint32_t>(largo) || !Iguales(s_caracteres + hueco.inicio, n, largo)) {
                 continue;
             }
-            return QString::fromRawData(reinterpret_cast<const QChar *>(s_caracteres + hueco.inicio),
-                                        largo);
+            return QString::fromRawData(reinterpret_cast<const QChar *>(s_caracteres + hueco.inicio), largo);
         }
     }
 
@@ -176,7 +171,7 @@ private:
     }
     struct Hueco {
         uint32_t inicio;
-        uint32_t largo;  // 0: free
+        uint32_t largo; // 0: free
     };
     static constexpr uint32_t kHuecos = 4096;
     static constexpr size_t kCaracteres = 64 * 1024;
@@ -232,26 +227,20 @@ private:
         const unsigned char *nombre;
         qsizetype largo;
         NodoXML *nodo;
-        size_t hijos0;  // its children in `hijos` start here
-        size_t texto0;  // its text in `texto` starts here
+        size_t hijos0; // its children in `hijos` start here
+        size_t texto0; // its text in `texto` starts here
     };
     struct Nombrado {
         const unsigned char *bytes = nullptr;
         qsizetype largo = 0;
         QString nombre;
-        Nombrado *siguiente = nullptr;  // the name read after this one last time
+        Nombrado *siguiente = nullptr; // the name read after this one last time
     };
     static constexpr size_t kHuecosNombres = 1024;
 
     static bool Blanco(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool Letra(unsigned char c)
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    }
-    static bool ParteNombre(unsigned char c)
-    {
-        return Letra(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-    }
+    static bool Letra(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool ParteNombre(unsigned char c) { return Letra(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
     void SaltarBlancos()
     {
         const unsigned char *q = p;
@@ -294,10 +283,10 @@ private:
     Nombrado *Nombre(const unsigned char *n, qsizetype largo)
     {
         // Names differ in length or at their ends; the bytes are compared anyway.
-        const uint32_t h = (static_cast<uint32_t>(largo) ^ (uint32_t(n[0]) << 8) ^
-                            (uint32_t(n[largo / 2]) << 16) ^ (uint32_t(n[largo - 1]) << 24) ^
-                            uint32_t(n[largo > 1 ? largo - 2 : 0]) * 31u) *
-                           2654435761u >> 8;
+        const uint32_t h = (static_cast<uint32_t>(largo) ^ (uint32_t(n[0]) << 8) ^ (uint32_t(n[largo / 2]) << 16)
+                            ^ (uint32_t(n[largo - 1]) << 24) ^ uint32_t(n[largo > 1 ? largo - 2 : 0]) * 31u)
+                * 2654435761u
+            >> 8;
         for (size_t i = h % kHuecosNombres;; i = (i + 1) % kHuecosNombres) {
             Nombrado &hueco = nombres[i];
             if (!hueco.bytes) {
@@ -324,8 +313,8 @@ private:
         Nombrado *nombrado = nullptr;
         if (anterior && anterior->siguiente) {
             const Nombrado &previsto = *anterior->siguiente;
-            if (fin - p > previsto.largo && Iguales(p, previsto.bytes, previsto.largo) &&
-                !ParteNombre(p[previsto.largo])) {
+            if (fin - p > previsto.largo && Iguales(p, previsto.bytes, previsto.largo)
+                && !ParteNombre(p[previsto.largo])) {
                 nombrado = anterior->siguiente;
                 p += previsto.largo;
             }
@@ -380,8 +369,7 @@ private:
         if (pila.empty())
             return false;
         const Abierto abierto = pila.back();
-        if (fin - p < abierto.largo ||
-            !Iguales(p, abierto.nombre, abierto.largo))
+        if (fin - p < abierto.largo || !Iguales(p, abierto.nombre, abierto.largo))
             return false;
         p += abierto.largo;
         SaltarBlancos();
@@ -448,8 +436,8 @@ private:
     bool Referencia()
     {
         ++p;
-        static constexpr std::pair<std::string_view, char16_t> kEntidades[] = {
-            {"amp;", u'&'}, {"lt;", u'<'}, {"gt;", u'>'}, {"quot;", u'"'}, {"apos;", u'\''}};
+        static constexpr std::pair<std::string_view, char16_t> kEntidades[]
+            = {{"amp;", u'&'}, {"lt;", u'<'}, {"gt;", u'>'}, {"quot;", u'"'}, {"apos;", u'\''}};
         for (const auto &[nombre, caracter] : kEntidades)
             if (Sigue(nombre)) {
                 p += nombre.size();
@@ -481,10 +469,8 @@ private:
         if (p == fin || cifras == 0)
             return false;
         ++p;
-        const bool valido = valor == 0x9 || valor == 0xA || valor == 0xD ||
-                            (valor >= 0x20 && valor <= 0xD7FF) ||
-                            (valor >= 0xE000 && valor <= 0xFFFD) ||
-                            (valor >= 0x10000 && valor <= 0x10FFFF);
+        const bool valido = valor == 0x9 || valor == 0xA || valor == 0xD || (valor >= 0x20 && valor <= 0xD7FF)
+            || (valor >= 0xE000 && valor <= 0xFFFD) || (valor >= 0x10000 && valor <= 0x10FFFF);
         if (!valido)
             return false;
         if (valor > 0xFFFF) {
@@ -500,11 +486,11 @@ private:
     const unsigned char *fin;
     std::shared_ptr<ArbolXML> arbol;
     std::vector<Abierto> pila;
-    std::vector<NodoXML *> hijos;  // children of every open element, stacked
-    std::vector<char16_t> texto;   // text of every open element, stacked
+    std::vector<NodoXML *> hijos; // children of every open element, stacked
+    std::vector<char16_t> texto; // text of every open element, stacked
     std::vector<Nombrado> nombres = std::vector<Nombrado>(kHuecosNombres);
     size_t ocupados = 0;
-    Nombrado *anterior = nullptr;  // the name of the last start tag
+    Nombrado *anterior = nullptr; // the name of the last start tag
 };
 
 namespace {
@@ -517,7 +503,7 @@ void ComprobarTamano(const QByteArray &bytes)
         throw ErrorVelmoran(QStringLiteral("El documento XML es demasiado grande."));
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<ArbolXML> LeerArbolXML(const QByteArray &bytes)
 {
@@ -541,16 +527,14 @@ std::shared_ptr<ArbolXML> LeerArbolXMLConExpat(const QByteArray &bytes)
     l.parser = XML_ParserCreate(nullptr);
     if (!l.parser)
         throw ErrorVelmoran(QStringLiteral("No hay memoria para leer el documento XML."));
-    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> dueno(
-        l.parser, XML_ParserFree);
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, void (*)(XML_Parser)> dueno(l.parser, XML_ParserFree);
     XML_SetUserData(l.parser, &l);
     XML_SetElementHandler(l.parser, AlEmpezar, AlTerminar);
     XML_SetCharacterDataHandler(l.parser, AlLeerTexto);
     XML_SetUnknownEncodingHandler(l.parser, CodificacionDesconocida, &l);
     l.pila.reserve(kProfundidadMaximaXML);
 
-    if (XML_Parse(l.parser, bytes.constData(), static_cast<int>(bytes.size()), XML_TRUE) ==
-        XML_STATUS_OK)
+    if (XML_Parse(l.parser, bytes.constData(), static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK)
         return l.arbol;
 
     const XML_Error codigo = XML_GetErrorCode(l.parser);

@@ -21,4 +21,3 @@ QByteArray TextoSolicitudVacia()
     IniciarEscritura(solicitud);
     return solicitud.XMLFichero();
 }
-

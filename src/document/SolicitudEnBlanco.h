@@ -9,4 +9,3 @@
 QByteArray TextoSolicitudEnBlanco(const QString &tipo);
 // The stored text of an empty application: version and an empty soli.
 QByteArray TextoSolicitudVacia();
-

@@ -30,8 +30,7 @@ void TXMLSoliType::EscribirEscalares(const QHash<QString, QString> &valores)
     const QStringList &nombres = NombresEscalares();
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         if (!nombres.contains(it.key()))
-            throw ErrorVelmoran(
-                QStringLiteral("«%1» no es un dato de la solicitud.").arg(it.key()));
+            throw ErrorVelmoran(QStringLiteral("«%1» no es un dato de la solicitud.").arg(it.key()));
     for (const QString &nombre : nombres) {
         const auto it = valores.constFind(nombre);
         if (it != valores.cend())

@@ -30,10 +30,10 @@
 #include <QByteArray>
 #include <QHash>
 
-#define VELMORAN_FILA(Clase, etiqueta, CAMPOS, ESQUEMA)                                        \
-    class Clase : public TXMLNodo {                                                            \
-    public:                                                                                    \
-        VELMORAN_REGISTRO(etiqueta, CAMPOS, ESQUEMA)                                           \
+#define VELMORAN_FILA(Clase, etiqueta, CAMPOS, ESQUEMA)                                                                \
+    class Clase : public TXMLNodo {                                                                                    \
+    public:                                                                                                            \
+        VELMORAN_REGISTRO(etiqueta, CAMPOS, ESQUEMA)                                                                   \
     };
 
 VELMORAN_FILA(TXMLReg_lsubgrupoType, reg_lsubgrupo, VELMORAN_REG_LSUBGRUPO, VELMORAN_NINGUNO)
@@ -43,26 +43,19 @@ VELMORAN_FILA(TXMLReg_ctacotizaType, reg_ctacotiza, VELMORAN_REG_CTACOTIZA, VELM
 VELMORAN_FILA(TXMLReg_escrituraType, reg_escritura, VELMORAN_REG_ESCRITURA, VELMORAN_NINGUNO)
 VELMORAN_FILA(TXMLReg_administraType, reg_administra, VELMORAN_REG_ADMINISTRA, VELMORAN_NINGUNO)
 VELMORAN_FILA(TXMLReg_orgadmonType, reg_orgadmon, VELMORAN_REG_ORGADMON, VELMORAN_NINGUNO)
-VELMORAN_FILA(TXMLReg_apoderadoType, reg_apoderado, VELMORAN_REG_APODERADO,
-              VELMORAN_REG_APODERADO_ESQUEMA)
+VELMORAN_FILA(TXMLReg_apoderadoType, reg_apoderado, VELMORAN_REG_APODERADO, VELMORAN_REG_APODERADO_ESQUEMA)
 VELMORAN_FILA(TXMLReg_direccionType, reg_direccion, VELMORAN_REG_DIRECCION, VELMORAN_NINGUNO)
 VELMORAN_FILA(TXMLReg_finanzasType, reg_finanzas, VELMORAN_REG_FINANZAS, VELMORAN_NINGUNO)
-VELMORAN_FILA(TXMLReg_finanzasbType, reg_finanzasb, VELMORAN_REG_FINANZASB,
-              VELMORAN_REG_FINANZASB_ESQUEMA)
+VELMORAN_FILA(TXMLReg_finanzasbType, reg_finanzasb, VELMORAN_REG_FINANZASB, VELMORAN_REG_FINANZASB_ESQUEMA)
 VELMORAN_FILA(TXMLReg_ptecnicoType, reg_ptecnico, VELMORAN_REG_PTECNICO, VELMORAN_NINGUNO)
 VELMORAN_FILA(TXMLReg_padminType, reg_padmin, VELMORAN_REG_PADMIN, VELMORAN_REG_PADMIN_ESQUEMA)
-VELMORAN_FILA(TXMLReg_personal_anexoType, reg_personal_anexo, VELMORAN_REG_PERSONAL_ANEXO,
-              VELMORAN_NINGUNO)
+VELMORAN_FILA(TXMLReg_personal_anexoType, reg_personal_anexo, VELMORAN_REG_PERSONAL_ANEXO, VELMORAN_NINGUNO)
 VELMORAN_FILA(TXMLReg_astecniType, reg_astecni, VELMORAN_REG_ASTECNI, VELMORAN_REG_ASTECNI_ESQUEMA)
-VELMORAN_FILA(TXMLReg_maquinariaType, reg_maquinaria, VELMORAN_REG_MAQUINARIA,
-              VELMORAN_REG_MAQUINARIA_ESQUEMA)
-VELMORAN_FILA(TXMLReg_maquinaria_anexoType, reg_maquinaria_anexo, VELMORAN_REG_MAQUINARIA_ANEXO,
-              VELMORAN_NINGUNO)
+VELMORAN_FILA(TXMLReg_maquinariaType, reg_maquinaria, VELMORAN_REG_MAQUINARIA, VELMORAN_REG_MAQUINARIA_ESQUEMA)
+VELMORAN_FILA(TXMLReg_maquinaria_anexoType, reg_maquinaria_anexo, VELMORAN_REG_MAQUINARIA_ANEXO, VELMORAN_NINGUNO)
 VELMORAN_FILA(TXMLReg_lmalquilerType, reg_lmalquiler, VELMORAN_REG_LMALQUILER, VELMORAN_NINGUNO)
-VELMORAN_FILA(TXMLReg_lexperienciaType, reg_lexperiencia, VELMORAN_REG_LEXPERIENCIA,
-              VELMORAN_NINGUNO)
-VELMORAN_FILA(TXMLReg_lexperiencia_BType, reg_lexperiencia_B, VELMORAN_REG_LEXPERIENCIA_B,
-              VELMORAN_NINGUNO)
+VELMORAN_FILA(TXMLReg_lexperienciaType, reg_lexperiencia, VELMORAN_REG_LEXPERIENCIA, VELMORAN_NINGUNO)
+VELMORAN_FILA(TXMLReg_lexperiencia_BType, reg_lexperiencia_B, VELMORAN_REG_LEXPERIENCIA_B, VELMORAN_NINGUNO)
 VELMORAN_FILA(TXMLReg_obrasType, reg_obras, VELMORAN_REG_OBRAS, VELMORAN_NINGUNO)
 
 // Nested collections and the rows that hold them.

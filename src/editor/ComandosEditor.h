@@ -4,8 +4,8 @@
 class ComandosEditor {
 public:
     virtual ~ComandosEditor() = default;
-    virtual void TBGuardarClick() = 0;      // save when changed
-    virtual void TBValidarClick() = 0;      // whole-application validation
-    virtual void TBborradorClick() = 0;     // draft PDF
-    virtual void TBEnviarDatosClick() = 0;  // validate and send
+    virtual void TBGuardarClick() = 0; // save when changed
+    virtual void TBValidarClick() = 0; // whole-application validation
+    virtual void TBborradorClick() = 0; // draft PDF
+    virtual void TBEnviarDatosClick() = 0; // validate and send
 };

@@ -22,7 +22,8 @@
 
 QColor ColorQt(quint32 bgr)
 {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 namespace {
@@ -112,8 +113,8 @@ QString ControlesEditor::Campo(const QWidget *w) const
 
 void ControlesEditor::Texto(QLineEdit *e, const QString &nombre, const QString &propuesto)
 {
-    const ResultadoEdicion r = AplicarEdicion(m_modelo.Texto(nombre), propuesto,
-                                              ReglasEntrada::De(*m_modelo.Campo(nombre).definicion));
+    const ResultadoEdicion r
+        = AplicarEdicion(m_modelo.Texto(nombre), propuesto, ReglasEntrada::De(*m_modelo.Campo(nombre).definicion));
     if (r.cambiado) {
         e->setText(r.texto);
         e->setCursorPosition(r.cursor);
@@ -188,7 +189,8 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
     case TipoCampo::Radio: {
         auto *r = new GrupoRadio(static_cast<int>(d.elementos.size()), padre);
         r->setAutoFillBackground(false);
-        connect(&r->Grupo(), &QButtonGroup::idClicked, this, [this, nombre](int i) { m_modelo.EstablecerIndice(nombre, i); });
+        connect(&r->Grupo(), &QButtonGroup::idClicked, this,
+                [this, nombre](int i) { m_modelo.EstablecerIndice(nombre, i); });
         w = r;
         break;
     }
@@ -220,9 +222,9 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
         b->setToolTip(d.inicial);
         b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, Protegido([this, nombre] {
-            if (alPulsar)
-                alPulsar(nombre);
-        }));
+                    if (alPulsar)
+                        alPulsar(nombre);
+                }));
         w = b;
         break;
     }
@@ -241,21 +243,19 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
             b->setObjectName(paso > 0 ? QStringLiteral("arriba") : QStringLiteral("abajo"));
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             b->setFocusPolicy(Qt::NoFocus);
-            connect(b, &QToolButton::clicked, this, [this, nombre, paso] {
-                m_modelo.EstablecerPosicion(nombre, m_modelo.Posicion(nombre) + paso);
-            });
+            connect(b, &QToolButton::clicked, this,
+                    [this, nombre, paso] { m_modelo.EstablecerPosicion(nombre, m_modelo.Posicion(nombre) + paso); });
             caja->addWidget(b);
         }
         w = u;
         break;
     }
-    case TipoCampo::Panel:
-        return nullptr;
+    case TipoCampo::Panel: return nullptr;
     }
     w->setObjectName(nombre);
     QFont fuente = FuenteCampo();
     if (d.pagina < 0 && d.tipo == TipoCampo::Etiqueta)
-        fuente.setPixelSize(10);  // the reference-year captions fit their fixed places
+        fuente.setPixelSize(10); // the reference-year captions fit their fixed places
     w->setFont(fuente);
     m_controles.insert(nombre, w);
     m_campos.insert(w, nombre);
@@ -269,9 +269,9 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
 
 void ControlesEditor::MostrarTodo(const QString &nombre)
 {
-    for (const Aspecto a : {Aspecto::Texto, Aspecto::Marcado, Aspecto::Indice, Aspecto::Habilitado, Aspecto::Visible,
-                            Aspecto::SoloLectura, Aspecto::Color, Aspecto::Anchos, Aspecto::FilaActual,
-                            Aspecto::Geometria})
+    for (const Aspecto a :
+         {Aspecto::Texto, Aspecto::Marcado, Aspecto::Indice, Aspecto::Habilitado, Aspecto::Visible,
+          Aspecto::SoloLectura, Aspecto::Color, Aspecto::Anchos, Aspecto::FilaActual, Aspecto::Geometria})
         Mostrar(nombre, a);
     if (m_modelo.Campo(nombre).definicion->tipo == TipoCampo::Tabla)
         MostrarFilas(nombre, CambioTabla::Todas, 0, m_modelo.Filas(nombre));
@@ -286,7 +286,7 @@ void EscribirFila(QTableWidget *t, int fila, const QStringList &celdas)
             if (celdas[k].isEmpty())
                 continue;
             item = new QTableWidgetItem;
-            t->setItem(fila, k, item);  // the table owns its items
+            t->setItem(fila, k, item); // the table owns its items
         } else if (item->text() == celdas[k]) {
             continue;
         }
@@ -321,8 +321,7 @@ void ControlesEditor::MostrarFilas(const QString &nombre, CambioTabla tipo, int 
         }
         cuantas = 0;
         break;
-    case CambioTabla::Modificadas:
-        break;
+    case CambioTabla::Modificadas: break;
     case CambioTabla::Todas:
         t->setRowCount(filas);
         desde = 0;
@@ -346,7 +345,7 @@ void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
     case Aspecto::Texto:
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             if (e->text() != c.texto)
-                e->setText(c.texto);  // never cut: no maximum length on the widget
+                e->setText(c.texto); // never cut: no maximum length on the widget
         } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
             if (m->toPlainText() != c.texto)
                 m->setPlainText(c.texto);
@@ -364,12 +363,8 @@ void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
         else if (tipo == TipoCampo::Radio)
             static_cast<GrupoRadio *>(w)->Elegir(c.indice);
         break;
-    case Aspecto::Habilitado:
-        w->setEnabled(c.habilitado);
-        break;
-    case Aspecto::Visible:
-        w->setVisible(c.visible && !c.geometria.isEmpty());
-        break;
+    case Aspecto::Habilitado: w->setEnabled(c.habilitado); break;
+    case Aspecto::Visible: w->setVisible(c.visible && !c.geometria.isEmpty()); break;
     case Aspecto::SoloLectura:
         if (auto *e = qobject_cast<QLineEdit *>(w))
             e->setReadOnly(c.soloLectura);
@@ -397,7 +392,7 @@ void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
             }
         }
         break;
-    case Aspecto::Celdas:  // the rows come through MostrarFilas
+    case Aspecto::Celdas: // the rows come through MostrarFilas
         break;
     case Aspecto::FilaActual:
         if (auto *t = qobject_cast<QTableWidget *>(w))
@@ -409,8 +404,7 @@ void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
         w->setVisible(c.visible && !c.geometria.isEmpty());
         break;
     case Aspecto::Posicion:
-    case Aspecto::Limites:
-        break;
+    case Aspecto::Limites: break;
     }
     m_mostrando = false;
 }

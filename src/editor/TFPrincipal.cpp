@@ -1,16 +1,16 @@
 #include "TFPrincipal.h"
 
+#include "common/ArchivoAtomico.h"
+#include "common/CarpetaPrograma.h"
+#include "common/Error.h"
+#include "common/Mensajes.h"
+#include "common/TCrypto.h"
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/DisposicionPagina.h"
 #include "formulario/DisposicionServicios.h"
 #include "formulario/Habilitacion.h"
-#include "common/ArchivoAtomico.h"
-#include "common/CarpetaPrograma.h"
-#include "common/Error.h"
-#include "common/TCrypto.h"
 #include "validadores/ErrorConversion.h"
 #include "validadores/Fechas.h"
-#include "common/Mensajes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,11 +35,8 @@ struct LugarAnyo {
     QRect rect;
 };
 const LugarAnyo kLugaresAnyo[] = {
-    {"Label4", QRect(545, 20, 92, 18)},
-    {"PBEdit1", QRect(638, 18, 120, 21)},
-    {"UpDown1", QRect(758, 18, 17, 21)},
-    {"Label5", QRect(545, 40, 128, 18)},
-    {"CheckBox1", QRect(675, 40, 18, 18)},
+    {"Label4", QRect(545, 20, 92, 18)},  {"PBEdit1", QRect(638, 18, 120, 21)},  {"UpDown1", QRect(758, 18, 17, 21)},
+    {"Label5", QRect(545, 40, 128, 18)}, {"CheckBox1", QRect(675, 40, 18, 18)},
 };
 
 // Layouts read once per file version: every editor places its controls from them.
@@ -58,15 +55,9 @@ const DisposicionPagina &Disposicion(const QString &ruta)
 }
 
 // The layouts go with the program: those of its installation data.
-QString CarpetaDisposiciones()
-{
-    return CarpetaInstalacion() + QStringLiteral("paginas");
-}
+QString CarpetaDisposiciones() { return CarpetaInstalacion() + QStringLiteral("paginas"); }
 
-bool EsPaginaConAnyos(int pagina)
-{
-    return pagina == 11 || pagina == 16 || pagina == 17 || pagina == 19;
-}
+bool EsPaginaConAnyos(int pagina) { return pagina == 11 || pagina == 16 || pagina == 17 || pagina == 19; }
 
 } // namespace
 
@@ -382,7 +373,7 @@ void TFPrincipal::ComprobarCertificados()
         try {
             fecha = TextoAFecha(texto, m_hoy);
         } catch (const ErrorConversion &) {
-            continue;  // not a date: the field's own rule reports it
+            continue; // not a date: the field's own rule reports it
         }
         if (m_hoy > fecha.addMonths(6)) {
             m_modelo.EstablecerTexto(campo, QString());
@@ -456,10 +447,7 @@ void TFPrincipal::HabilitarControl(const QString &nombre, bool foco)
     ::HabilitarControl(m_modelo, &Interfaz(), nombre, foco);
 }
 
-void TFPrincipal::DeshabilitarControl(const QString &nombre)
-{
-    ::DeshabilitarControl(m_modelo, nombre);
-}
+void TFPrincipal::DeshabilitarControl(const QString &nombre) { ::DeshabilitarControl(m_modelo, nombre); }
 
 void TFPrincipal::CanviDeFocus(QWidget *, QWidget *nuevo)
 {
@@ -481,11 +469,8 @@ void TFPrincipal::CanviDeFocus(QWidget *, QWidget *nuevo)
         m_modelo.EstablecerColor(campo, kColorFoco);
         aplicado = true;
         break;
-    case TipoCampo::Boton:
-        aplicado = true;
-        break;
-    default:
-        break;
+    case TipoCampo::Boton: aplicado = true; break;
+    default: break;
     }
     if (!aplicado && !esPaginas && tipo != TipoCampo::Tabla)
         return;
@@ -574,7 +559,8 @@ void TFPrincipal::TBGuardarClick()
     try {
         GuardarSolicitud();
     } catch (const ErrorVelmoran &e) {
-        MostrarMensaje(QStringLiteral("No se han podido guardar los datos de la solicitud.\n") + e.mensaje(), kMensajeError);
+        MostrarMensaje(QStringLiteral("No se han podido guardar los datos de la solicitud.\n") + e.mensaje(),
+                       kMensajeError);
     }
 }
 
@@ -582,10 +568,7 @@ void TFPrincipal::TBValidarClick() { NoDisponible(QStringLiteral("La validación
 void TFPrincipal::TBborradorClick() { NoDisponible(QStringLiteral("El borrador")); }
 void TFPrincipal::TBEnviarDatosClick() { NoDisponible(QStringLiteral("El envío de datos")); }
 
-void TFPrincipal::Informar(const QString &texto)
-{
-    MostrarMensaje(texto, kMensajeInformacion);
-}
+void TFPrincipal::Informar(const QString &texto) { MostrarMensaje(texto, kMensajeInformacion); }
 
 bool TFPrincipal::Confirmar(const QString &texto)
 {

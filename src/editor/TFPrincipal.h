@@ -29,8 +29,8 @@ class QTabWidget;
 // Work of other windows reached from the editor's buttons. A missing entry means that piece is
 // not part of this build yet: the button says so.
 struct ServiciosEditor {
-    std::function<QString()> rutaVisor;                        // path of the PDF viewer, or empty
-    std::function<bool(const QString &ruta)> abrirDocumento;   // the shell's "open"
+    std::function<QString()> rutaVisor; // path of the PDF viewer, or empty
+    std::function<bool(const QString &ruta)> abrirDocumento; // the shell's "open"
     std::function<void(class TFPrincipal &, const QString &campo)> calendario;
     std::function<void(class TFPrincipal &)> poblacion;
 };
@@ -134,8 +134,8 @@ private:
     std::array<QScrollArea *, kNumeroPaginas> m_cajas{};
     std::array<QWidget *, kNumeroPaginas> m_contenidos{};
     std::array<QLabel *, kNumeroPaginas> m_imagenes{};
-    std::array<QByteArray, kNumeroPaginas> m_png{};   // decrypted pictures, decoded when shown
+    std::array<QByteArray, kNumeroPaginas> m_png{}; // decrypted pictures, decoded when shown
     QLabel *m_inserto = nullptr;
     int m_paginaImagen = -1;
-    QPointer<QWidget> m_recordado;   // the control that last took the focus colour
+    QPointer<QWidget> m_recordado; // the control that last took the focus colour
 };

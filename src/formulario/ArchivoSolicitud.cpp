@@ -9,7 +9,8 @@ bool AbrirEnModelo(ArchivoSolicitud &archivo, FormModel &modelo, const QString &
     try {
         return archivo.Llenar(modelo, archivo.Leer(fichero));
     } catch (const ErrorVelmoran &e) {
-        throw ErrorVelmoran(QStringLiteral("No se puede abrir la solicitud %1. %2").arg(QDir::toNativeSeparators(fichero), e.mensaje()));
+        throw ErrorVelmoran(QStringLiteral("No se puede abrir la solicitud %1. %2")
+                                .arg(QDir::toNativeSeparators(fichero), e.mensaje()));
     }
 }
 
@@ -21,7 +22,7 @@ ResultadoGuardado GuardarDesdeModelo(ArchivoSolicitud &archivo, const FormModel 
     try {
         igual = archivo.Iguales(archivo.Leer(fichero), nuevo);
     } catch (const ErrorVelmoran &) {
-        igual = false;  // missing or unreadable: the content counts as changed
+        igual = false; // missing or unreadable: the content counts as changed
     }
     if (igual)
         return ResultadoGuardado::SinCambios;

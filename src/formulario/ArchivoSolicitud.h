@@ -36,9 +36,9 @@ bool AbrirEnModelo(ArchivoSolicitud &archivo, FormModel &modelo, const QString &
 inline constexpr char kPreguntaGuardar[] = "¿Desea guardar los datos?";
 
 enum class ResultadoGuardado {
-    SinCambios,   // the file already holds the model's content: nothing written
-    Guardada,     // written
-    Descartada,   // the user answered No: nothing written
+    SinCambios, // the file already holds the model's content: nothing written
+    Guardada, // written
+    Descartada, // the user answered No: nothing written
 };
 // Saves the model's application into `fichero` when its content differs from the stored one (a
 // missing or unreadable file counts as different). When `confirmar` is given (the editor is

@@ -5,10 +5,7 @@
 #include "common/Error.h"
 #include "document/FicheroSolicitud.h"
 
-QByteArray ArchivoSolicitudPol::Leer(const QString &fichero)
-{
-    return LeerTextoFicheroSolicitud(fichero);
-}
+QByteArray ArchivoSolicitudPol::Leer(const QString &fichero) { return LeerTextoFicheroSolicitud(fichero); }
 
 bool ArchivoSolicitudPol::Llenar(FormModel &modelo, const QByteArray &texto)
 {
@@ -33,7 +30,7 @@ bool ArchivoSolicitudPol::Iguales(const QByteArray &guardado, const QByteArray &
     try {
         return LeerSolicitud(guardado).XMLFichero() == generado;
     } catch (const ErrorVelmoran &) {
-        return false;  // not a document: it differs
+        return false; // not a document: it differs
     }
 }
 

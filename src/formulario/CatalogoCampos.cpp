@@ -9,11 +9,10 @@
 namespace {
 
 using T = TipoCampo;
-constexpr T E = T::Edicion, M = T::Memo, C = T::Casilla, L = T::Lista, R = T::Radio, S = T::Tabla,
-            U = T::Contador, B = T::Boton, P = T::Panel, Et = T::Etiqueta;
-constexpr unsigned H = kOculto, D = kDeshabilitado, X = kMarcado, May = kMayusculas, Dig = kDigitos,
-                   Imp = kImporte, DP = kDigitosPunto, Der = kDerecha, Cen = kCentrado, RO = kSoloLectura,
-                   SC = kSinControl;
+constexpr T E = T::Edicion, M = T::Memo, C = T::Casilla, L = T::Lista, R = T::Radio, S = T::Tabla, U = T::Contador,
+            B = T::Boton, P = T::Panel, Et = T::Etiqueta;
+constexpr unsigned H = kOculto, D = kDeshabilitado, X = kMarcado, May = kMayusculas, Dig = kDigitos, Imp = kImporte,
+                   DP = kDigitosPunto, Der = kDerecha, Cen = kCentrado, RO = kSoloLectura, SC = kSinControl;
 
 // One row of the catalogue. A series (desde..hasta > 0) is expanded with '#' in the name,
 // caption, handler, panel and initial text replaced by the number.
@@ -27,7 +26,7 @@ struct Fila {
     const char *manejador = "";
     const char *panel = "";
     const char *inicial = "";
-    const char *elementos = "";  // '|' separated
+    const char *elementos = ""; // '|' separated
     int desde = 0;
     int hasta = 0;
     int lineas = 0;
@@ -50,7 +49,8 @@ const Fila kFilas[] = {
     {0, "Csoli2", C, 0, 0, "Sí: clasificada o solicitada antes a la Junta", "Csoli2Click"},
     {0, "Csoli2N", C, 0, 0, "No: clasificada o solicitada antes a la Junta", "Csoli2NClick"},
     {0, "Csoli3", C, 0, 0, "Sí: clasificada o solicitada antes a la Administración General del Estado", "Csoli3Click"},
-    {0, "Csoli3N", C, 0, 0, "No: clasificada o solicitada antes a la Administración General del Estado", "Csoli3NClick"},
+    {0, "Csoli3N", C, 0, 0, "No: clasificada o solicitada antes a la Administración General del Estado",
+     "Csoli3NClick"},
     {0, "Csoli4", C, 0, 0, "Sí: clasificada o solicitada antes a comunidades autónomas", "Csoli4Click"},
     {0, "Csoli4N", C, 0, 0, "No: clasificada o solicitada antes a comunidades autónomas", "Csoli4NClick"},
     {0, "Mindicual", M, 120, D, "Indique cuál", "MindicualChange", "", "", "", 0, 0, 3},
@@ -108,12 +108,14 @@ const Fila kFilas[] = {
     {3, "Efart20", E, 15, D, "Fecha declaración", "ValidarFecha"},
     {3, "Befart20", B, 0, D, "", kCal, "", "Calendario"},
     {3, "Cley53", C, 0, 0, "Certificado de compatibilidad"},
-    {3, "Cautorizajunta", C, 0, X, "La empresa se opone a que la Secretaría obtenga los certificados", "CautorizajuntaClick"},
+    {3, "Cautorizajunta", C, 0, X, "La empresa se opone a que la Secretaría obtenga los certificados",
+     "CautorizajuntaClick"},
     {3, "pCautorizajunta", P, 0, 0, ""},
     {3, "Cautorizajunta1", C, 0, X, "Agencia Estatal de la Administración Tributaria (AEAT)", "", "pCautorizajunta"},
     {3, "Cautorizajunta2", C, 0, X, "Seguridad Social", "", "pCautorizajunta"},
     {3, "Cautorizajunta3", C, 0, X, "Varenta", "", "pCautorizajunta"},
-    {3, "Ccertificaciones", C, 0, 0, "Certificados de estar al corriente de obligaciones tributarias y de Seguridad Social", "CcertificacionesClick"},
+    {3, "Ccertificaciones", C, 0, 0,
+     "Certificados de estar al corriente de obligaciones tributarias y de Seguridad Social", "CcertificacionesClick"},
     {3, "Pfcertificacion", P, 0, 0, ""},
     {3, "efaeat", E, 15, D, "Fecha certificación: AEAT", "efaeatExit", "Pfcertificacion"},
     {3, "Befaeat", B, 0, D, "", kCal, "Pfcertificacion", "Calendario"},
@@ -130,12 +132,14 @@ const Fila kFilas[] = {
     {3, "Capoder", C, 0, 0, "Copias bastanteadas de los poderes de representación"},
     {3, "Ccanuales", C, 0, 0, "Cuentas anuales de los dos últimos ejercicios", "CcanualesClick"},
     {3, "Pcanuales", P, 0, 0, ""},
-    {3, "Ecuan#", E, 4, D | Dig, "Cuentas anuales correspondientes a los ejercicios", "ValidarAnyo_1990_Actual", "Pcanuales", "", "", 1, 2},
+    {3, "Ecuan#", E, 4, D | Dig, "Cuentas anuales correspondientes a los ejercicios", "ValidarAnyo_1990_Actual",
+     "Pcanuales", "", "", 1, 2},
     {3, "Eis1", E, 4, H | D | Dig, "", "ValidarAnyo_1990_Actual", "Pcanuales"},
     {3, "Eip#", E, 4, H | D | Dig, "", "ValidarAnyo_1990_Actual", "Pcanuales", "", "", 1, 3},
     {3, "Ccanuales2", C, 0, 0, "Cuentas anuales del último ejercicio cerrado", "Ccanuales2Click"},
     {3, "Pcanuales2", P, 0, 0, ""},
-    {3, "Ecuan3", E, 4, D | Dig, "Cuentas anuales correspondientes al ejercicio", "ValidarAnyo_1990_Actual", "Pcanuales2"},
+    {3, "Ecuan3", E, 4, D | Dig, "Cuentas anuales correspondientes al ejercicio", "ValidarAnyo_1990_Actual",
+     "Pcanuales2"},
     {3, "Ecuan4", E, 4, H | D | Dig, "", "", "Pcanuales2"},
     {3, "Ccseguro", C, 0, 0, "Seguro de riesgos profesionales"},
     {3, "Ccopsoc", C, 0, H},
@@ -205,7 +209,8 @@ const Fila kFilas[] = {
     {8, "BEfalta#", B, 0, D, "", kCal, "", "Calendario", "", 1, 5},
     {8, "Eepigrafe#", E, 5, D | DP, "Epígrafe", "", "", "", "", 1, 5},
     {8, "Edescripcion#", E, 45, D, "Descripción", "", "", "", "", 1, 5},
-    {8, "Morigen", M, 2048, 0, "Otras circunstancias del origen, desarrollo o actividad de la empresa", "", "", "", "", 0, 0, 37},
+    {8, "Morigen", M, 2048, 0, "Otras circunstancias del origen, desarrollo o actividad de la empresa", "", "", "", "",
+     0, 0, 37},
 
     // Page 9
     {9, "Rorgano", R, 0, 0, "Órgano de administración", "RorganoClick", "", "",
@@ -248,7 +253,8 @@ const Fila kFilas[] = {
     {11, "E3bano#", E, 4, D | Dig | Cen, "Año", "", "", "", "", 1, 3},
     {11, "UDE3bano1", U, 0, H, "", "UDE3bano1ChangingEx"},
     {11, "Eingresos#", E, 10, Imp | Der, "Importe de los ingresos totales de la empresa", "", "", "", "", 1, 3},
-    {11, "Eobrassub#", E, 10, Imp | Der, "Importe ejecutado en la clase de actividad en la que solicita clasificarse", "", "", "", "", 1, 3},
+    {11, "Eobrassub#", E, 10, Imp | Der, "Importe ejecutado en la clase de actividad en la que solicita clasificarse",
+     "", "", "", "", 1, 3},
     {11, "Eobrascon", E, 10, H},
     {11, "Eobraspen", E, 10, H},
     {11, "Econclusion", E, 10, H},
@@ -288,7 +294,8 @@ const Fila kFilas[] = {
     {13, "Button13", B, 0, 0, "", "Button13Click", "", "Modificar categoría"},
     {13, "Button14", B, 0, 0, "", "Button14Click", "", "Borrar categoría seleccionada"},
     {13, "totpersact", E, 0, D | Der, "Total personal empleado en la actualidad"},
-    {13, "Eobreros", E, 6, Imp | Der, "Número anual medio de trabajadores empleados en los tres últimos años", "EobrerosExit"},
+    {13, "Eobreros", E, 6, Imp | Der, "Número anual medio de trabajadores empleados en los tres últimos años",
+     "EobrerosExit"},
     {13, "Etotmed#", E, 0, H, "", "", "", "", "", 1, 3},
     {13, "Etotempleados", E, 0, H},
     {13, "Etecnicos", E, 0, H},
@@ -397,8 +404,13 @@ struct AnchosTabla {
     std::initializer_list<int> anchos;
 };
 const AnchosTabla kAnchos[] = {
-    {"Sgrupos1", {56, 56}}, {"Sgrupos2", {56, 56}}, {"Sgrupos3", {55, 55}}, {"Sgrupos4", {56, 56}},
-    {"Sgrupos5", {56, 56}}, {"Sgrupos6", {56, 56}}, {"Sgrupos", {56, 56}},
+    {"Sgrupos1", {56, 56}},
+    {"Sgrupos2", {56, 56}},
+    {"Sgrupos3", {55, 55}},
+    {"Sgrupos4", {56, 56}},
+    {"Sgrupos5", {56, 56}},
+    {"Sgrupos6", {56, 56}},
+    {"Sgrupos", {56, 56}},
     {"Sescrituras", {350, 350}},
     {"Scapital", {460, 145, 170}},
     {"Scadmin", {200, 160, 260, 100}},

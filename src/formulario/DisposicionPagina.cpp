@@ -57,10 +57,7 @@ QRect DisposicionPagina::Rect(const QString &nombre) const
     return {};
 }
 
-QString RutaDisposicion(const QString &carpeta, int imagen)
-{
-    return carpeta + QStringLiteral("/%1.txt").arg(imagen);
-}
+QString RutaDisposicion(const QString &carpeta, int imagen) { return carpeta + QStringLiteral("/%1.txt").arg(imagen); }
 
 DisposicionPagina LeerDisposicion(const QByteArray &texto, const QString &tipo, const QString &origen)
 {
@@ -173,7 +170,8 @@ DisposicionPagina LeerDisposicion(const QByteArray &texto, const QString &tipo, 
                 const QString &nombre = nombres[k];
                 const DefinicionCampo *def = BuscarDefinicion(nombre);
                 if (!def || !def->tieneControl())
-                    throw ErrorLinea(origen, numero, QStringLiteral("«%1» no es un control visible del formulario.").arg(nombre));
+                    throw ErrorLinea(origen, numero,
+                                     QStringLiteral("«%1» no es un control visible del formulario.").arg(nombre));
                 if (colocados.contains(nombre))
                     throw ErrorLinea(origen, numero, QStringLiteral("«%1» ya está colocado.").arg(nombre));
                 colocados.insert(nombre);

@@ -4,8 +4,8 @@
 // draws the page picture (data tool) and places the controls (editor), so every control sits
 // on its box. The text format is described in docs/paginas.md.
 #include <QByteArray>
-#include <QList>
 #include <QLine>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -17,9 +17,9 @@ struct ElementoDibujo {
     QLine linea;
     QString texto;
     QString subtexto;
-    int tamano = 9;           // font size in points
+    int tamano = 9; // font size in points
     bool negrita = false;
-    bool derecha = false;     // text aligned to the right of its box
+    bool derecha = false; // text aligned to the right of its box
 };
 
 struct ColocacionCampo {
@@ -28,11 +28,11 @@ struct ColocacionCampo {
 };
 
 struct DisposicionPagina {
-    int imagen = 0;            // picture number
+    int imagen = 0; // picture number
     QSize tamano;
     QList<ElementoDibujo> dibujo;
     QList<ColocacionCampo> campos;
-    QRect inserto;             // the inset picture area (page 4), empty elsewhere
+    QRect inserto; // the inset picture area (page 4), empty elsewhere
 
     // Where a control sits, or an empty rectangle.
     QRect Rect(const QString &nombre) const;

@@ -72,15 +72,9 @@ const MovimientoServicios kMovimientos[] = {
 // Experience grid: columns 9 and 10 vanish, column 11 is 81, column 12 is column 11 + 3 and
 // column 13 column 11 + 13. Working table: column 3 vanishes, columns 4 to 7 take column 2's width.
 const AnchoServicios kAnchos[] = {
-    {"Sexperiencia", 9, 0, 0, 0},
-    {"Sexperiencia", 10, 0, 0, 0},
-    {"Sexperiencia", 11, 81, 0, 0},
-    {"Sexperiencia", 12, -1, 11, 3},
-    {"Sexperiencia", 13, -1, 11, 13},
-    {"Stexperiencia", 3, 0, 0, 0},
-    {"Stexperiencia", 4, -1, 2, 0},
-    {"Stexperiencia", 5, -1, 2, 0},
-    {"Stexperiencia", 6, -1, 2, 0},
+    {"Sexperiencia", 9, 0, 0, 0},    {"Sexperiencia", 10, 0, 0, 0},    {"Sexperiencia", 11, 81, 0, 0},
+    {"Sexperiencia", 12, -1, 11, 3}, {"Sexperiencia", 13, -1, 11, 13}, {"Stexperiencia", 3, 0, 0, 0},
+    {"Stexperiencia", 4, -1, 2, 0},  {"Stexperiencia", 5, -1, 2, 0},   {"Stexperiencia", 6, -1, 2, 0},
     {"Stexperiencia", 7, -1, 2, 0},
 };
 

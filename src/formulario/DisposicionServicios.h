@@ -10,7 +10,7 @@
 struct MovimientoServicios {
     const char *campo;
     bool ocultar;
-    int dx, dy, dw;    // move and change of width, in pixels
+    int dx, dy, dw; // move and change of width, in pixels
 };
 
 std::span<const MovimientoServicios> MovimientosServicios();
@@ -20,7 +20,7 @@ std::span<const MovimientoServicios> MovimientosServicios();
 struct AnchoServicios {
     const char *tabla;
     int columna;
-    int ancho;        // fixed width, or -1 for "width of column base plus extra"
+    int ancho; // fixed width, or -1 for "width of column base plus extra"
     int base;
     int extra;
 };

@@ -9,20 +9,20 @@
 #include <QString>
 
 struct ReglasEntrada {
-    int maximo = 0;          // 0: no limit
+    int maximo = 0; // 0: no limit
     bool mayusculas = false;
     bool digitos = false;
-    bool importe = false;     // digits, ',', '.', '-'
+    bool importe = false; // digits, ',', '.', '-'
     bool digitosPunto = false; // digits and at most one '.'
-    bool multilinea = false;  // line breaks allowed
+    bool multilinea = false; // line breaks allowed
 
     static ReglasEntrada De(const DefinicionCampo &definicion);
 };
 
 struct ResultadoEdicion {
     QString texto;
-    int cursor = 0;          // where the cursor goes: after what was inserted
-    bool cambiado = false;   // texto differs from the text the user produced
+    int cursor = 0; // where the cursor goes: after what was inserted
+    bool cambiado = false; // texto differs from the text the user produced
 };
 
 ResultadoEdicion AplicarEdicion(const QString &anterior, const QString &propuesto, const ReglasEntrada &reglas);

@@ -45,11 +45,8 @@ FormModel::FormModel(QObject *parent) : QObject(parent)
             break;
         case TipoCampo::Edicion:
         case TipoCampo::Memo:
-        case TipoCampo::Etiqueta:
-            c.texto = d.inicial;
-            break;
-        default:
-            break;
+        case TipoCampo::Etiqueta: c.texto = d.inicial; break;
+        default: break;
         }
         m_indices.insert(d.nombre, static_cast<int>(m_campos.size()));
         m_campos.push_back(std::move(c));
@@ -64,10 +61,7 @@ const EstadoCampo &FormModel::Campo(const QString &nombre) const
     return m_campos[static_cast<size_t>(*it)];
 }
 
-EstadoCampo &FormModel::Mutable(const QString &nombre)
-{
-    return const_cast<EstadoCampo &>(Campo(nombre));
-}
+EstadoCampo &FormModel::Mutable(const QString &nombre) { return const_cast<EstadoCampo &>(Campo(nombre)); }
 
 void FormModel::Notificar(const EstadoCampo &campo, Aspecto aspecto)
 {
@@ -273,7 +267,7 @@ void FormModel::EstablecerCeldas(const QString &nombre, const QList<QStringList>
         return;
     c.celdas = std::move(nuevas);
     {
-        LoteCambios lote(*this);  // one grid notification, and the current row after it
+        LoteCambios lote(*this); // one grid notification, and the current row after it
         Notificar(c, Aspecto::Celdas);
         if (c.filaActual >= c.celdas.size()) {
             c.filaActual = static_cast<int>(c.celdas.size()) - 1;

@@ -32,7 +32,7 @@ inline constexpr quint32 kColorDeshabilitado = 0xEFEFEF;
 inline constexpr quint32 kColorFoco = 0xFFD7D7;
 inline constexpr quint32 kColorFilaPar = 0xDDF9EE;
 inline constexpr quint32 kColorBlanco = 0xFFFFFF;
-inline constexpr quint32 kSinColor = 0xFFFFFFFFu;  // controls that take no field colour
+inline constexpr quint32 kSinColor = 0xFFFFFFFFu; // controls that take no field colour
 
 // Which rows of a grid changed (CambioFilas): `cuantas` rows from `desde` were changed in place,
 // inserted or removed; Todas: anything, the view redraws the whole grid (after a batch).
@@ -40,24 +40,35 @@ enum class CambioTabla { Modificadas, Insertadas, Eliminadas, Todas };
 
 // What changed in a notification.
 enum class Aspecto {
-    Texto, Marcado, Indice, Habilitado, Visible, SoloLectura, Color, Celdas, FilaActual, Posicion,
-    Limites, Geometria, Anchos,
+    Texto,
+    Marcado,
+    Indice,
+    Habilitado,
+    Visible,
+    SoloLectura,
+    Color,
+    Celdas,
+    FilaActual,
+    Posicion,
+    Limites,
+    Geometria,
+    Anchos,
 };
 
 struct EstadoCampo {
     const DefinicionCampo *definicion = nullptr;
-    QString texto;             // edit, memo, label text; list: text of the chosen item
+    QString texto; // edit, memo, label text; list: text of the chosen item
     bool marcado = false;
-    int indice = -1;           // list or radio group: chosen item, -1 none
+    int indice = -1; // list or radio group: chosen item, -1 none
     bool habilitado = true;
     bool visible = true;
     bool soloLectura = false;
     quint32 color = kSinColor;
     QList<QStringList> celdas; // grid: rows of cells; a grid always has at least one row
-    QList<int> anchos;         // grid: column widths
+    QList<int> anchos; // grid: column widths
     int filaActual = 0;
-    int posicion = 0, minimo = 0, maximo = 100;  // up-down
-    QRect geometria;           // where the view puts it on its page; empty when not placed
+    int posicion = 0, minimo = 0, maximo = 100; // up-down
+    QRect geometria; // where the view puts it on its page; empty when not placed
 };
 
 class FormModel : public QObject {
@@ -147,7 +158,7 @@ private:
     void CerrarLote();
 
     int m_lotes = 0;
-    QList<QPair<const EstadoCampo *, Aspecto>> m_pendientes;   // merged while a batch lives
+    QList<QPair<const EstadoCampo *, Aspecto>> m_pendientes; // merged while a batch lives
 
     std::vector<EstadoCampo> m_campos;
     QHash<QString, int> m_indices;

@@ -15,9 +15,7 @@ void HabilitarControl(FormModel &modelo, InterfazUsuario *interfaz, const QStrin
         if (foco && interfaz)
             interfaz->PedirFoco(nombre);
         break;
-    case TipoCampo::Boton:
-        modelo.EstablecerHabilitado(nombre, true);
-        break;
+    case TipoCampo::Boton: modelo.EstablecerHabilitado(nombre, true); break;
     case TipoCampo::Panel: {
         modelo.EstablecerHabilitado(nombre, true);
         const QStringList hijos = modelo.Hijos(nombre);
@@ -27,8 +25,7 @@ void HabilitarControl(FormModel &modelo, InterfazUsuario *interfaz, const QStrin
             HabilitarControl(modelo, interfaz, hijos[0], foco);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -46,9 +43,7 @@ void DeshabilitarControl(FormModel &modelo, const QString &nombre)
         modelo.EstablecerHabilitado(nombre, false);
         modelo.EstablecerColor(nombre, kColorDeshabilitado);
         break;
-    case TipoCampo::Boton:
-        modelo.EstablecerHabilitado(nombre, false);
-        break;
+    case TipoCampo::Boton: modelo.EstablecerHabilitado(nombre, false); break;
     case TipoCampo::Panel: {
         const QStringList hijos = modelo.Hijos(nombre);
         for (qsizetype i = hijos.size() - 1; i >= 0; --i)
@@ -56,7 +51,6 @@ void DeshabilitarControl(FormModel &modelo, const QString &nombre)
         modelo.EstablecerHabilitado(nombre, false);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }

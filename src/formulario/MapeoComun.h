@@ -11,11 +11,11 @@ namespace mapeo {
 
 // How a value goes between a control and an element.
 enum class Clase {
-    Texto,    // unchanged both ways
-    Fecha,    // "dd/mm/yyyy" <-> "yyyy-mm-dd"
-    Importe,  // 1.234,5 <-> 1234.5
-    Marca,    // check box <-> "S"/"N"
-    Memo,     // several lines
+    Texto, // unchanged both ways
+    Fecha, // "dd/mm/yyyy" <-> "yyyy-mm-dd"
+    Importe, // 1.234,5 <-> 1234.5
+    Marca, // check box <-> "S"/"N"
+    Memo, // several lines
 };
 
 // A scalar of soli held by one control with a plain rule both ways.
@@ -23,7 +23,7 @@ struct Escalar {
     const char *elemento;
     const char *control;
     Clase clase;
-    bool soloEmpresa = false;  // written and read only for a company (ab = 1)
+    bool soloEmpresa = false; // written and read only for a company (ab = 1)
 };
 const std::vector<Escalar> &Escalares();
 const Escalar *BuscarEscalar(const QString &elemento);
@@ -35,16 +35,16 @@ struct Columna {
     Clase clase;
 };
 enum class FilaUsada {
-    PrimeraColumna,   // column 0 filled
-    AlgunaColumna,    // any mapped column filled
-    AlgunaCelda,      // any cell of the row filled (annex arrays)
+    PrimeraColumna, // column 0 filled
+    AlgunaColumna, // any mapped column filled
+    AlgunaCelda, // any cell of the row filled (annex arrays)
 };
 struct Tabla {
     const char *seccion;
     const char *tabla;
     FilaUsada usada;
     std::vector<Columna> columnas;
-    const char *contador = nullptr;  // count box that shows the number of rows read
+    const char *contador = nullptr; // count box that shows the number of rows read
 };
 const std::vector<Tabla> &Tablas();
 

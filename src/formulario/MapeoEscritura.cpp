@@ -4,10 +4,10 @@
 
 #include "common/Error.h"
 #include "common/IniCifrado.h"
+#include "formulario/FormModel.h"
 #include "validadores/ErrorConversion.h"
 #include "validadores/Fechas.h"
 #include "validadores/Numeros.h"
-#include "formulario/FormModel.h"
 
 #include <QHash>
 
@@ -65,19 +65,16 @@ private:
         } catch (const ErrorConversion &) {
             const DefinicionCampo *d = BuscarDefinicion(campo);
             const QString donde = d && !d->rotulo.isEmpty() ? d->rotulo : campo;
-            throw ErrorVelmoran(QStringLiteral("La fecha «%1» de «%2» no es válida. Corríjala antes de guardar.")
-                                    .arg(texto, donde));
+            throw ErrorVelmoran(
+                QStringLiteral("La fecha «%1» de «%2» no es válida. Corríjala antes de guardar.").arg(texto, donde));
         }
     }
     QString Valor(const QString &texto, Clase clase, const QString &campo) const
     {
         switch (clase) {
-        case Clase::Fecha:
-            return Fecha(texto, campo);
-        case Clase::Importe:
-            return Imp(texto);
-        default:
-            return texto;
+        case Clase::Fecha: return Fecha(texto, campo);
+        case Clase::Importe: return Imp(texto);
+        default: return texto;
         }
     }
     QString Celda(const char *tabla, int columna, int fila) const
@@ -92,8 +89,9 @@ private:
         v.insert(QStringLiteral("codsoli"), QString());
         v.insert(QStringLiteral("ab"), QString::number(m.Indice(QStringLiteral("AB"))));
         v.insert(QStringLiteral("fax"), Txt(QStringLiteral("Efax")));
-        v.insert(QStringLiteral("inicio"), empresa ? Fecha(Txt(QStringLiteral("Efechaini")), QStringLiteral("Efechaini"))
-                                                   : Fecha(Txt(QStringLiteral("Einicio")), QStringLiteral("Einicio")));
+        v.insert(QStringLiteral("inicio"),
+                 empresa ? Fecha(Txt(QStringLiteral("Efechaini")), QStringLiteral("Efechaini"))
+                         : Fecha(Txt(QStringLiteral("Einicio")), QStringLiteral("Einicio")));
         v.insert(QStringLiteral("via"), Txt(QStringLiteral("Ctvia")));
         for (const Escalar &e : mapeo::Escalares()) {
             if (e.soloEmpresa && !empresa)
@@ -151,9 +149,10 @@ private:
                 const QString grupo = m.Celda(tabla, 0, fila);
                 if (grupo.isEmpty())
                     return;
-                LlenarFila(seccion.Add(), {{QStringLiteral("tipo"), tipo},
-                                           {QStringLiteral("codgrupo"), grupo},
-                                           {QStringLiteral("codsubgr"), m.Celda(tabla, 1, fila)}});
+                LlenarFila(seccion.Add(),
+                           {{QStringLiteral("tipo"), tipo},
+                            {QStringLiteral("codgrupo"), grupo},
+                            {QStringLiteral("codsubgr"), m.Celda(tabla, 1, fila)}});
             }
     }
 
@@ -161,8 +160,7 @@ private:
     {
         const QString tabla = QLatin1String(t.tabla);
         switch (t.usada) {
-        case FilaUsada::PrimeraColumna:
-            return !m.Celda(tabla, 0, fila).isEmpty();
+        case FilaUsada::PrimeraColumna: return !m.Celda(tabla, 0, fila).isEmpty();
         case FilaUsada::AlgunaColumna:
             for (const Columna &c : t.columnas)
                 if (!m.Celda(tabla, c.columna, fila).isEmpty())
@@ -204,9 +202,10 @@ private:
             if (!m.Marcado(FormModel::Nombre(QStringLiteral("Calta"), n)))
                 continue;
             const QString fecha = FormModel::Nombre(QStringLiteral("Efalta"), n);
-            LlenarFila(seccion.Add(), {{QStringLiteral("epigrafe"), Txt("Eepigrafe", n)},
-                                       {QStringLiteral("fecha"), Fecha(Txt(fecha), fecha)},
-                                       {QStringLiteral("descripcion"), Txt("Edescripcion", n)}});
+            LlenarFila(seccion.Add(),
+                       {{QStringLiteral("epigrafe"), Txt("Eepigrafe", n)},
+                        {QStringLiteral("fecha"), Fecha(Txt(fecha), fecha)},
+                        {QStringLiteral("descripcion"), Txt("Edescripcion", n)}});
         }
     }
 
@@ -220,9 +219,10 @@ private:
             const QString cuenta = Txt("Encc", n);
             if (cuenta.isEmpty() && Txt(del).isEmpty() && Txt(al).isEmpty())
                 continue;
-            LlenarFila(seccion.Add(), {{QStringLiteral("numcta"), cuenta},
-                                       {QStringLiteral("del"), Fecha(Txt(del), del)},
-                                       {QStringLiteral("al"), Fecha(Txt(al), al)}});
+            LlenarFila(seccion.Add(),
+                       {{QStringLiteral("numcta"), cuenta},
+                        {QStringLiteral("del"), Fecha(Txt(del), del)},
+                        {QStringLiteral("al"), Fecha(Txt(al), al)}});
         }
     }
 
@@ -236,12 +236,18 @@ private:
     void Finanzas(TXMLFinanzasType seccion) const
     {
         static const char *const kCampos[][2] = {
-            {"capsus", "Ecapsus"},           {"primemi", "Eprimemi"},
-            {"resre", "Eresre"},             {"res", "Eres"},
-            {"reejer", "Ereejer"},           {"pergan", "Epergan"},
-            {"divacuen", "Edivacuen"},       {"accprop", "Eaccprop"},
-            {"otrosinstrumentos", "Eotrosinstrumentos"}, {"fondospropios", "Efondospropios"},
-            {"ajustescambio", "Eajustescambio"}, {"subvenciones", "Esubvenciones"},
+            {"capsus", "Ecapsus"},
+            {"primemi", "Eprimemi"},
+            {"resre", "Eresre"},
+            {"res", "Eres"},
+            {"reejer", "Ereejer"},
+            {"pergan", "Epergan"},
+            {"divacuen", "Edivacuen"},
+            {"accprop", "Eaccprop"},
+            {"otrosinstrumentos", "Eotrosinstrumentos"},
+            {"fondospropios", "Efondospropios"},
+            {"ajustescambio", "Eajustescambio"},
+            {"subvenciones", "Esubvenciones"},
         };
         for (int n = 1; n <= 3; ++n) {
             const QString ano = Txt("E3aano", n);
@@ -260,10 +266,11 @@ private:
             const QString ano = Txt("E3bano", n);
             if (ano.isEmpty())
                 continue;
-            LlenarFila(seccion.Add(), {{QStringLiteral("ano"), ano},
-                                       {QStringLiteral("coddivisa"), kUno},
-                                       {QStringLiteral("ingresos"), Imp(Txt("Eingresos", n))},
-                                       {QStringLiteral("obrassub"), Imp(Txt("Eobrassub", n))}});
+            LlenarFila(seccion.Add(),
+                       {{QStringLiteral("ano"), ano},
+                        {QStringLiteral("coddivisa"), kUno},
+                        {QStringLiteral("ingresos"), Imp(Txt("Eingresos", n))},
+                        {QStringLiteral("obrassub"), Imp(Txt("Eobrassub", n))}});
         }
     }
 
@@ -272,9 +279,10 @@ private:
         static const char *const kEscalera[][2] = {{"1", "0"}, {"1", "5"}, {"1", "15"}, {"2", "0"}, {"2", "10"}};
         const int filas = obras ? 5 : 3;
         for (int n = 1; n <= filas; ++n)
-            LlenarFila(seccion.Add(), {{QStringLiteral("trabaj"), Txt("Enumtratc", n)},
-                                       {QStringLiteral("grupo"), QLatin1String(kEscalera[n - 1][0])},
-                                       {QStringLiteral("exper"), QLatin1String(kEscalera[n - 1][1])}});
+            LlenarFila(seccion.Add(),
+                       {{QStringLiteral("trabaj"), Txt("Enumtratc", n)},
+                        {QStringLiteral("grupo"), QLatin1String(kEscalera[n - 1][0])},
+                        {QStringLiteral("exper"), QLatin1String(kEscalera[n - 1][1])}});
     }
 
     void Personal(TXMLPersonalType p) const
@@ -303,13 +311,14 @@ private:
                 subtipo = c->subtipo;
                 modelo = maquinas.value(c->tipo, c->subtipo).isEmpty() ? c->resto : QString();
             }
-            LlenarFila(seccion.Add(), {{QStringLiteral("codstmaq"), tipo},
-                                       {QStringLiteral("codtimaq"), subtipo},
-                                       {QStringLiteral("modelo"), modelo},
-                                       {QStringLiteral("unidades"), m.Celda(tabla, 1, f)},
-                                       {QStringLiteral("adquisicion"), Imp(m.Celda(tabla, 2, f))},
-                                       {QStringLiteral("actual"), Imp(m.Celda(tabla, 3, f))},
-                                       {QStringLiteral("coddivisa"), kUno}});
+            LlenarFila(seccion.Add(),
+                       {{QStringLiteral("codstmaq"), tipo},
+                        {QStringLiteral("codtimaq"), subtipo},
+                        {QStringLiteral("modelo"), modelo},
+                        {QStringLiteral("unidades"), m.Celda(tabla, 1, f)},
+                        {QStringLiteral("adquisicion"), Imp(m.Celda(tabla, 2, f))},
+                        {QStringLiteral("actual"), Imp(m.Celda(tabla, 3, f))},
+                        {QStringLiteral("coddivisa"), kUno}});
         }
     }
 
@@ -323,18 +332,20 @@ private:
             if (ano.isEmpty())
                 continue;
             TXMLReg_malquilerType fila = seccion.Add();
-            LlenarFila(fila, {{QStringLiteral("ano"), ano},
-                              {QStringLiteral("alquiler"), Imp(Txt("Ealquiler", n))},
-                              {QStringLiteral("coddivisa"), kUno}});
+            LlenarFila(fila,
+                       {{QStringLiteral("ano"), ano},
+                        {QStringLiteral("alquiler"), Imp(Txt("Ealquiler", n))},
+                        {QStringLiteral("coddivisa"), kUno}});
             TXMLLmalquilerType detalle = fila.Get_lmalquiler();
             for (int f = 0; f < filas; ++f) {
                 if (m.Celda(tabla, 0, f) != ano)
                     continue;
-                LlenarFila(detalle.Add(), {{QStringLiteral("empresa"), m.Celda(tabla, 1, f)},
-                                           {QStringLiteral("importe"), Imp(m.Celda(tabla, 2, f))},
-                                           {QStringLiteral("coddivisa"), fila.Get_coddivisa()},
-                                           {QStringLiteral("tipo"), m.Celda(tabla, 3, f)},
-                                           {QStringLiteral("unidades"), m.Celda(tabla, 4, f)}});
+                LlenarFila(detalle.Add(),
+                           {{QStringLiteral("empresa"), m.Celda(tabla, 1, f)},
+                            {QStringLiteral("importe"), Imp(m.Celda(tabla, 2, f))},
+                            {QStringLiteral("coddivisa"), fila.Get_coddivisa()},
+                            {QStringLiteral("tipo"), m.Celda(tabla, 3, f)},
+                            {QStringLiteral("unidades"), m.Celda(tabla, 4, f)}});
             }
         }
     }
@@ -349,26 +360,28 @@ private:
             if (m.Celda(tabla, 0, f).isEmpty())
                 continue;
             TXMLReg_experienciaType fila = seccion.Add();
-            LlenarFila(fila, {{QStringLiteral("tipo"), tipo},
-                              {QStringLiteral("codgrupo"), m.Celda(tabla, 1, f)},
-                              {QStringLiteral("codsubgr"), m.Celda(tabla, 2, f)},
-                              {QStringLiteral("obras"), m.Celda(tabla, 3, f)},
-                              {QStringLiteral("entidad"), m.Celda(tabla, 4, f)},
-                              {QStringLiteral("importe"), Imp(m.Celda(tabla, 5, f))},
-                              {QStringLiteral("coddivisa"), kUno},
-                              {QStringLiteral("cert"), m.Celda(tabla, 0, f)},
-                              {QStringLiteral("imp_trabajos"), m.Celda(tabla, 6, f)},
-                              {QStringLiteral("dur_trabajos"), m.Celda(tabla, 7, f)},
-                              {QStringLiteral("imp_anual"), m.Celda(tabla, 8, f)}});
+            LlenarFila(fila,
+                       {{QStringLiteral("tipo"), tipo},
+                        {QStringLiteral("codgrupo"), m.Celda(tabla, 1, f)},
+                        {QStringLiteral("codsubgr"), m.Celda(tabla, 2, f)},
+                        {QStringLiteral("obras"), m.Celda(tabla, 3, f)},
+                        {QStringLiteral("entidad"), m.Celda(tabla, 4, f)},
+                        {QStringLiteral("importe"), Imp(m.Celda(tabla, 5, f))},
+                        {QStringLiteral("coddivisa"), kUno},
+                        {QStringLiteral("cert"), m.Celda(tabla, 0, f)},
+                        {QStringLiteral("imp_trabajos"), m.Celda(tabla, 6, f)},
+                        {QStringLiteral("dur_trabajos"), m.Celda(tabla, 7, f)},
+                        {QStringLiteral("imp_anual"), m.Celda(tabla, 8, f)}});
             TXMLLexperienciaType anyos = fila.Get_lexperiencia();
             for (int n = r.primera; n <= r.ultima; ++n) {
                 const QString ano = Txt("E6aano", n);
                 if (ano.isEmpty())
                     continue;
-                LlenarFila(anyos.Add(), {{QStringLiteral("codlexp"), QString::number(n)},
-                                         {QStringLiteral("ano"), ano},
-                                         {QStringLiteral("importe"), Imp(m.Celda(tabla, 8 + n, f))},
-                                         {QStringLiteral("coddivisa"), kUno}});
+                LlenarFila(anyos.Add(),
+                           {{QStringLiteral("codlexp"), QString::number(n)},
+                            {QStringLiteral("ano"), ano},
+                            {QStringLiteral("importe"), Imp(m.Celda(tabla, 8 + n, f))},
+                            {QStringLiteral("coddivisa"), kUno}});
             }
         }
     }
@@ -382,18 +395,20 @@ private:
             if (m.Celda(tabla, 0, f).isEmpty())
                 continue;
             TXMLReg_experiencia_BType fila = seccion.Add();
-            LlenarFila(fila, {{QStringLiteral("codgrupo"), m.Celda(tabla, 0, f)},
-                              {QStringLiteral("codsubgr"), m.Celda(tabla, 1, f)},
-                              {QStringLiteral("max_anual"), m.Celda(tabla, 7, f)}});
+            LlenarFila(fila,
+                       {{QStringLiteral("codgrupo"), m.Celda(tabla, 0, f)},
+                        {QStringLiteral("codsubgr"), m.Celda(tabla, 1, f)},
+                        {QStringLiteral("max_anual"), m.Celda(tabla, 7, f)}});
             TXMLLexperiencia_BType anyos = fila.Get_lexperiencia_B();
             for (int n = r.primera; n <= r.ultima; ++n) {
                 const QString ano = Txt("E6aano", n);
                 if (ano.isEmpty())
                     continue;
-                LlenarFila(anyos.Add(), {{QStringLiteral("ano"), ano},
-                                         {QStringLiteral("importe"), Imp(m.Celda(tabla, n + 1, f))},
-                                         {QStringLiteral("cert_implicados"), m.Celda(tabla, n + 7, f)},
-                                         {QStringLiteral("max_ponderado"), m.Celda(tabla, n + 12, f)}});
+                LlenarFila(anyos.Add(),
+                           {{QStringLiteral("ano"), ano},
+                            {QStringLiteral("importe"), Imp(m.Celda(tabla, n + 1, f))},
+                            {QStringLiteral("cert_implicados"), m.Celda(tabla, n + 7, f)},
+                            {QStringLiteral("max_ponderado"), m.Celda(tabla, n + 12, f)}});
             }
         }
     }
@@ -405,13 +420,14 @@ private:
             const QString ano = Txt("E6bano", n);
             if (ano.isEmpty())
                 continue;
-            LlenarFila(seccion.Add(), {{QStringLiteral("ano"), ano},
-                                       {QStringLiteral("admon"), Imp(Txt("Eadmon", n))},
-                                       {QStringLiteral("particular"), Imp(Txt("Eparticular", n))},
-                                       {QStringLiteral("total"), Imp(Txt("Etotal", n))},
-                                       {QStringLiteral("addivisa"), kUno},
-                                       {QStringLiteral("padivisa"), kUno},
-                                       {QStringLiteral("todivisa"), kUno}});
+            LlenarFila(seccion.Add(),
+                       {{QStringLiteral("ano"), ano},
+                        {QStringLiteral("admon"), Imp(Txt("Eadmon", n))},
+                        {QStringLiteral("particular"), Imp(Txt("Eparticular", n))},
+                        {QStringLiteral("total"), Imp(Txt("Etotal", n))},
+                        {QStringLiteral("addivisa"), kUno},
+                        {QStringLiteral("padivisa"), kUno},
+                        {QStringLiteral("todivisa"), kUno}});
         }
     }
 

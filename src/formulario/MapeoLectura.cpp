@@ -4,9 +4,9 @@
 
 #include "common/Error.h"
 #include "common/IniCifrado.h"
+#include "formulario/FormModel.h"
 #include "validadores/Fechas.h"
 #include "validadores/Numeros.h"
-#include "formulario/FormModel.h"
 
 #include <tuple>
 
@@ -16,17 +16,79 @@ namespace {
 
 // Scalars in the order the load sets them; names starting with '#' are steps without an element.
 const char *const kOrdenLectura[] = {
-    "codtipo", "nombre", "domicilio", "cp", "poblacion", "telf", "movil", "#fax", "correoe", "ab",
-    "nif", "ncomercial", "inicio", "via", "pais", "#empresa", "prvez", "jsca", "age", "aca",
-    "indicual", "provincia", "repnom", "repnif", "repcal", "clasif", "firma", "lugar", "fecha", "dni",
-    "cescritura", "art20", "fart20", "ley53", "crecip", "represen", "apoder", "canuales", "cseguro",
-    "certif", "faeat", "fss", "fconshda", "fccaa", "autorizajunta", "autorizajunta1",
-    "autorizajunta2", "autorizajunta3", "cuan1", "is1", "ip1", "ip2", "ip3", "rnominal", "buenaej",
-    "dnis", "opter", "declar", "autoriz", "cert2", "otrosdoc", "rindustrial", "hojas", "ahojas",
-    "mhojas", "objsocial", "origen", "codorg", "importecobertura", "obs",
+    "codtipo",
+    "nombre",
+    "domicilio",
+    "cp",
+    "poblacion",
+    "telf",
+    "movil",
+    "#fax",
+    "correoe",
+    "ab",
+    "nif",
+    "ncomercial",
+    "inicio",
+    "via",
+    "pais",
+    "#empresa",
+    "prvez",
+    "jsca",
+    "age",
+    "aca",
+    "indicual",
+    "provincia",
+    "repnom",
+    "repnif",
+    "repcal",
+    "clasif",
+    "firma",
+    "lugar",
+    "fecha",
+    "dni",
+    "cescritura",
+    "art20",
+    "fart20",
+    "ley53",
+    "crecip",
+    "represen",
+    "apoder",
+    "canuales",
+    "cseguro",
+    "certif",
+    "faeat",
+    "fss",
+    "fconshda",
+    "fccaa",
+    "autorizajunta",
+    "autorizajunta1",
+    "autorizajunta2",
+    "autorizajunta3",
+    "cuan1",
+    "is1",
+    "ip1",
+    "ip2",
+    "ip3",
+    "rnominal",
+    "buenaej",
+    "dnis",
+    "opter",
+    "declar",
+    "autoriz",
+    "cert2",
+    "otrosdoc",
+    "rindustrial",
+    "hojas",
+    "ahojas",
+    "mhojas",
+    "objsocial",
+    "origen",
+    "codorg",
+    "importecobertura",
+    "obs",
 };
-const char *const kEmpresa[] = {"registro", "regpob", "tomo", "sec", "libro", "hoja", "folio",
-                                "inscripcion", "csocial", "reservas"};
+const char *const kEmpresa[]
+    = {"registro", "regpob", "tomo", "sec", "libro", "hoja", "folio", "inscripcion", "csocial", "reservas"};
 
 bool EsObras(const TXMLSoliType &soli) { return soli.Get_codtipo() == QLatin1String("O"); }
 
@@ -99,7 +161,10 @@ private:
         m.EstablecerTexto(campo, valor);
         Avisar(campo);
     }
-    void Texto(const char *prefijo, int n, const QString &valor) { Texto(FormModel::Nombre(QLatin1String(prefijo), n), valor); }
+    void Texto(const char *prefijo, int n, const QString &valor)
+    {
+        Texto(FormModel::Nombre(QLatin1String(prefijo), n), valor);
+    }
     void Marca(const QString &campo, bool valor)
     {
         if (m.Marcado(campo) == valor)
@@ -124,18 +189,15 @@ private:
     static QString Valor(const QString &texto, Clase clase)
     {
         switch (clase) {
-        case Clase::Fecha:
-            return FechaXMLAFormulario(texto);
-        case Clase::Importe:
-            return DecimalXMLAFormulario(texto);
+        case Clase::Fecha: return FechaXMLAFormulario(texto);
+        case Clase::Importe: return DecimalXMLAFormulario(texto);
         case Clase::Memo: {
             QString t = texto;
             t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             return t;
         }
-        default:
-            return texto;
+        default: return texto;
         }
     }
 
@@ -174,12 +236,13 @@ private:
                 Simple(*BuscarEscalar(QLatin1String(e)));
         } else if (paso == QLatin1String("prvez") || paso == QLatin1String("jsca") || paso == QLatin1String("age")
                    || paso == QLatin1String("aca")) {
-            static const QStringList kPreguntas{QStringLiteral("prvez"), QStringLiteral("jsca"),
-                                                QStringLiteral("age"), QStringLiteral("aca")};
+            static const QStringList kPreguntas{QStringLiteral("prvez"), QStringLiteral("jsca"), QStringLiteral("age"),
+                                                QStringLiteral("aca")};
             const QString valor = soli.TextoDe(paso);
             if (valor.isEmpty())
                 return;
-            const QString si = FormModel::Nombre(QStringLiteral("Csoli"), static_cast<int>(kPreguntas.indexOf(paso)) + 1);
+            const QString si
+                = FormModel::Nombre(QStringLiteral("Csoli"), static_cast<int>(kPreguntas.indexOf(paso)) + 1);
             Marca(si, valor == QLatin1String("S"));
             // The No box too, so an answer "No" is kept whatever rules tie the boxes.
             Marca(si + QLatin1Char('N'), !m.Marcado(si));
@@ -267,8 +330,9 @@ private:
         PrepararTabla(tabla, n);
         for (int f = 0; f < n; ++f)
             for (const Columna &c : t->columnas)
-                m.EstablecerCelda(tabla, c.columna, f,
-                                  Valor(filas[static_cast<size_t>(f)].TextoDe(QString::fromLatin1(c.elemento)), c.clase));
+                m.EstablecerCelda(
+                    tabla, c.columna, f,
+                    Valor(filas[static_cast<size_t>(f)].TextoDe(QString::fromLatin1(c.elemento)), c.clase));
         CerrarTabla(tabla, n);
         if (t->contador)
             Texto(QLatin1String(t->contador), QString::number(n));
@@ -301,7 +365,8 @@ private:
             const int n = static_cast<int>(i) + 1;
             Texto("Encc", n, filas[i].Get_numcta());
             Texto("Efinf", n, FechaXMLAFormulario(filas[i].Get_del()));
-            Texto(FormModel::Nombre(QStringLiteral("Efinf"), n) + QStringLiteral("fin"), FechaXMLAFormulario(filas[i].Get_al()));
+            Texto(FormModel::Nombre(QStringLiteral("Efinf"), n) + QStringLiteral("fin"),
+                  FechaXMLAFormulario(filas[i].Get_al()));
         }
     }
 
@@ -317,12 +382,18 @@ private:
     void Finanzas()
     {
         static const char *const kCampos[][2] = {
-            {"capsus", "Ecapsus"},           {"primemi", "Eprimemi"},
-            {"resre", "Eresre"},             {"res", "Eres"},
-            {"reejer", "Ereejer"},           {"pergan", "Epergan"},
-            {"divacuen", "Edivacuen"},       {"accprop", "Eaccprop"},
-            {"otrosinstrumentos", "Eotrosinstrumentos"}, {"fondospropios", "Efondospropios"},
-            {"ajustescambio", "Eajustescambio"}, {"subvenciones", "Esubvenciones"},
+            {"capsus", "Ecapsus"},
+            {"primemi", "Eprimemi"},
+            {"resre", "Eresre"},
+            {"res", "Eres"},
+            {"reejer", "Ereejer"},
+            {"pergan", "Epergan"},
+            {"divacuen", "Edivacuen"},
+            {"accprop", "Eaccprop"},
+            {"otrosinstrumentos", "Eotrosinstrumentos"},
+            {"fondospropios", "Efondospropios"},
+            {"ajustescambio", "Eajustescambio"},
+            {"subvenciones", "Esubvenciones"},
         };
         const auto filas = soli.Get_finanzas().Filas();
         const std::vector<int> ranuras = RanurasPorAnyo(Anyos(filas), {1, 3});
@@ -361,7 +432,8 @@ private:
                 // A code the catalogue does not hold keeps the stored text after the codes, so the
                 // next save writes the row back unchanged.
                 const QString texto = maquinas.value(tipo, subtipo);
-                descripcion = tipo + QLatin1Char('.') + subtipo + QLatin1Char('.') + (texto.isEmpty() ? descripcion : texto);
+                descripcion
+                    = tipo + QLatin1Char('.') + subtipo + QLatin1Char('.') + (texto.isEmpty() ? descripcion : texto);
             }
             const QString unidades = fila.Get_unidades();
             m.EstablecerCelda(tabla, 0, f, descripcion);
@@ -538,7 +610,8 @@ InterruptoresVersion InterruptoresDeVersion(const QString &versionform)
     };
     const std::optional<int> mes = Digitos(3, 2), anyo = Digitos(6, 4);
     if (!mes || !anyo)
-        throw ErrorVelmoran(QStringLiteral("La versión del formulario del fichero («%1») no es válida.").arg(versionform));
+        throw ErrorVelmoran(
+            QStringLiteral("La versión del formulario del fichero («%1») no es válida.").arg(versionform));
     InterruptoresVersion v;
     v.anyo = *anyo;
     v.mes = *mes;
@@ -557,7 +630,8 @@ void ComprobarSolicitudParaFormulario(const TXMLSolicitudType &solicitud)
     const InterruptoresVersion v = InterruptoresDeVersion(solicitud.Get_version().Get_versionform());
     const TXMLSoliType soli = solicitud.Get_soli();
     if (!soli.Es_ab_valido() || (soli.Get_ab() != 0 && soli.Get_ab() != 1))
-        throw ErrorVelmoran(QStringLiteral("El tipo de empresa del fichero («%1») no es válido.").arg(soli.TextoDe(u"ab")));
+        throw ErrorVelmoran(
+            QStringLiteral("El tipo de empresa del fichero («%1») no es válido.").arg(soli.TextoDe(u"ab")));
     const QString codorg = soli.Get_codorg();
     if (!codorg.isEmpty() && (!Entero(codorg) || *Entero(codorg) < 0 || *Entero(codorg) > 5))
         throw ErrorVelmoran(QStringLiteral("El órgano de administración del fichero («%1») no es válido.").arg(codorg));
@@ -578,9 +652,10 @@ void ComprobarSolicitudParaFormulario(const TXMLSolicitudType &solicitud)
         for (const char *campo : {"unidades", "adquisicion", "actual"}) {
             const QString valor = maquina.TextoDe(QString::fromLatin1(campo));
             if (!valor.isEmpty() && !Entero(valor))
-                throw ErrorVelmoran(QStringLiteral("La máquina %1 del fichero tiene en «%2» un valor que no es un número entero: «%3».")
-                                        .arg(fila)
-                                        .arg(QLatin1String(campo), valor));
+                throw ErrorVelmoran(
+                    QStringLiteral("La máquina %1 del fichero tiene en «%2» un valor que no es un número entero: «%3».")
+                        .arg(fila)
+                        .arg(QLatin1String(campo), valor));
         }
     }
 }
@@ -605,13 +680,13 @@ void SolicitudAFormulario(const TXMLSolicitudType &solicitud, FormModel &modelo,
 
 QStringList CamposDelMapeo()
 {
-    QStringList campos{QStringLiteral("AB"), QStringLiteral("Efax"), QStringLiteral("Einicio"),
-                       QStringLiteral("Efechaini"), QStringLiteral("Ctvia"), QStringLiteral("Cclasi"),
-                       QStringLiteral("Ccanuales"), QStringLiteral("Ccanuales2"), QStringLiteral("Cautorizajunta"),
-                       QStringLiteral("Rorgano"), QStringLiteral("Eotroorg"), QStringLiteral("Calta"),
-                       QStringLiteral("Cccotizacion"), QStringLiteral("PBEdit1"), QStringLiteral("Eencargados"),
-                       QStringLiteral("Eobreros"), QStringLiteral("totpersact"), QStringLiteral("Enotecnicos"),
-                       QStringLiteral("Smaquinaria"), QStringLiteral("Smateriales"), QStringLiteral("Sexperiencia"),
+    QStringList campos{QStringLiteral("AB"),           QStringLiteral("Efax"),        QStringLiteral("Einicio"),
+                       QStringLiteral("Efechaini"),    QStringLiteral("Ctvia"),       QStringLiteral("Cclasi"),
+                       QStringLiteral("Ccanuales"),    QStringLiteral("Ccanuales2"),  QStringLiteral("Cautorizajunta"),
+                       QStringLiteral("Rorgano"),      QStringLiteral("Eotroorg"),    QStringLiteral("Calta"),
+                       QStringLiteral("Cccotizacion"), QStringLiteral("PBEdit1"),     QStringLiteral("Eencargados"),
+                       QStringLiteral("Eobreros"),     QStringLiteral("totpersact"),  QStringLiteral("Enotecnicos"),
+                       QStringLiteral("Smaquinaria"),  QStringLiteral("Smateriales"), QStringLiteral("Sexperiencia"),
                        QStringLiteral("Stexperiencia")};
     for (const Escalar &e : Escalares())
         campos.append(QLatin1String(e.control));
@@ -627,13 +702,13 @@ QStringList CamposDelMapeo()
     Serie("Ecuan", 1, 4);
     Serie("organo", 1, 5);
     Serie("Sgrupos", 1, 6);
-    for (const char *p : {"Calta", "Eepigrafe", "Efalta", "Edescripcion", "Encc", "Efinf", "Enumtratc",
-                          "E5bano", "Ealquiler", "E6aano", "E6bano", "Eadmon", "Eparticular", "Etotal"})
+    for (const char *p : {"Calta", "Eepigrafe", "Efalta", "Edescripcion", "Encc", "Efinf", "Enumtratc", "E5bano",
+                          "Ealquiler", "E6aano", "E6bano", "Eadmon", "Eparticular", "Etotal"})
         Serie(p, 1, 5);
     Serie("Efinf", 1, 5, "fin");
-    for (const char *p : {"E3aano", "E3bano", "Eingresos", "Eobrassub", "Ecapsus", "Eprimemi", "Eresre", "Eres",
-                          "Ereejer", "Epergan", "Edivacuen", "Eaccprop", "Eotrosinstrumentos", "Efondospropios",
-                          "Eajustescambio", "Esubvenciones"})
+    for (const char *p :
+         {"E3aano", "E3bano", "Eingresos", "Eobrassub", "Ecapsus", "Eprimemi", "Eresre", "Eres", "Ereejer", "Epergan",
+          "Edivacuen", "Eaccprop", "Eotrosinstrumentos", "Efondospropios", "Eajustescambio", "Esubvenciones"})
         Serie(p, 1, 3);
     return campos;
 }

@@ -23,10 +23,10 @@ class LectorIni;
 // What the form version of a document read switches on.
 struct InterruptoresVersion {
     int anyo = 0, mes = 0;
-    bool epigrafeEnDescripcion = false;    // activity-tax epigraph read into the description
-    bool experienciaAntigua = false;       // old year layout of the experience rows
+    bool epigrafeEnDescripcion = false; // activity-tax epigraph read into the description
+    bool experienciaAntigua = false; // old year layout of the experience rows
     bool autorizacionesInvertidas = false; // the four authorisation flags read inverted
-    bool finanzasAntiguas = false;         // form dated before 18 November 2009
+    bool finanzasAntiguas = false; // form dated before 18 November 2009
 };
 // Raises ErrorVelmoran when the month (characters 4-5) or the year (characters 7-10) of the
 // version text are not digits.
@@ -50,8 +50,7 @@ public:
 
 // Fills `solicitud` (normally new and empty) from the model. Raises ErrorVelmoran, naming the
 // field, when a date field holds a text that is not a date; the document is then incomplete.
-void FormularioASolicitud(const FormModel &modelo, TXMLSolicitudType &solicitud,
-                          const LectorIni *maquinas = nullptr);
+void FormularioASolicitud(const FormModel &modelo, TXMLSolicitudType &solicitud, const LectorIni *maquinas = nullptr);
 
 // Raises ErrorVelmoran with the reason when `solicitud` cannot be loaded into a model of the
 // kind it states; reads the document only.
@@ -59,8 +58,8 @@ void ComprobarSolicitudParaFormulario(const TXMLSolicitudType &solicitud);
 
 // Checks the document (ComprobarSolicitudParaFormulario), then fills the model from it and runs
 // AjustarTrasCarga. Nothing in the model changes when the check fails.
-void SolicitudAFormulario(const TXMLSolicitudType &solicitud, FormModel &modelo,
-                          ReglasCarga *reglas = nullptr, const LectorIni *maquinas = nullptr);
+void SolicitudAFormulario(const TXMLSolicitudType &solicitud, FormModel &modelo, ReglasCarga *reglas = nullptr,
+                          const LectorIni *maquinas = nullptr);
 
 // Every control the mapping reads or writes, for checks against the field catalogue.
 QStringList CamposDelMapeo();

@@ -4,13 +4,10 @@
 
 namespace {
 
-constexpr qsizetype kMaxCabecera = 64 * 1024;  // status line and headers together
-constexpr qsizetype kMaxLinea = 8 * 1024;      // a chunk size or trailer line
+constexpr qsizetype kMaxCabecera = 64 * 1024; // status line and headers together
+constexpr qsizetype kMaxLinea = 8 * 1024; // a chunk size or trailer line
 
-[[noreturn]] void NoValida()
-{
-    throw ErrorVelmoran(QStringLiteral("La respuesta del servidor no es válida."));
-}
+[[noreturn]] void NoValida() { throw ErrorVelmoran(QStringLiteral("La respuesta del servidor no es válida.")); }
 
 bool SoloDigitos(const QByteArray &texto)
 {
@@ -24,7 +21,7 @@ bool SoloDigitos(const QByteArray &texto)
 
 } // namespace
 
-LectorRespuestaHttp::LectorRespuestaHttp(bool aConnect) : m_aConnect(aConnect) {}
+LectorRespuestaHttp::LectorRespuestaHttp(bool aConnect) : m_aConnect(aConnect) { }
 
 QByteArray LectorRespuestaHttp::Cabecera(const QByteArray &nombre) const
 {
@@ -43,7 +40,7 @@ void LectorRespuestaHttp::Anadir(const QByteArray &datos)
         const qsizetype antes = m_pendiente.size();
         LeerCabecera();
         if (m_fase == Fase::Cabecera && m_pendiente.size() == antes)
-            return;  // the head is not complete yet
+            return; // the head is not complete yet
     }
     while (m_fase != Fase::Completa && LeerCuerpo()) {
     }
@@ -88,7 +85,7 @@ void LectorRespuestaHttp::LeerCabecera()
         pos = nl + 1;
         if (linea.isEmpty()) {
             if (lineas.isEmpty())
-                continue;  // blank lines before the status line are tolerated
+                continue; // blank lines before the status line are tolerated
             break;
         }
         lineas.append(linea);
@@ -125,7 +122,7 @@ void LectorRespuestaHttp::LeerCabecera()
     }
 
     if (m_estado < 200 && m_estado != 101)
-        return;  // interim answer: the real one follows
+        return; // interim answer: the real one follows
 
     if ((m_aConnect && m_estado < 300) || m_estado < 200 || m_estado == 204 || m_estado == 304) {
         m_fase = Fase::Completa;
@@ -141,8 +138,7 @@ void LectorRespuestaHttp::LeerCabecera()
             longitudes += valor.split(',');
     }
     if (!codificaciones.isEmpty()) {
-        m_fase = codificaciones.last().trimmed().toLower() == "chunked" ? Fase::TamanoTrozo
-                                                                         : Fase::HastaCierre;
+        m_fase = codificaciones.last().trimmed().toLower() == "chunked" ? Fase::TamanoTrozo : Fase::HastaCierre;
         return;
     }
     if (!longitudes.isEmpty()) {
@@ -221,8 +217,7 @@ bool LectorRespuestaHttp::LeerCuerpo()
         return true;
     }
     case Fase::Cabecera:
-    case Fase::Completa:
-        return false;
+    case Fase::Completa: return false;
     }
     return false;
 }

@@ -38,10 +38,10 @@ private:
 
     bool m_aConnect;
     Fase m_fase = Fase::Cabecera;
-    QByteArray m_pendiente;   // bytes not yet consumed
+    QByteArray m_pendiente; // bytes not yet consumed
     int m_estado = 0;
     QList<QPair<QByteArray, QByteArray>> m_cabeceras;
     qint64 m_longitudAnunciada = -1;
-    qint64 m_restante = 0;    // bytes left of the body or of the current chunk
+    qint64 m_restante = 0; // bytes left of the body or of the current chunk
     QByteArray m_cuerpo;
 };

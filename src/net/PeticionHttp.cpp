@@ -12,11 +12,18 @@ bool SeQuedaIgual(unsigned char c)
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
         return true;
     switch (c) {
-    case '$': case '(': case ')': case '*': case ',': case '-': case '.': case '/': case ':':
-    case '@': case '_':
-        return true;
-    default:
-        return false;
+    case '$':
+    case '(':
+    case ')':
+    case '*':
+    case ',':
+    case '-':
+    case '.':
+    case '/':
+    case ':':
+    case '@':
+    case '_': return true;
+    default: return false;
     }
 }
 
@@ -40,8 +47,8 @@ QString QuitarTodos(QString texto, const QString &prefijo)
 
 bool EsCaracterDeNombre(QChar c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'.' || c == u'-' || c == u'_';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'
+        || c == u'_';
 }
 
 // A host name, an IPv4 address or a bracketed IPv6 literal. Non-ASCII names are written in
@@ -53,8 +60,7 @@ QString HostValido(const QString &texto)
             return {};
         for (qsizetype i = 1; i + 1 < texto.size(); ++i) {
             const QChar c = texto.at(i);
-            const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') ||
-                             (c >= u'A' && c <= u'F');
+            const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
             if (!hex && c != u':' && c != u'.')
                 return {};
         }
@@ -90,10 +96,7 @@ quint16 PuertoValido(const QString &texto, bool *ok)
     return static_cast<quint16>(n);
 }
 
-QString SinCorchetes(const QString &host)
-{
-    return host.startsWith(u'[') ? host.mid(1, host.size() - 2) : host;
-}
+QString SinCorchetes(const QString &host) { return host.startsWith(u'[') ? host.mid(1, host.size() - 2) : host; }
 
 } // namespace
 
@@ -144,9 +147,8 @@ QString ProxyHttp::HostConexion() const { return SinCorchetes(host); }
 
 DestinoHttp InterpretarDestino(const QString &servidor, const QString &puerto, bool ssl)
 {
-    const QString texto =
-        QuitarTodos(QuitarTodos(servidor, QStringLiteral("https://")), QStringLiteral("http://"))
-            .trimmed();
+    const QString texto
+        = QuitarTodos(QuitarTodos(servidor, QStringLiteral("https://")), QStringLiteral("http://")).trimmed();
     if (texto.isEmpty())
         throw ErrorVelmoran(QStringLiteral("No se ha indicado el servidor."));
     DestinoHttp destino;
@@ -166,8 +168,7 @@ DestinoHttp InterpretarDestino(const QString &servidor, const QString &puerto, b
     return destino;
 }
 
-std::optional<ProxyHttp> InterpretarProxy(const QString &direccion, const QString &usuario,
-                                          const QString &clave)
+std::optional<ProxyHttp> InterpretarProxy(const QString &direccion, const QString &usuario, const QString &clave)
 {
     QString texto = direccion.trimmed();
     if (texto.isEmpty())
@@ -181,8 +182,7 @@ std::optional<ProxyHttp> InterpretarProxy(const QString &direccion, const QStrin
     if (texto.endsWith(u'/'))
         texto.chop(1);
     const auto invalida = [&] {
-        return ErrorVelmoran(
-            QStringLiteral("La dirección del servidor proxy «%1» no es válida.").arg(direccion));
+        return ErrorVelmoran(QStringLiteral("La dirección del servidor proxy «%1» no es válida.").arg(direccion));
     };
     // The port follows the last ':' unless that colon belongs to a bracketed IPv6 literal.
     QString host = texto;
@@ -237,8 +237,7 @@ QByteArray PeticionPost(const DestinoHttp &destino, const QString &ruta, const Q
 {
     QByteArray objetivo = RutaPeticion(ruta);
     if (proxy)
-        objetivo = "http://" + destino.host.toLatin1() + ':' + QByteArray::number(destino.puerto) +
-                   objetivo;
+        objetivo = "http://" + destino.host.toLatin1() + ':' + QByteArray::number(destino.puerto) + objetivo;
     QByteArray peticion = "POST " + objetivo + " HTTP/1.1\r\n";
     peticion += "HOST: " + destino.CabeceraHost() + "\r\n";
     if (proxy) {

@@ -18,11 +18,11 @@ QByteArray CuerpoFormulario(const QStringList &parametros);
 
 // Where a request goes.
 struct DestinoHttp {
-    QString host;        // as written in the Host header ("[::1]" for an IPv6 literal)
+    QString host; // as written in the Host header ("[::1]" for an IPv6 literal)
     quint16 puerto = 0;
     bool ssl = false;
 
-    QString HostConexion() const;   // the host to connect to (an IPv6 literal without brackets)
+    QString HostConexion() const; // the host to connect to (an IPv6 literal without brackets)
     QByteArray CabeceraHost() const; // host, and ":port" when the port is not the scheme's own
 };
 
@@ -35,7 +35,7 @@ DestinoHttp InterpretarDestino(const QString &servidor, const QString &puerto, b
 struct ProxyHttp {
     QString host;
     quint16 puerto = 0;
-    QString usuario;  // credentials go only when the user name is not empty
+    QString usuario; // credentials go only when the user name is not empty
     QString clave;
 
     QString HostConexion() const;
@@ -43,8 +43,7 @@ struct ProxyHttp {
 
 // The proxy from its address text ("http://host:port", the scheme optional, the port 80 when
 // missing). An empty address means no proxy. Raises ErrorVelmoran for a malformed address.
-std::optional<ProxyHttp> InterpretarProxy(const QString &direccion, const QString &usuario,
-                                          const QString &clave);
+std::optional<ProxyHttp> InterpretarProxy(const QString &direccion, const QString &usuario, const QString &clave);
 
 // The request target path: a leading '/' added when missing; control bytes, blanks and bytes
 // above 127 (of the UTF-8 text) percent-encoded so that the request line cannot be broken.

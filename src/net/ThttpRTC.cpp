@@ -33,8 +33,8 @@ QList<QSslCertificate> AutoridadesAdicionales()
     }
     const QString fichero = qEnvironmentVariable("VELMORAN_CA_ADICIONAL");
     if (!fichero.isEmpty()) {
-        const QList<QSslCertificate> delFichero =
-            QSslCertificate::fromPath(fichero, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        const QList<QSslCertificate> delFichero
+            = QSslCertificate::fromPath(fichero, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
         if (delFichero.isEmpty())
             throw ErrorVelmoran(
                 QStringLiteral("No se han podido leer certificados de autoridad en «%1».").arg(fichero));
@@ -61,10 +61,7 @@ ThttpRTC::ThttpRTC(QObject *padre) : QObject(padre), m_reloj(new QTimer(this))
     connect(m_reloj, &QTimer::timeout, this, [this] { Fallar(QStringLiteral("0"), kSinConexion); });
 }
 
-ThttpRTC::~ThttpRTC()
-{
-    Cancelar();
-}
+ThttpRTC::~ThttpRTC() { Cancelar(); }
 
 void ThttpRTC::AsignarOyente(std::shared_ptr<IhttpGrafico> oyente) { m_oyente = std::move(oyente); }
 
@@ -128,12 +125,11 @@ bool ThttpRTC::Post(const QString &servidor, const QString &puerto, QByteArray &
         const QByteArray cuerpo = CuerpoFormulario(parametros);
         m_peticion = PeticionPost(m_destino, ruta, cuerpo, m_proxy && !m_ssl ? &*m_proxy : nullptr);
         if (m_proxy && m_ssl)
-            AutorizacionProxy(*m_proxy);  // the credentials must be writable before connecting
+            AutorizacionProxy(*m_proxy); // the credentials must be writable before connecting
         Empezar();
     } catch (const std::exception &e) {
         const auto *propio = dynamic_cast<const ErrorVelmoran *>(&e);
-        Fallar(QStringLiteral("0"), kPrefijoError + (propio ? propio->mensaje()
-                                                            : QString::fromLocal8Bit(e.what())));
+        Fallar(QStringLiteral("0"), kPrefijoError + (propio ? propio->mensaje() : QString::fromLocal8Bit(e.what())));
     }
 
     if (m_fase != Fase::Inactiva) {
@@ -142,7 +138,7 @@ bool ThttpRTC::Post(const QString &servidor, const QString &puerto, QByteArray &
         m_bucle = &bucle;
         bucle.exec();
         if (!vivo)
-            return false;  // destroyed while waiting: nothing of it may be touched
+            return false; // destroyed while waiting: nothing of it may be touched
         m_bucle = nullptr;
     }
     m_socket.reset();
@@ -162,7 +158,7 @@ void ThttpRTC::Empezar()
 {
     m_socket.reset(new QSslSocket);
     QSslSocket *s = m_socket.get();
-    s->setProxy(QNetworkProxy::NoProxy);  // the proxy, if any, is spoken to by this class itself
+    s->setProxy(QNetworkProxy::NoProxy); // the proxy, if any, is spoken to by this class itself
 
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -173,22 +169,18 @@ void ThttpRTC::Empezar()
 
     connect(s, &QAbstractSocket::connected, this, [this] { Proteger([this] { AlConectar(); }); });
     connect(s, &QSslSocket::encrypted, this, [this] { Proteger([this] { EmpezarEnvio(); }); });
-    connect(s, &QIODevice::bytesWritten, this,
-            [this](qint64 n) { Proteger([this, n] { AlEscribir(n); }); });
+    connect(s, &QIODevice::bytesWritten, this, [this](qint64 n) { Proteger([this, n] { AlEscribir(n); }); });
     connect(s, &QIODevice::readyRead, this, [this] { Proteger([this] { AlLeer(); }); });
     connect(s, &QAbstractSocket::disconnected, this, [this] { Proteger([this] { AlCerrar(); }); });
-    connect(s, &QAbstractSocket::errorOccurred, this,
-            [this] { Proteger([this] { AlErrorSocket(); }); });
-    connect(s, &QSslSocket::sslErrors, this,
-            [this](const QList<QSslError> &errores) { m_erroresSsl += errores; });
+    connect(s, &QAbstractSocket::errorOccurred, this, [this] { Proteger([this] { AlErrorSocket(); }); });
+    connect(s, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errores) { m_erroresSsl += errores; });
 
     m_fase = Fase::Conectando;
     Armar(m_tiempos.conexionMs);
     if (m_proxy)
         s->connectToHost(m_proxy->HostConexion(), m_proxy->puerto);
     else if (m_ssl)
-        s->connectToHostEncrypted(m_destino.HostConexion(), m_destino.puerto,
-                                  m_destino.HostConexion());
+        s->connectToHostEncrypted(m_destino.HostConexion(), m_destino.puerto, m_destino.HostConexion());
     else
         s->connectToHost(m_destino.HostConexion(), m_destino.puerto);
 }
@@ -221,7 +213,7 @@ void ThttpRTC::EmpezarEnvio()
 void ThttpRTC::AlEscribir(qint64 bytes)
 {
     if (m_fase != Fase::Enviando)
-        return;  // the tunnel request is not part of the request's count
+        return; // the tunnel request is not part of the request's count
     m_enviados += bytes;
     const bool todo = m_enviados >= m_peticion.size();
     if (todo) {
@@ -251,7 +243,7 @@ void ThttpRTC::AlLeer()
             m_socket->setPeerVerifyName(m_destino.HostConexion());
             m_socket->startClientEncryption();
         } else {
-            TerminarConRespuesta();  // the proxy's own answer (407, 502...)
+            TerminarConRespuesta(); // the proxy's own answer (407, 502...)
         }
         return;
     }
@@ -285,8 +277,8 @@ void ThttpRTC::AlErrorSocket()
     if (m_fase == Fase::Inactiva)
         return;
     const QAbstractSocket::SocketError error = m_socket->error();
-    if (error == QAbstractSocket::SslHandshakeFailedError ||
-        error == QAbstractSocket::SslInvalidUserDataError || !m_erroresSsl.isEmpty()) {
+    if (error == QAbstractSocket::SslHandshakeFailedError || error == QAbstractSocket::SslInvalidUserDataError
+        || !m_erroresSsl.isEmpty()) {
         Fallar(QStringLiteral("0"), MensajeCertificado());
         return;
     }
@@ -300,12 +292,9 @@ QString ThttpRTC::MensajeCertificado() const
     for (const QSslError &e : m_erroresSsl) {
         switch (e.error()) {
         case QSslError::HostNameMismatch:
-            motivo = QStringLiteral("el certificado del servidor no corresponde a «%1»")
-                         .arg(m_destino.host);
+            motivo = QStringLiteral("el certificado del servidor no corresponde a «%1»").arg(m_destino.host);
             break;
-        case QSslError::CertificateExpired:
-            motivo = QStringLiteral("el certificado del servidor ha caducado");
-            break;
+        case QSslError::CertificateExpired: motivo = QStringLiteral("el certificado del servidor ha caducado"); break;
         case QSslError::CertificateNotYetValid:
             motivo = QStringLiteral("el certificado del servidor aún no es válido");
             break;
@@ -326,7 +315,7 @@ QString ThttpRTC::MensajeCertificado() const
                 motivo = QStringLiteral("el certificado del servidor no es válido");
             continue;
         }
-        break;  // the first recognised fault names the cause
+        break; // the first recognised fault names the cause
     }
     QString mensaje = QStringLiteral("No se ha podido establecer una conexión segura con el servidor");
     if (!motivo.isEmpty())
@@ -370,7 +359,7 @@ void ThttpRTC::Terminar()
     m_reloj->stop();
     if (m_socket) {
         m_socket->disconnect(this);
-        m_socket->abort();  // the connection is never used for another request
+        m_socket->abort(); // the connection is never used for another request
     }
     if (m_bucle)
         m_bucle->quit();
@@ -387,7 +376,8 @@ void ThttpRTC::Avisar(const std::function<void(IhttpGrafico &)> &llamada)
     if (!app || QThread::currentThread() == app->thread())
         llamada(*oyente);
     else
-        QMetaObject::invokeMethod(app, [oyente, llamada] { llamada(*oyente); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [oyente, llamada] { llamada(*oyente); }, Qt::QueuedConnection);
 }
 
 void ThttpRTC::Proteger(const std::function<void()> &paso)

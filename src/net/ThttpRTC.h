@@ -28,16 +28,16 @@ class LectorRespuestaHttp;
 
 // Time-outs in milliseconds: 20 seconds each; tests shorten them.
 struct TiemposHttp {
-    int conexionMs = 20000;   // connecting: TCP, the proxy's tunnel and the TLS handshake together
-    int envioMs = 20000;      // sending: the longest wait for the request to move on
-    int recepcionMs = 20000;  // receiving: the longest wait for answer data
+    int conexionMs = 20000; // connecting: TCP, the proxy's tunnel and the TLS handshake together
+    int envioMs = 20000; // sending: the longest wait for the request to move on
+    int recepcionMs = 20000; // receiving: the longest wait for answer data
 };
 
 class ThttpRTC : public QObject {
     Q_OBJECT
 public:
     explicit ThttpRTC(QObject *padre = nullptr);
-    ~ThttpRTC() override;  // cancels a running exchange
+    ~ThttpRTC() override; // cancels a running exchange
 
     // The progress listener (may be empty).
     void AsignarOyente(std::shared_ptr<IhttpGrafico> oyente);
@@ -55,8 +55,8 @@ public:
     // answer while processing events. Answers true when the exchange succeeded (status 200);
     // `respuesta` receives a copy of Respuesta() (empty when there is none). Never raises: every
     // failure sets ConError, CodigoEstado ("0" when there was no answer) and MensajeError.
-    bool Post(const QString &servidor, const QString &puerto, QByteArray &respuesta,
-              const QStringList &parametros, const QString &ruta);
+    bool Post(const QString &servidor, const QString &puerto, QByteArray &respuesta, const QStringList &parametros,
+              const QString &ruta);
 
     // Abandons a running exchange (from a button while Post waits): the connection is closed and
     // Post returns false. Does nothing when no exchange runs.
@@ -121,6 +121,6 @@ private:
     std::unique_ptr<QSslSocket, BorrarMasTarde> m_socket;
     std::unique_ptr<LectorRespuestaHttp> m_lector;
     QList<QSslError> m_erroresSsl;
-    QTimer *m_reloj;          // child of this
-    QEventLoop *m_bucle = nullptr;  // the wait of the running Post, on its stack
+    QTimer *m_reloj; // child of this
+    QEventLoop *m_bucle = nullptr; // the wait of the running Post, on its stack
 };

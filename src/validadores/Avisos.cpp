@@ -11,16 +11,13 @@ std::atomic<bool> &Interruptor()
     return mostrar;
 }
 
-}
+} // namespace
 
 bool MostrarAvisos() { return Interruptor().load(); }
 
 void EstablecerMostrarAvisos(bool mostrar) { Interruptor().store(mostrar); }
 
-MostrarAvisosTemporal::MostrarAvisosTemporal(bool mostrar)
-    : m_anterior(Interruptor().exchange(mostrar))
-{
-}
+MostrarAvisosTemporal::MostrarAvisosTemporal(bool mostrar) : m_anterior(Interruptor().exchange(mostrar)) { }
 
 MostrarAvisosTemporal::~MostrarAvisosTemporal() { Interruptor().store(m_anterior); }
 

@@ -13,10 +13,8 @@ bool EsSeparador(QChar c)
     case u':':
     case u';':
     case u'\\':
-    case u'_':
-        return true;
-    default:
-        return false;
+    case u'_': return true;
+    default: return false;
     }
 }
 
@@ -52,10 +50,7 @@ QString ReemplazarCaracter(const QString &texto, QChar viejo, const QString &nue
     return resultado;
 }
 
-int ContarCaracter(const QString &texto, QChar c)
-{
-    return static_cast<int>(texto.count(c));
-}
+int ContarCaracter(const QString &texto, QChar c) { return static_cast<int>(texto.count(c)); }
 
 QString MayusculasAscii(const QString &texto)
 {
@@ -100,8 +95,8 @@ std::optional<qint32> LeerEntero32(const QString &texto)
     if (i == texto.size())
         return std::nullopt;
     // Accumulate the magnitude in 64 bits; stop as soon as it cannot fit.
-    const qint64 limite = negativo ? -static_cast<qint64>(std::numeric_limits<qint32>::min())
-                                   : std::numeric_limits<qint32>::max();
+    const qint64 limite
+        = negativo ? -static_cast<qint64>(std::numeric_limits<qint32>::min()) : std::numeric_limits<qint32>::max();
     qint64 valor = 0;
     for (; i < texto.size(); ++i) {
         if (!EsDigito(texto[i]))

@@ -11,7 +11,7 @@ constexpr int kVentanaSiglo = 50;
 
 class Lector {
 public:
-    explicit Lector(const QString &texto) : m_texto(texto) {}
+    explicit Lector(const QString &texto) : m_texto(texto) { }
 
     void SaltarBlancos()
     {
@@ -92,7 +92,7 @@ ErrorConversion ErrorNoFecha(const QString &texto)
 
 QString DosCifras(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-}  // namespace
+} // namespace
 
 QDate TextoAFecha(const QString &texto) { return TextoAFecha(texto, QDate::currentDate()); }
 
@@ -105,8 +105,8 @@ QDate TextoAFecha(const QString &texto, const QDate &hoy)
 
 QDate TextoGuionBajoAFecha(const QString &texto)
 {
-    if (const std::optional<QDate> fecha =
-            LeerDiaMesAnyo(ReemplazarCaracter(texto, u'_', QStringLiteral("/")), QDate::currentDate()))
+    if (const std::optional<QDate> fecha
+        = LeerDiaMesAnyo(ReemplazarCaracter(texto, u'_', QStringLiteral("/")), QDate::currentDate()))
         return *fecha;
     throw ErrorNoFecha(texto);
 }
@@ -115,8 +115,8 @@ QString FechaATexto(const QDate &fecha)
 {
     if (!fecha.isValid())
         throw ErrorVelmoran(QStringLiteral("La fecha no es válida."));
-    return DosCifras(fecha.day()) + u'/' + DosCifras(fecha.month()) + u'/' +
-           QStringLiteral("%1").arg(fecha.year(), 4, 10, QLatin1Char('0'));
+    return DosCifras(fecha.day()) + u'/' + DosCifras(fecha.month()) + u'/'
+        + QStringLiteral("%1").arg(fecha.year(), 4, 10, QLatin1Char('0'));
 }
 
 QString FechaFormularioAXML(const QString &texto)

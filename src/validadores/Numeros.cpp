@@ -46,8 +46,7 @@ Decimal Descomponer(double x)
         return d;
     char buffer[64];
     // Shortest round-trip form, "d.ddde±XX".
-    const auto fin = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
-                                   std::chars_format::scientific).ptr;
+    const auto fin = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific).ptr;
     const std::string texto(buffer, fin);
     const auto e = texto.find('e');
     std::string mantisa = texto.substr(0, e);
@@ -73,7 +72,7 @@ void RedondearCifras(Decimal &d, int conservar, ModoRedondeo modo)
     bool subir;
     if (resto[0] != '5')
         subir = resto[0] > '5';
-    else if (resto.size() > 1)  // digits never end in '0': more than a half
+    else if (resto.size() > 1) // digits never end in '0': more than a half
         subir = true;
     else if (modo == ModoRedondeo::MitadesLejosDeCero)
         subir = true;
@@ -105,7 +104,7 @@ void PartesFijas(const Decimal &d, int decimales, std::string &entera, std::stri
     if (entera.empty())
         entera = "0";
     for (int i = 0; i < decimales; ++i) {
-        const int posicion = d.exponente + i;  // index into the digits
+        const int posicion = d.exponente + i; // index into the digits
         fraccion.push_back(posicion >= 0 && posicion < n ? d.cifras[posicion] : '0');
     }
 }
@@ -128,12 +127,9 @@ QString Fijo(double x, int decimales, bool millares)
     return ConSigno(d, fraccion.empty() ? entera : entera + ',' + fraccion);
 }
 
-QString ErrorNoNumero(const QString &texto)
-{
-    return QStringLiteral("'%1' no es un número válido.").arg(texto);
-}
+QString ErrorNoNumero(const QString &texto) { return QStringLiteral("'%1' no es un número válido.").arg(texto); }
 
-}  // namespace
+} // namespace
 
 std::optional<double> LeerReal(const QString &texto)
 {
@@ -201,7 +197,7 @@ QString RealATextoGeneral(double x)
     RedondearCifras(d, 15, ModoRedondeo::MitadesLejosDeCero);
     if (d.cifras.empty())
         return QStringLiteral("0");
-    const int exponente10 = d.exponente - 1;  // x = d.ddd × 10^exponente10
+    const int exponente10 = d.exponente - 1; // x = d.ddd × 10^exponente10
     if (exponente10 < -5 || exponente10 >= 15) {
         std::string texto(1, d.cifras[0]);
         if (d.cifras.size() > 1)
@@ -236,7 +232,4 @@ QString DecimalFormularioAXML(const QString &texto)
     return ReemplazarCaracter(QuitarPuntos(texto), u',', QStringLiteral("."));
 }
 
-QString DecimalXMLAFormulario(const QString &texto)
-{
-    return ReemplazarCaracter(texto, u'.', QStringLiteral(","));
-}
+QString DecimalXMLAFormulario(const QString &texto) { return ReemplazarCaracter(texto, u'.', QStringLiteral(",")); }

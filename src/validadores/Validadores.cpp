@@ -1,15 +1,13 @@
 #include "Validadores.h"
 
-const QString kAvisoCampoRequerido =
-    QStringLiteral("Este campo es necesario; por favor, rellénelo.");
-const QString kAvisoPorcentaje =
-    QStringLiteral("El porcentaje tiene que estar entre 0 y 100; por ejemplo: 99,9.");
-const QString kAvisoEurosPositivos = QStringLiteral(
-    "Tiene que introducir una cantidad positiva en euros, sin separación de millares y usando la "
-    "coma \",\" del teclado alfabético como separador de decimales; por ejemplo: 12345,67.");
-const QString kAvisoEuros = QStringLiteral(
-    "Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
-    "como separador de decimales; por ejemplo: 12345,67.");
+const QString kAvisoCampoRequerido = QStringLiteral("Este campo es necesario; por favor, rellénelo.");
+const QString kAvisoPorcentaje = QStringLiteral("El porcentaje tiene que estar entre 0 y 100; por ejemplo: 99,9.");
+const QString kAvisoEurosPositivos
+    = QStringLiteral("Tiene que introducir una cantidad positiva en euros, sin separación de millares y usando la "
+                     "coma \",\" del teclado alfabético como separador de decimales; por ejemplo: 12345,67.");
+const QString kAvisoEuros
+    = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
+                     "como separador de decimales; por ejemplo: 12345,67.");
 
 namespace {
 
@@ -28,8 +26,7 @@ bool TieneFormaConMillares(const QString &texto)
     if (coma < 0 || texto.size() - coma - 1 != 2 || !TodoCifras(QStringView(texto).mid(coma + 1)))
         return false;
     const QStringList grupos = texto.left(coma).split(u'.');
-    if (grupos.size() < 2 || grupos.front().isEmpty() || grupos.front().size() > 3 ||
-        !TodoCifras(grupos.front()))
+    if (grupos.size() < 2 || grupos.front().isEmpty() || grupos.front().size() > 3 || !TodoCifras(grupos.front()))
         return false;
     for (qsizetype i = 1; i < grupos.size(); ++i)
         if (grupos[i].size() != 3 || !TodoCifras(grupos[i]))
@@ -37,7 +34,7 @@ bool TieneFormaConMillares(const QString &texto)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool TieneValor(const QString &texto) { return !texto.isEmpty(); }
 
@@ -49,10 +46,7 @@ bool CampoRequerido(const QString &texto)
     return false;
 }
 
-bool ValidarCodigoPostal(const QString &texto)
-{
-    return texto.isEmpty() || (texto.size() == 5 && TodoCifras(texto));
-}
+bool ValidarCodigoPostal(const QString &texto) { return texto.isEmpty() || (texto.size() == 5 && TodoCifras(texto)); }
 
 bool ValidarTelefono(QString &texto)
 {

@@ -69,7 +69,7 @@ bool ValidarComoNIF(const QString &normal, bool &valido)
     }
     return false;
 }
-}
+} // namespace
 
 QChar LetraNIF(qint64 n)
 {

@@ -38,7 +38,7 @@ private slots:
         const QString raiz = base.filePath("datos");
         PrepararCarpetaPrograma(raiz, instalacion.path());
         EscribirTodo(raiz + "/conf.bd", "del usuario");
-        QFile::remove(raiz + "/primera.bd");  // the first start has run
+        QFile::remove(raiz + "/primera.bd"); // the first start has run
         EscribirTodo(instalacion.filePath("Plantillas/nueva.bd"), "nueva");
 
         const ResultadoPreparacion r = PrepararCarpetaPrograma(raiz, instalacion.path());

@@ -7,9 +7,9 @@
 Q_DECLARE_METATYPE(FotogramaBarra)
 
 namespace {
-constexpr int kAnchoNormal = 331;  // Panel1 is 335 wide, less its two bevels and a pixel each side
-constexpr int kLargoNormal = 111;  // a third of 335
-}
+constexpr int kAnchoNormal = 331; // Panel1 is 335 wide, less its two bevels and a pixel each side
+constexpr int kLargoNormal = 111; // a third of 335
+} // namespace
 
 class PruebaBarraEspera : public QObject {
     Q_OBJECT
@@ -22,7 +22,8 @@ private slots:
         const int W = kAnchoNormal;
         QTest::newRow("empieza a crecer") << FotogramaBarra{0, 0, 0} << W << FotogramaBarra{0, 6, 0};
         QTest::newRow("aún no pasa el largo máximo") << FotogramaBarra{0, 102, 0} << W << FotogramaBarra{0, 108, 0};
-        QTest::newRow("pasa el largo máximo y avanza x1") << FotogramaBarra{0, 108, 0} << W << FotogramaBarra{6, 114, 0};
+        QTest::newRow("pasa el largo máximo y avanza x1")
+            << FotogramaBarra{0, 108, 0} << W << FotogramaBarra{6, 114, 0};
         QTest::newRow("llega al final") << FotogramaBarra{220, 330, 0} << W << FotogramaBarra{226, 331, 1};
         QTest::newRow("encoge por la derecha") << FotogramaBarra{226, 331, 1} << W << FotogramaBarra{232, 331, 1};
         QTest::newRow("x1 alcanza x2") << FotogramaBarra{328, 331, 1} << W << FotogramaBarra{331, 331, 2};
@@ -32,7 +33,8 @@ private slots:
         QTest::newRow("encoge por la izquierda") << FotogramaBarra{0, 114, 3} << W << FotogramaBarra{0, 108, 3};
         QTest::newRow("x2 baja de 1 y vuelve a empezar") << FotogramaBarra{0, 4, 3} << W << FotogramaBarra{0, 0, 0};
         QTest::newRow("menos de 50 no se mueve") << FotogramaBarra{0, 0, 0} << 49 << FotogramaBarra{0, 0, 0};
-        QTest::newRow("menos de 50 quieto en otra fase") << FotogramaBarra{10, 20, 1} << 40 << FotogramaBarra{10, 20, 1};
+        QTest::newRow("menos de 50 quieto en otra fase")
+            << FotogramaBarra{10, 20, 1} << 40 << FotogramaBarra{10, 20, 1};
     }
     void siguienteFotograma()
     {
@@ -102,12 +104,13 @@ private slots:
         QTest::addColumn<QColor>("primera");
         QTest::addColumn<QColor>("ultima");
         const QColor intenso(0, 0, 255), suave(166, 202, 240);
-        const QColor casiIntenso(1, 2, 255), casiSuave(165, 200, 240);  // band 127 of each gradient
+        const QColor casiIntenso(1, 2, 255), casiSuave(165, 200, 240); // band 127 of each gradient
         QTest::newRow("hacia la derecha") << FotogramaBarra{10, 266, 0} << 256 << intenso << casiIntenso;
         QTest::newRow("encogiendo a la derecha") << FotogramaBarra{10, 266, 1} << 256 << intenso << casiIntenso;
         QTest::newRow("hacia la izquierda") << FotogramaBarra{10, 266, 2} << 256 << suave << casiSuave;
         QTest::newRow("encogiendo a la izquierda") << FotogramaBarra{10, 266, 3} << 256 << suave << casiSuave;
-        QTest::newRow("bloque estrecho") << FotogramaBarra{0, 11, 0} << 11 << ColorBanda(intenso, suave, 25) << casiIntenso;
+        QTest::newRow("bloque estrecho") << FotogramaBarra{0, 11, 0} << 11 << ColorBanda(intenso, suave, 25)
+                                         << casiIntenso;
         QTest::newRow("bloque ancho") << FotogramaBarra{0, 331, 1} << 256 << intenso << casiIntenso;
         QTest::newRow("sin bloque") << FotogramaBarra{50, 50, 2} << 0 << QColor() << QColor();
     }
@@ -123,7 +126,7 @@ private slots:
             return;
         QCOMPARE(resultado.first().color, primera);
         QCOMPARE(resultado.last().color, ultima);
-        int x = fotograma.x1;  // contiguous, no gap and no overlap, over the full height
+        int x = fotograma.x1; // contiguous, no gap and no overlap, over the full height
         for (const BandaBarra &b : resultado) {
             QCOMPARE(b.rect.left(), x);
             QCOMPARE(b.rect.top(), 0);

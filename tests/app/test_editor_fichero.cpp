@@ -1,18 +1,18 @@
 // The editor on real application files: opened from the main window, edited, saved.
-#include "ComprobarMotivo.h"
 #include "ApoyoPruebas.h"
+#include "ComprobarMotivo.h"
 #include "app/PanelArchivo.h"
 #include "app/TFmenu.h"
 #include "common/CarpetaPrograma.h"
 #include "common/FalloEscritura.h"
-#include "common/TCrypto.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
 #include "document/FicheroSolicitud.h"
 #include "editor/TFPrincipal.h"
 
-#include <QtTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QtTest>
 
 #include <cerrno>
 
@@ -24,17 +24,16 @@ class PruebaEditorFichero : public QObject {
         return dynamic_cast<TFPrincipal *>(AbrirEnEditor(menu, ruta, QString(), error));
     }
 private slots:
-    void initTestCase()
-    {
-        qputenv("VELMORAN_DIR", m_raiz.Carpeta().toUtf8());
-    }
+    void initTestCase() { qputenv("VELMORAN_DIR", m_raiz.Carpeta().toUtf8()); }
 
     void abreEditaYGuarda_data()
     {
         QTest::addColumn<QString>("fijo");
         QTest::addColumn<QString>("nombre");
-        QTest::newRow("obras") << "obras.pol" << "CONSTRUCCIONES RIBERA DEL TAJO, S.L.";
-        QTest::newRow("servicios") << "servicios.pol" << "LIMPIEZAS Y MANTENIMIENTOS SAGRA, S.A.";
+        QTest::newRow("obras") << "obras.pol"
+                               << "CONSTRUCCIONES RIBERA DEL TAJO, S.L.";
+        QTest::newRow("servicios") << "servicios.pol"
+                                   << "LIMPIEZAS Y MANTENIMIENTOS SAGRA, S.A.";
     }
     void abreEditaYGuarda()
     {
@@ -69,7 +68,10 @@ private slots:
 
         // Closing after the save asks nothing.
         int preguntas = 0;
-        RespondedorMensajesTemporal r([&](const QString &, int) { ++preguntas; return int(kRespuestaNo); });
+        RespondedorMensajesTemporal r([&](const QString &, int) {
+            ++preguntas;
+            return int(kRespuestaNo);
+        });
         QVERIFY(menu.CerrarHijas());
         QCOMPARE(preguntas, 0);
     }
@@ -87,10 +89,13 @@ private slots:
         QVERIFY(editor);
         editor->Modelo().EstablecerTexto("Edomicilio", "Calle Nueva, 1");
         QStringList preguntas;
-        RespondedorMensajesTemporal r([&](const QString &t, int) { preguntas << t; return int(kRespuestaNo); });
+        RespondedorMensajesTemporal r([&](const QString &t, int) {
+            preguntas << t;
+            return int(kRespuestaNo);
+        });
         QVERIFY(menu.CerrarHijas());
         QCOMPARE(preguntas, QStringList{QStringLiteral("¿Desea guardar los datos?")});
-        QCOMPARE(LeerTodo(ruta), original);  // No: nothing written
+        QCOMPARE(LeerTodo(ruta), original); // No: nothing written
     }
 
     // A save that fills the disk part-way is told in Spanish, on the button and on closing; the
@@ -121,8 +126,8 @@ private slots:
         }
         QCOMPARE(errores.size(), 2);
         for (const QString &error : std::as_const(errores)) {
-            QVERIFY2(error.startsWith("No se han podido guardar los datos de la solicitud.\n") && error.contains("lleno.pol")
-                         && error.contains("No queda espacio libre en el disco."),
+            QVERIFY2(error.startsWith("No se han podido guardar los datos de la solicitud.\n")
+                         && error.contains("lleno.pol") && error.contains("No queda espacio libre en el disco."),
                      qPrintable(error));
             QVERIFY2(InglesEnMotivo(error).isEmpty(), qPrintable(error));
         }

@@ -38,7 +38,8 @@ int PaginasDelPdf(const QString &ruta)
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+    return static_cast<int>(
+        QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
 }
 
 // An editor-like window: a multi-document frame with two children; the first holds a tab
@@ -88,7 +89,7 @@ struct Formulario {
     }
 };
 
-}  // namespace
+} // namespace
 
 class PruebaInfoerrores : public QObject {
     Q_OBJECT
@@ -113,12 +114,12 @@ private slots:
         using L = Posiciones;
         QTest::newRow("sin líneas") << 0 << 100 << 10 << 20 << L{};
         QTest::newRow("caben") << 3 << 100 << 10 << 20 << L{{0, 10}, {0, 30}, {0, 50}};
-        QTest::newRow("la cuarta acaba justo en el margen") << 4 << 100 << 10 << 20
-                                                            << L{{0, 10}, {0, 30}, {0, 50}, {0, 70}};
-        QTest::newRow("la quinta cruzaría el margen") << 5 << 100 << 10 << 20
-                                                      << L{{0, 10}, {0, 30}, {0, 50}, {0, 70}, {1, 10}};
-        QTest::newRow("tres páginas") << 9 << 100 << 10 << 20
-                                      << L{{0, 10}, {0, 30}, {0, 50}, {0, 70}, {1, 10}, {1, 30}, {1, 50}, {1, 70}, {2, 10}};
+        QTest::newRow("la cuarta acaba justo en el margen")
+            << 4 << 100 << 10 << 20 << L{{0, 10}, {0, 30}, {0, 50}, {0, 70}};
+        QTest::newRow("la quinta cruzaría el margen")
+            << 5 << 100 << 10 << 20 << L{{0, 10}, {0, 30}, {0, 50}, {0, 70}, {1, 10}};
+        QTest::newRow("tres páginas") << 9 << 100 << 10 << 20 << L{{0, 10}, {0, 30}, {0, 50}, {0, 70}, {1, 10},
+                                                                   {1, 30}, {1, 50}, {1, 70}, {2, 10}};
         QTest::newRow("línea más alta que la página") << 2 << 100 << 10 << 200 << L{{0, 10}, {1, 10}};
     }
     void distribuirLineas()
@@ -137,7 +138,7 @@ private slots:
 
     void impresoSinPaginaFinalEnBlanco_data()
     {
-        QTest::addColumn<int>("sobrantes");  // lines beyond exactly one full page
+        QTest::addColumn<int>("sobrantes"); // lines beyond exactly one full page
         QTest::addColumn<int>("paginas");
         QTest::newRow("una página justa") << 0 << 1;
         QTest::newRow("una línea más") << 1 << 2;
@@ -154,8 +155,7 @@ private slots:
             QPdfWriter medida(carpeta.filePath(QStringLiteral("medida.pdf")));
             QPainter pintor(&medida);
             const int altoLinea = QFontMetrics(pintor.font(), &medida).height();
-            for (const PosicionLinea &p :
-                 DistribuirLineas(1000, medida.height(), medida.width() * 5 / 100, altoLinea))
+            for (const PosicionLinea &p : DistribuirLineas(1000, medida.height(), medida.width() * 5 / 100, altoLinea))
                 porPagina += p.pagina == 0;
         }
         QVERIFY(porPagina > 2);
@@ -197,8 +197,8 @@ private slots:
         QCOMPARE(m_ventana->windowTitle(), QStringLiteral("Informe de errores"));
         QCOMPARE(m_ventana->size(), QSize(662, 276));
         QVERIFY(!m_ventana->isModal());
-        const QList<QPair<QString, QString>> botones = {
-            {"BitBtn1", "Ir al error"}, {"BitBtn2", "Imprimir"}, {"BitBtn3", "Cancelar"}};
+        const QList<QPair<QString, QString>> botones
+            = {{"BitBtn1", "Ir al error"}, {"BitBtn2", "Imprimir"}, {"BitBtn3", "Cancelar"}};
         for (const auto &[nombre, texto] : botones) {
             auto *boton = m_ventana->findChild<QPushButton *>(nombre);
             QVERIFY2(boton, qPrintable(nombre));
@@ -220,7 +220,7 @@ private slots:
         AnadirError(QStringLiteral("El NIF no es válido."), &a);
         AnadirError(QStringLiteral("Falta la fecha."), &b);
         AnadirError(QStringLiteral("Sin control."), nullptr);
-        QVERIFY(!SinErrores());  // answers at once, the window stays open
+        QVERIFY(!SinErrores()); // answers at once, the window stays open
         QVERIFY(m_ventana->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         auto *lista = m_ventana->findChild<QListWidget *>(QStringLiteral("LBErrores"));
@@ -229,7 +229,7 @@ private slots:
 
         m_ventana->findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
         QVERIFY(!m_ventana->isVisible());
-        QCOMPARE(Errores().size(), 3);  // "Cancelar" keeps the lines
+        QCOMPARE(Errores().size(), 3); // "Cancelar" keeps the lines
 
         LimpiarErrores();
         QCOMPARE(lista->count(), 0);
@@ -244,7 +244,7 @@ private slots:
         AnadirError(QStringLiteral("Segundo."), &otro);
         AnadirError(QStringLiteral("Tercero."), campo.get());
         QVERIFY(!SinErrores());
-        campo.reset();  // the editor closes
+        campo.reset(); // the editor closes
         QCOMPARE(Errores().size(), 1);
         QCOMPARE(Errores().first().texto, QStringLiteral("Segundo."));
         auto *lista = m_ventana->findChild<QListWidget *>(QStringLiteral("LBErrores"));

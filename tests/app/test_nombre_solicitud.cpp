@@ -6,14 +6,15 @@
 #include "common/Error.h"
 #include "common/TCrypto.h"
 
-#include <QtTest>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtTest>
 
 namespace {
 const QByteArray kCabecera = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
-const QByteArray kVersion = "<version><versionform>02_10_2019</versionform><versionproy>velmoran</versionproy></version>";
+const QByteArray kVersion
+    = "<version><versionform>02_10_2019</versionform><versionproy>velmoran</versionproy></version>";
 } // namespace
 
 // What a prepared data root holds before anything is written.
@@ -26,7 +27,7 @@ class PruebaNombreSolicitud : public QObject {
 private slots:
     void init()
     {
-        m_raiz.reset();  // the previous one restores its folders first
+        m_raiz.reset(); // the previous one restores its folders first
         m_raiz = std::make_unique<RaizPrueba>();
     }
 
@@ -99,8 +100,8 @@ private slots:
         QFETCH(QString, tipo);
         QFETCH(QByteArray, codtipo);
         const QByteArray esperado = kCabecera + "<solicitud>" + kVersion + "<soli><codtipo>" + codtipo
-                                    + "</codtipo><ab>1</ab><autorizajunta>N</autorizajunta><autorizajunta1>N</autorizajunta1>"
-                                      "<autorizajunta2>N</autorizajunta2><autorizajunta3>N</autorizajunta3></soli></solicitud>";
+            + "</codtipo><ab>1</ab><autorizajunta>N</autorizajunta><autorizajunta1>N</autorizajunta1>"
+              "<autorizajunta2>N</autorizajunta2><autorizajunta3>N</autorizajunta3></soli></solicitud>";
         QCOMPARE(TextoSolicitudEnBlanco(tipo), esperado);
     }
 
@@ -126,11 +127,17 @@ private slots:
     void copiaBytes()
     {
         const QString origen = m_raiz->Carpeta() + "/presentadas/a.pol";
-        QVERIFY(EscribirTodo(origen, QByteArray("\x00\x01" "cifrado\xff", 10)));
+        QVERIFY(EscribirTodo(origen,
+                             QByteArray("\x00\x01"
+                                        "cifrado\xff",
+                                        10)));
         const QString destino = CarpetaPrograma() + "pendientes/b.pol";
         QVERIFY(EscribirTodo(destino, "viejo contenido mas largo que el nuevo"));
         CopiarSolicitud(origen, destino);
-        QCOMPARE(LeerTodo(destino), QByteArray("\x00\x01" "cifrado\xff", 10));
+        QCOMPARE(LeerTodo(destino),
+                 QByteArray("\x00\x01"
+                            "cifrado\xff",
+                            10));
     }
 
     // A copy onto the very same file is refused and the file keeps its bytes, however the two

@@ -6,16 +6,16 @@
 #include "app/TFPedirNombre.h"
 #include "app/TSelDir.h"
 #include "common/CarpetaPrograma.h"
-#include "common/TCrypto.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
 
-#include <QtTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtTest>
 
 namespace {
 
@@ -31,15 +31,9 @@ struct Guion {
     }};
 };
 
-QString Pendiente(const QString &nombre)
-{
-    return CarpetaPrograma() + "pendientes/" + nombre + ".pol";
-}
+QString Pendiente(const QString &nombre) { return CarpetaPrograma() + "pendientes/" + nombre + ".pol"; }
 
-QByteArray Plano(const QString &ruta)
-{
-    return TCrypto().Descifrar(LeerTodo(ruta));
-}
+QByteArray Plano(const QString &ruta) { return TCrypto().Descifrar(LeerTodo(ruta)); }
 
 QString Pregunta(const QString &nombre)
 {
@@ -56,7 +50,7 @@ class PruebaNuevaSolicitud : public QObject {
 private slots:
     void init()
     {
-        m_raiz.reset();  // the previous one restores its folders first
+        m_raiz.reset(); // the previous one restores its folders first
         m_raiz = std::make_unique<RaizPrueba>();
         m_presentada = CarpetaPrograma() + "presentadas/Presentada 1.pol";
         QVERIFY(EscribirTodo(m_presentada, "bytes cifrados de la presentada"));
@@ -101,9 +95,12 @@ private slots:
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("vacio") << "" << "Este campo es necesario, por favor rellénelo.";
-        QTest::newRow("subir") << "../fuera" << "El nombre de la solicitud no puede contener los caracteres '/' ni '\\'.";
-        QTest::newRow("control") << "a\tb" << "El nombre de la solicitud no puede contener caracteres de control.";
+        QTest::newRow("vacio") << ""
+                               << "Este campo es necesario, por favor rellénelo.";
+        QTest::newRow("subir") << "../fuera"
+                               << "El nombre de la solicitud no puede contener los caracteres '/' ni '\\'.";
+        QTest::newRow("control") << "a\tb"
+                                 << "El nombre de la solicitud no puede contener caracteres de control.";
     }
     void nombreRechazado()
     {
@@ -172,7 +169,7 @@ private slots:
         QVERIFY(!d.OrigenElegido());
         QVERIFY(!d.Bbuscar->isEnabled());
         QVERIFY(d.Robras->isEnabled() && d.Rservicios->isEnabled());
-        QVERIFY(d.Robras->isChecked());  // neither was chosen: works again
+        QVERIFY(d.Robras->isChecked()); // neither was chosen: works again
         // A cancelled open dialog forgets the source.
         d.Rpresentada->click();
         d.Bbuscar->click();
@@ -199,7 +196,7 @@ private slots:
     {
         QTest::addColumn<bool>("existe");
         QTest::addColumn<int>("respuesta");
-        QTest::addColumn<QString>("otroNombre");   // naming dialog's answer ("" = Cancel)
+        QTest::addColumn<QString>("otroNombre"); // naming dialog's answer ("" = Cancel)
         QTest::addColumn<bool>("aceptado");
         QTest::addColumn<QString>("nombreFinal");
         QTest::newRow("libre") << false << -1 << "" << true << "Presentada 1";
@@ -255,9 +252,11 @@ private slots:
         QTest::addColumn<bool>("aceptado");
         QTest::addColumn<QStringList>("mensajes");
         QTest::newRow("nuevo") << "Nuevo" << false << -1 << true << QStringList{};
-        QTest::newRow("vacio") << "" << false << -1 << false << QStringList{"Este campo es necesario, por favor rellénelo."};
+        QTest::newRow("vacio") << "" << false << -1 << false
+                               << QStringList{"Este campo es necesario, por favor rellénelo."};
         QTest::newRow("separador") << "x/y" << false << -1 << false
-                                   << QStringList{"El nombre de la solicitud no puede contener los caracteres '/' ni '\\'."};
+                                   << QStringList{
+                                          "El nombre de la solicitud no puede contener los caracteres '/' ni '\\'."};
         QTest::newRow("existe si") << "Nuevo" << true << int(kRespuestaSi) << true << QStringList{Pregunta("Nuevo")};
         QTest::newRow("existe no") << "Nuevo" << true << int(kRespuestaNo) << false << QStringList{Pregunta("Nuevo")};
     }
@@ -307,7 +306,7 @@ private slots:
         d.Ruta->setText(ruta.isEmpty() ? QString() : m_raiz->Carpeta() + "/" + ruta);
         d.bAceptar->click();
         QCOMPARE(d.Aceptado(), aceptado);
-        QCOMPARE(d.isVisible(), !aceptado);  // a bad path keeps the chooser open
+        QCOMPARE(d.isVisible(), !aceptado); // a bad path keeps the chooser open
         QCOMPARE(guion.textos, aceptado ? QStringList{} : QStringList{"La ruta especificada no es válida."});
         if (!aceptado) {
             d.bCancelar->click();

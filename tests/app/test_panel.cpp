@@ -2,15 +2,14 @@
 // by click and wheel, open, delete, validate, find, import, export and new, with the message
 // boxes, file dialogs and editors answered by the test.
 #include "ApoyoPruebas.h"
-#include "editor/ComandosEditor.h"
 #include "app/NombreSolicitud.h"
 #include "app/PanelBuscar.h"
 #include "app/PanelModelo.h"
 #include "app/TFpanel.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Mensajes.h"
+#include "editor/ComandosEditor.h"
 
-#include <QtTest>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
@@ -21,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtTest>
 
 #include <memory>
 
@@ -29,28 +29,28 @@ namespace {
 struct EditorFalso : QWidget, ComandosEditor {
     QString ruta;
     int validaciones = 0;
-    void TBGuardarClick() override {}
+    void TBGuardarClick() override { }
     void TBValidarClick() override { ++validaciones; }
-    void TBborradorClick() override {}
-    void TBEnviarDatosClick() override {}
+    void TBborradorClick() override { }
+    void TBEnviarDatosClick() override { }
 };
 
 // Everything the panel reaches outside itself, scripted and recorded.
 struct Banco {
     std::vector<std::unique_ptr<EditorFalso>> editores;
-    QStringList fallan;                  // paths whose editor cannot open them
-    QHash<QString, QString> tipos;       // path -> "ini"/"" (default "xml")
+    QStringList fallan; // paths whose editor cannot open them
+    QHash<QString, QString> tipos; // path -> "ini"/"" (default "xml")
     QStringList tiposPedidos, documentos, ini;
-    QStringList importar;                // files the open dialog answers
-    QString carpeta;                     // TSelDir's answer
-    QStringList destinos;                // save dialog answers, in turn ("" = cancel)
+    QStringList importar; // files the open dialog answers
+    QString carpeta; // TSelDir's answer
+    QStringList destinos; // save dialog answers, in turn ("" = cancel)
     QStringList destinosPedidos;
-    QStringList nombres;                 // naming dialog answers, in turn ("" = Cancel)
+    QStringList nombres; // naming dialog answers, in turn ("" = Cancel)
     QStringList nombresPedidos;
     int nuevas = 0;
 
-    QList<int> respuestas;               // Yes/No answers, in turn
-    QStringList textos;                  // every message shown
+    QList<int> respuestas; // Yes/No answers, in turn
+    QStringList textos; // every message shown
     RespondedorMensajesTemporal respondedor{[this](const QString &texto, int tipo) {
         textos << texto;
         if (tipo == kMensajeConfirmacion)
@@ -104,7 +104,7 @@ struct Banco {
             nombresPedidos << propuesta;
             const QString n = nombres.isEmpty() ? QString() : nombres.takeFirst();
             if (!n.isEmpty())
-                EscribirSolicitudPendiente(n, TextoSolicitudVacia());  // as the naming dialog does
+                EscribirSolicitudPendiente(n, TextoSolicitudVacia()); // as the naming dialog does
             return n;
         };
         s.nuevaSolicitud = [this](QWidget *) {
@@ -149,7 +149,8 @@ void Fecha(const QString &ruta, const QDateTime &fecha)
 
 const QString kUnico = "Debe seleccionar un único documento.";
 const QString kNinguno = "Debe seleccionar al menos un documento.";
-const QString kNoAbre = "No se ha podido abrir el archivo. Compruebe que el archivo no esta corrupto y tiene los permisos de acceso.";
+const QString kNoAbre
+    = "No se ha podido abrir el archivo. Compruebe que el archivo no esta corrupto y tiene los permisos de acceso.";
 const QString kEliminar = "¿Esta seguro que quiere eliminar las solicitudes seleccionadas?";
 
 // An empty data root in use while it lives.
@@ -308,7 +309,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&p));
         QTableView *t = p.cuadros;
         auto clic = [&](int fila, int columna) {
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(p.Modelo().index(fila, columna)).center());
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                              t->visualRect(p.Modelo().index(fila, columna)).center());
         };
         auto seleccionadas = [&] {
             QList<int> r;
@@ -318,9 +320,9 @@ private slots:
         };
         clic(1, kColSeleccionar);
         QCOMPARE(seleccionadas(), QList<int>{1});
-        clic(2, kColSolicitud);  // other columns only move the current cell
+        clic(2, kColSolicitud); // other columns only move the current cell
         QCOMPARE(seleccionadas(), QList<int>{1});
-        clic(10, kColSeleccionar);  // an empty row has no box
+        clic(10, kColSeleccionar); // an empty row has no box
         QCOMPARE(seleccionadas(), QList<int>{1});
         clic(1, kColSeleccionar);
         QCOMPARE(seleccionadas(), QList<int>{});
@@ -338,7 +340,7 @@ private slots:
         QCOMPARE(seleccionadas(), (QList<int>{0, 1}));
         rueda(-120);
         rueda(-120);
-        rueda(-120);  // row 4 has no name: moves, no box
+        rueda(-120); // row 4 has no name: moves, no box
         QCOMPARE(t->currentIndex().row(), 4);
         QCOMPARE(seleccionadas(), (QList<int>{0, 1, 2, 3}));
         rueda(120);
@@ -354,15 +356,16 @@ private slots:
         QTest::addColumn<QStringList>("editores");
         QTest::addColumn<QStringList>("documentos");
         QTest::addColumn<bool>("cerrado");
-        QTest::newRow("ninguna") << QStringList{} << false << QStringList{kNinguno} << QStringList{} << QStringList{} << false;
+        QTest::newRow("ninguna") << QStringList{} << false << QStringList{kNinguno} << QStringList{} << QStringList{}
+                                 << false;
         QTest::newRow("dos") << QStringList{"Beta", "alfa"} << false << QStringList{kUnico} << QStringList{}
                              << QStringList{} << false;
-        QTest::newRow("pendiente") << QStringList{"Beta"} << false << QStringList{} << QStringList{"pendientes/Beta.pol"}
-                                   << QStringList{} << true;
+        QTest::newRow("pendiente") << QStringList{"Beta"} << false << QStringList{}
+                                   << QStringList{"pendientes/Beta.pol"} << QStringList{} << true;
         QTest::newRow("en subcarpeta") << QStringList{"Gamma"} << false << QStringList{}
                                        << QStringList{"pendientes/sub/Gamma.pol"} << QStringList{} << true;
-        QTest::newRow("no se abre") << QStringList{"Beta"} << true << QStringList{kNoAbre + "\nilegible"} << QStringList{}
-                                    << QStringList{} << false;
+        QTest::newRow("no se abre") << QStringList{"Beta"} << true << QStringList{kNoAbre + "\nilegible"}
+                                    << QStringList{} << QStringList{} << false;
         QTest::newRow("enviada") << QStringList{"Delta"} << false << QStringList{} << QStringList{}
                                  << QStringList{"enviados/Delta.pdf"} << true;
     }
@@ -454,31 +457,33 @@ private slots:
     // Delete acts on the very files listed, whatever their sub-folder; presentadas/ is left alone.
     void eliminar_data()
     {
-        QTest::addColumn<QStringList>("seleccion");  // paths relative to the data root
+        QTest::addColumn<QStringList>("seleccion"); // paths relative to the data root
         QTest::addColumn<int>("respuesta");
         QTest::addColumn<QStringList>("borrados");
-        QTest::newRow("no") << QStringList{"pendientes/Beta.pol", "enviados/Delta.pdf"} << int(kRespuestaNo) << QStringList{};
+        QTest::newRow("no") << QStringList{"pendientes/Beta.pol", "enviados/Delta.pdf"} << int(kRespuestaNo)
+                            << QStringList{};
         QTest::newRow("si") << QStringList{"pendientes/Beta.pol", "enviados/Delta.pdf"} << int(kRespuestaSi)
                             << QStringList{"pendientes/Beta.pol", "enviados/Delta.pdf"};
         QTest::newRow("subcarpeta") << QStringList{"pendientes/sub/Gamma.pol"} << int(kRespuestaSi)
                                     << QStringList{"pendientes/sub/Gamma.pol"};
-        QTest::newRow("mismo nombre arriba") << QStringList{"pendientes/Gamma.pol"} << int(kRespuestaSi)
-                                             << QStringList{"pendientes/Gamma.pol"};
+        QTest::newRow("mismo nombre arriba")
+            << QStringList{"pendientes/Gamma.pol"} << int(kRespuestaSi) << QStringList{"pendientes/Gamma.pol"};
     }
     void eliminar()
     {
         QFETCH(QStringList, seleccion);
         QFETCH(int, respuesta);
         QFETCH(QStringList, borrados);
-        QVERIFY(EscribirTodo(R("pendientes/Gamma.pol"), "otra gamma"));  // same name, other folder
-        const QStringList todos = {"pendientes/Beta.pol", "pendientes/alfa.pol", "pendientes/Gamma.pol",
-                                   "pendientes/sub/Gamma.pol", "enviados/Delta.pdf", "presentadas/Delta.pol"};
+        QVERIFY(EscribirTodo(R("pendientes/Gamma.pol"), "otra gamma")); // same name, other folder
+        const QStringList todos = {"pendientes/Beta.pol",      "pendientes/alfa.pol", "pendientes/Gamma.pol",
+                                   "pendientes/sub/Gamma.pol", "enviados/Delta.pdf",  "presentadas/Delta.pol"};
         Banco b;
         b.respuestas = {respuesta};
         TFpanel p(b.Servicios());
         for (const QString &ruta : seleccion) {
             const auto &filas = p.Modelo().Filas();
-            const auto it = std::find_if(filas.begin(), filas.end(), [&](const FilaPanel &f) { return f.ruta == R(ruta); });
+            const auto it
+                = std::find_if(filas.begin(), filas.end(), [&](const FilaPanel &f) { return f.ruta == R(ruta); });
             QVERIFY(it != filas.end());
             p.cuadrosClickCelda(int(it - filas.begin()), kColSeleccionar);
         }
@@ -495,10 +500,12 @@ private slots:
         b.respuestas = {kRespuestaSi};
         TFpanel p(b.Servicios());
         Seleccionar(p, {"Beta", "alfa"});
-        QVERIFY(QFile::remove(R("pendientes/Beta.pol")));  // gone behind the panel's back
+        QVERIFY(QFile::remove(R("pendientes/Beta.pol"))); // gone behind the panel's back
         p.EliminarSeleccionadas();
-        QCOMPARE(b.textos, (QStringList{kEliminar, "Alguna de las demandas no se han podido borrar. Compruebe que "
-                                                   "existe el fichero o tiene permisos de acceso."}));
+        QCOMPARE(b.textos,
+                 (QStringList{kEliminar,
+                              "Alguna de las demandas no se han podido borrar. Compruebe que "
+                              "existe el fichero o tiene permisos de acceso."}));
         QCOMPARE(Nombres(p), (QStringList{"Gamma", "Delta"}));
     }
 
@@ -548,11 +555,11 @@ private slots:
             d->BbuscarSiguiente->click();
             return p.cuadros->currentIndex().row();
         };
-        QCOMPARE(siguiente(), 0);  // Beta
-        QCOMPARE(siguiente(), 1);  // alfa
-        QCOMPARE(siguiente(), 2);  // Gamma
-        QCOMPARE(siguiente(), 3);  // Delta
-        QCOMPARE(siguiente(), 3);  // nothing below: stays
+        QCOMPARE(siguiente(), 0); // Beta
+        QCOMPARE(siguiente(), 1); // alfa
+        QCOMPARE(siguiente(), 2); // Gamma
+        QCOMPARE(siguiente(), 3); // Delta
+        QCOMPARE(siguiente(), 3); // nothing below: stays
         d->Arriba->setChecked(true);
         d->Mayusculas->setChecked(true);
         d->Texto->setText("Beta");
@@ -560,23 +567,29 @@ private slots:
         d->PalabraEntera->setChecked(true);
         d->Abajo->setChecked(true);
         d->Texto->setText("Gam");
-        QCOMPARE(siguiente(), 0);  // whole word only: no match
+        QCOMPARE(siguiente(), 0); // whole word only: no match
     }
 
     // Import of one file: overwrite, rename, cancel, onto itself.
     void importar_data()
     {
-        QTest::addColumn<QString>("elegido");       // relative to the data root
-        QTest::addColumn<int>("respuesta");         // -1: no question expected
-        QTest::addColumn<QString>("nuevoNombre");   // naming dialog's answer
-        QTest::addColumn<QString>("destino");       // the file opened; "" = no editor
+        QTest::addColumn<QString>("elegido"); // relative to the data root
+        QTest::addColumn<int>("respuesta"); // -1: no question expected
+        QTest::addColumn<QString>("nuevoNombre"); // naming dialog's answer
+        QTest::addColumn<QString>("destino"); // the file opened; "" = no editor
         QTest::addColumn<bool>("cerrado");
-        QTest::newRow("nuevo") << "fuera/Nueva.pol" << -1 << "" << "pendientes/Nueva.pol" << true;
-        QTest::newRow("extension en mayusculas") << "fuera/Mayus.POL" << -1 << "" << "pendientes/Mayus.pol" << true;
-        QTest::newRow("sobreescribir") << "fuera/Beta.pol" << int(kRespuestaSi) << "" << "pendientes/Beta.pol" << true;
-        QTest::newRow("otro nombre") << "fuera/Beta.pol" << int(kRespuestaNo) << "Beta 2" << "pendientes/Beta 2.pol" << true;
-        QTest::newRow("cancelar") << "fuera/Beta.pol" << int(kRespuestaNo) << "" << "" << false;
-        QTest::newRow("sobre si misma") << "pendientes/Beta.pol" << -1 << "" << "" << false;
+        QTest::newRow("nuevo") << "fuera/Nueva.pol" << -1 << ""
+                               << "pendientes/Nueva.pol" << true;
+        QTest::newRow("extension en mayusculas") << "fuera/Mayus.POL" << -1 << ""
+                                                 << "pendientes/Mayus.pol" << true;
+        QTest::newRow("sobreescribir") << "fuera/Beta.pol" << int(kRespuestaSi) << ""
+                                       << "pendientes/Beta.pol" << true;
+        QTest::newRow("otro nombre") << "fuera/Beta.pol" << int(kRespuestaNo) << "Beta 2"
+                                     << "pendientes/Beta 2.pol" << true;
+        QTest::newRow("cancelar") << "fuera/Beta.pol" << int(kRespuestaNo) << ""
+                                  << "" << false;
+        QTest::newRow("sobre si misma") << "pendientes/Beta.pol" << -1 << ""
+                                        << "" << false;
     }
     void importar()
     {
@@ -606,7 +619,7 @@ private slots:
         if (respuesta == kRespuestaNo)
             QCOMPARE(b.nombresPedidos, QStringList{"Beta"});
         if (elegido == "pendientes/Beta.pol")
-            QCOMPARE(b.textos.size(), 1);  // refused with a message, never truncated
+            QCOMPARE(b.textos.size(), 1); // refused with a message, never truncated
         else
             QCOMPARE(b.textos.size(), respuesta >= 0 ? 1 : 0);
     }
@@ -616,16 +629,16 @@ private slots:
     void importarVarios_data()
     {
         QTest::addColumn<QStringList>("elegidos");
-        QTest::addColumn<QStringList>("rechazados");  // the type check refuses them
+        QTest::addColumn<QStringList>("rechazados"); // the type check refuses them
         QTest::addColumn<QStringList>("editores");
         QTest::addColumn<bool>("cerrado");
-        QTest::newRow("tres") << QStringList{"a.pol", "b.pol", "c.pol"} << QStringList{}
-                              << QStringList{"a", "b", "c"} << true;
-        QTest::newRow("corta en el segundo") << QStringList{"a.pol", "b.pol", "c.pol"} << QStringList{"b.pol"}
-                                             << QStringList{"a"} << true;
+        QTest::newRow("tres") << QStringList{"a.pol", "b.pol", "c.pol"} << QStringList{} << QStringList{"a", "b", "c"}
+                              << true;
+        QTest::newRow("corta en el segundo")
+            << QStringList{"a.pol", "b.pol", "c.pol"} << QStringList{"b.pol"} << QStringList{"a"} << true;
         QTest::newRow("no es pol") << QStringList{"a.txt", "b.pol"} << QStringList{} << QStringList{} << false;
-        QTest::newRow("rechazado el primero") << QStringList{"a.pol", "b.pol"} << QStringList{"a.pol"}
-                                              << QStringList{} << false;
+        QTest::newRow("rechazado el primero")
+            << QStringList{"a.pol", "b.pol"} << QStringList{"a.pol"} << QStringList{} << false;
     }
     void importarVarios()
     {
@@ -670,25 +683,26 @@ private slots:
     void exportar_data()
     {
         QTest::addColumn<QStringList>("seleccion");
-        QTest::addColumn<QStringList>("existentes");   // already in the chosen folder
+        QTest::addColumn<QStringList>("existentes"); // already in the chosen folder
         QTest::addColumn<QList<int>>("respuestas");
-        QTest::addColumn<QStringList>("guardarComo");  // save dialog answers (relative to the folder)
-        QTest::addColumn<QStringList>("copiados");     // files expected in the folder with the source bytes
+        QTest::addColumn<QStringList>("guardarComo"); // save dialog answers (relative to the folder)
+        QTest::addColumn<QStringList>("copiados"); // files expected in the folder with the source bytes
         QTest::addColumn<int>("preguntas");
-        QTest::newRow("libres") << QStringList{"Beta", "Delta", "Gamma"} << QStringList{} << QList<int>{} << QStringList{}
-                                << QStringList{"Beta.pol", "Delta.pdf", "Gamma.pol"} << 0;
+        QTest::newRow("libres") << QStringList{"Beta", "Delta", "Gamma"} << QStringList{} << QList<int>{}
+                                << QStringList{} << QStringList{"Beta.pol", "Delta.pdf", "Gamma.pol"} << 0;
         QTest::newRow("sobreescribir") << QStringList{"Beta"} << QStringList{"Beta.pol"} << QList<int>{kRespuestaSi}
                                        << QStringList{} << QStringList{"Beta.pol"} << 1;
         QTest::newRow("guardar como") << QStringList{"Delta"} << QStringList{"Delta.pdf"} << QList<int>{kRespuestaNo}
                                       << QStringList{"otro.txt"} << QStringList{"otro.pdf"} << 1;
-        QTest::newRow("guardar como sobre otro, si") << QStringList{"Delta"} << QStringList{"Delta.pdf", "otro.pdf"}
-                                                     << QList<int>{kRespuestaNo, kRespuestaSi} << QStringList{"otro.txt"}
-                                                     << QStringList{"otro.pdf"} << 2;
-        QTest::newRow("guardar como sobre otro, no") << QStringList{"Delta"} << QStringList{"Delta.pdf", "otro.pdf"}
-                                                     << QList<int>{kRespuestaNo, kRespuestaNo} << QStringList{"otro.txt"}
-                                                     << QStringList{} << 2;
-        QTest::newRow("guardar cancelado") << QStringList{"Beta", "alfa"} << QStringList{"Beta.pol"}
-                                           << QList<int>{kRespuestaNo} << QStringList{""} << QStringList{"alfa.pol"} << 1;
+        QTest::newRow("guardar como sobre otro, si")
+            << QStringList{"Delta"} << QStringList{"Delta.pdf", "otro.pdf"} << QList<int>{kRespuestaNo, kRespuestaSi}
+            << QStringList{"otro.txt"} << QStringList{"otro.pdf"} << 2;
+        QTest::newRow("guardar como sobre otro, no")
+            << QStringList{"Delta"} << QStringList{"Delta.pdf", "otro.pdf"} << QList<int>{kRespuestaNo, kRespuestaNo}
+            << QStringList{"otro.txt"} << QStringList{} << 2;
+        QTest::newRow("guardar cancelado")
+            << QStringList{"Beta", "alfa"} << QStringList{"Beta.pol"} << QList<int>{kRespuestaNo} << QStringList{""}
+            << QStringList{"alfa.pol"} << 1;
     }
     void exportar()
     {
@@ -714,7 +728,8 @@ private slots:
             QVERIFY2(t.endsWith(" ya existe. ¿Desea sobreescribirlo?") && t.startsWith(carpeta + "/"), qPrintable(t));
         for (const QString &c : copiados) {
             const QString nombre = QFileInfo(c).completeBaseName();
-            const QString fuente = p.Modelo().Filas()[static_cast<size_t>(FilaDe(p, nombre == "otro" ? "Delta" : nombre))].ruta;
+            const QString fuente
+                = p.Modelo().Filas()[static_cast<size_t>(FilaDe(p, nombre == "otro" ? "Delta" : nombre))].ruta;
             QCOMPARE(LeerTodo(carpeta + "/" + c), LeerTodo(fuente));
         }
         for (const QString &e : existentes)
@@ -729,7 +744,7 @@ private slots:
         Banco b;
         TFpanel p(b.Servicios());
         Seleccionar(p, {"Beta"});
-        p.ExportarSeleccionadas();  // the chooser answers no folder
+        p.ExportarSeleccionadas(); // the chooser answers no folder
         QVERIFY(b.textos.isEmpty());
     }
 
@@ -763,10 +778,7 @@ private:
 };
 
 #include "common/TCrypto.h"
-QByteArray PruebaPanel::TCryptoDescifrado(const QString &ruta)
-{
-    return TCrypto().Descifrar(LeerTodo(ruta));
-}
+QByteArray PruebaPanel::TCryptoDescifrado(const QString &ruta) { return TCrypto().Descifrar(LeerTodo(ruta)); }
 
 QTEST_MAIN(PruebaPanel)
 #include "test_panel.moc"

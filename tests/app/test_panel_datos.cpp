@@ -3,11 +3,11 @@
 #include "ApoyoPruebas.h"
 #include "app/PanelDatos.h"
 
-#include <QtTest>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtTest>
 
 namespace {
 
@@ -91,8 +91,8 @@ private slots:
         QTest::addColumn<QStringList>("nombres");
         QTest::addColumn<QStringList>("rutas");
         const QStringList p = {"Alfa", "beta", "doble.POL", "interior"};
-        const QStringList rp = {"pendientes/Alfa.pol", "pendientes/beta.pol", "pendientes/doble.POL.pol",
-                                "pendientes/sub/interior.pol"};
+        const QStringList rp
+            = {"pendientes/Alfa.pol", "pendientes/beta.pol", "pendientes/doble.POL.pol", "pendientes/sub/interior.pol"};
         const QStringList e = {"enviada", "vieja"};
         const QStringList re = {"enviados/enviada.pdf", "enviados/otra/vieja.pdf"};
         QTest::newRow("ambas") << true << true << p + e << rp + re;
@@ -107,11 +107,11 @@ private slots:
         QFETCH(QStringList, rutas);
         const ListadoPanel l = ListarSolicitudes(Raiz(), pendientes, enviadas);
         QCOMPARE(Nombres(l.filas), nombres);
-        QCOMPARE(l.pendientes, 4);  // counted whatever is shown
+        QCOMPARE(l.pendientes, 4); // counted whatever is shown
         QCOMPARE(l.enviadas, 2);
         for (size_t i = 0; i < l.filas.size(); ++i) {
             const FilaPanel &f = l.filas[i];
-            QCOMPARE(f.ruta, Raiz() + rutas[static_cast<int>(i)]);  // the very file, sub-folder included
+            QCOMPARE(f.ruta, Raiz() + rutas[static_cast<int>(i)]); // the very file, sub-folder included
             QCOMPARE(f.enviada, f.ruta.endsWith(".pdf"));
             QVERIFY(!f.seleccionada);
             QCOMPARE(TextoFecha(f.fecha), QStringLiteral("05/03/2024 14:07:09"));
@@ -150,10 +150,8 @@ private slots:
         QFETCH(QStringList, esperado);
         // "b" on 31/12/2019 sorts before "C" on 01/01/2020 though "31/12" > "01/01" as text.
         std::vector<FilaPanel> filas = {
-            Fila("C", "2020-01-01T00:00:00", true, false),
-            Fila("b", "2019-12-31T23:59:59", false, false),
-            Fila("a1", "2021-06-15T10:00:00", false, true),
-            Fila("c2", "2022-02-02T00:00:00", false, false),
+            Fila("C", "2020-01-01T00:00:00", true, false),  Fila("b", "2019-12-31T23:59:59", false, false),
+            Fila("a1", "2021-06-15T10:00:00", false, true), Fila("c2", "2022-02-02T00:00:00", false, false),
             Fila("A2", "2021-06-15T10:00:00", true, true),
         };
         OrdenarFilas(filas, columna, ascendente);
@@ -191,8 +189,8 @@ private slots:
         QFETCH(bool, mayusculas);
         QFETCH(bool, abajo);
         QFETCH(int, esperada);
-        const std::vector<FilaPanel> filas = {Fila("Obra Norte"), Fila("obra sur"), Fila("Servicio"), Fila("OBRA"),
-                                              Fila("norte")};
+        const std::vector<FilaPanel> filas
+            = {Fila("Obra Norte"), Fila("obra sur"), Fila("Servicio"), Fila("OBRA"), Fila("norte")};
         QCOMPARE(BuscarSiguiente(filas, actual, texto, {entera, mayusculas, abajo}), esperada);
     }
 
@@ -207,8 +205,9 @@ private slots:
         QVERIFY(EscribirResto(c + QStringLiteral("pendientes/2024/dos.pol.copia1")));
         const ListadoPanel listado = ListarSolicitudes(c, true, true);
         QCOMPARE(listado.pendientes, 1);
-        QCOMPARE(ContenidoDe(c + QStringLiteral("pendientes")),
-                 (QStringList{QStringLiteral("2024"), QStringLiteral("2024/dos.pol.copia1"), QStringLiteral("uno.pol")}));
+        QCOMPARE(
+            ContenidoDe(c + QStringLiteral("pendientes")),
+            (QStringList{QStringLiteral("2024"), QStringLiteral("2024/dos.pol.copia1"), QStringLiteral("uno.pol")}));
     }
 };
 

@@ -7,11 +7,10 @@
 #include "app/TFmenu.h"
 #include "app/TFpanel.h"
 #include "common/CarpetaPrograma.h"
-#include "common/TCrypto.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
 #include "editor/TFPrincipal.h"
 
-#include <QtTest>
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtTest>
 
 #include <functional>
 
@@ -33,7 +33,7 @@ void AlAbrirse(std::function<void(T &)> accion, bool *visto)
     QTimer::singleShot(0, [accion, visto] {
         auto *dialogo = qobject_cast<T *>(QApplication::activeModalWidget());
         if (!dialogo) {
-            AlAbrirse<T>(accion, visto);  // not shown yet: try again on the next turn
+            AlAbrirse<T>(accion, visto); // not shown yet: try again on the next turn
             return;
         }
         *visto = true;
@@ -92,12 +92,14 @@ private slots:
         TFmenu menu(s);
         const QString nombre = "Nueva " + tipo;
         bool visto = false;
-        AlAbrirse<TFNuevaSolicitud>([&](TFNuevaSolicitud &d) {
-            if (servicios)
-                d.Rservicios->click();
-            d.Enombre_archivo->setText(nombre);
-            d.Baceptar->click();
-        }, &visto);
+        AlAbrirse<TFNuevaSolicitud>(
+            [&](TFNuevaSolicitud &d) {
+                if (servicios)
+                    d.Rservicios->click();
+                d.Enombre_archivo->setText(nombre);
+                d.Baceptar->click();
+            },
+            &visto);
         menu.Accion("Bnueva")->trigger();
         QVERIFY(visto);
         const QString ruta = CarpetaPrograma() + "pendientes/" + nombre + ".pol";
@@ -119,10 +121,12 @@ private slots:
         s.nuevaSolicitud = NuevaSolicitudConDialogo;
         TFmenu menu(s);
         bool visto = false;
-        AlAbrirse<TFNuevaSolicitud>([](TFNuevaSolicitud &d) {
-            d.Enombre_archivo->setText("No creada");
-            d.Bcancelar->click();
-        }, &visto);
+        AlAbrirse<TFNuevaSolicitud>(
+            [](TFNuevaSolicitud &d) {
+                d.Enombre_archivo->setText("No creada");
+                d.Bcancelar->click();
+            },
+            &visto);
         menu.Accion("Nueva")->trigger();
         QVERIFY(visto);
         QVERIFY(Editores(menu).isEmpty());
@@ -139,13 +143,15 @@ private slots:
         TFmenu menu(s);
         QDir::setCurrent(QDir::tempPath());
         bool visto = false;
-        AlAbrirse<TFpanel>([](TFpanel &p) {
-            const auto &filas = p.Modelo().Filas();
-            for (size_t i = 0; i < filas.size(); ++i)
-                if (filas[i].nombre == "Del panel")
-                    p.cuadrosClickCelda(int(i), kColSeleccionar);
-            p.Boton("Babrir")->click();
-        }, &visto);
+        AlAbrirse<TFpanel>(
+            [](TFpanel &p) {
+                const auto &filas = p.Modelo().Filas();
+                for (size_t i = 0; i < filas.size(); ++i)
+                    if (filas[i].nombre == "Del panel")
+                        p.cuadrosClickCelda(int(i), kColSeleccionar);
+                p.Boton("Babrir")->click();
+            },
+            &visto);
         menu.Accion("Bpanel")->trigger();
         QVERIFY(visto);
         const QList<TFPrincipal *> editores = Editores(menu);

@@ -3,21 +3,23 @@
 #include "ApoyoPruebas.h"
 #include "app/NombreSolicitud.h"
 #include "app/PanelArchivo.h"
-#include "common/TCrypto.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
 
-#include <QtTest>
 #include <QTemporaryDir>
+#include <QtTest>
 
 namespace {
-const QString kOtraVersion = "El archivo ha sido creado con una versión diferente de la aplicación. Compruebe que los datos se recuperan correctamente.";
+const QString kOtraVersion
+    = "El archivo ha sido creado con una versión diferente de la aplicación. Compruebe que los datos se recuperan correctamente.";
 const QString kCorrupto = "El archivo esta corrupto o no pertenece a la aplicación";
-const QString kNoAbre = "No se ha podido abrir el archivo. Compruebe que el archivo pertenece a la aplicación y tiene permisos de acceso.";
+const QString kNoAbre
+    = "No se ha podido abrir el archivo. Compruebe que el archivo pertenece a la aplicación y tiene permisos de acceso.";
 
 QByteArray Documento(const QByteArray &form, const QByteArray &proy)
 {
     return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<solicitud><version><versionform>" + form
-           + "</versionform><versionproy>" + proy + "</versionproy></version><soli/></solicitud>";
+        + "</versionform><versionproy>" + proy + "</versionproy></version><soli/></solicitud>";
 }
 } // namespace
 
@@ -32,11 +34,14 @@ private slots:
         QTest::addColumn<QStringList>("mensajes");
         QTest::newRow("en blanco cifrada") << TextoSolicitudEnBlanco("O") << true << "xml" << QStringList{};
         QTest::newRow("en blanco en claro") << TextoSolicitudEnBlanco("S") << false << "xml" << QStringList{};
-        QTest::newRow("otra version") << Documento("04_08_2015", "velmoran") << true << "xml" << QStringList{kOtraVersion};
+        QTest::newRow("otra version") << Documento("04_08_2015", "velmoran") << true << "xml"
+                                      << QStringList{kOtraVersion};
         QTest::newRow("nombre que sigue") << Documento("02_10_2019", "velmoran 3.2") << true << "xml" << QStringList{};
         QTest::newRow("otra aplicacion") << Documento("02_10_2019", "Otra") << true << "" << QStringList{kCorrupto};
-        QTest::newRow("mayusculas distintas") << Documento("02_10_2019", "Velmoran") << false << "" << QStringList{kCorrupto};
-        QTest::newRow("basura") << QByteArray("no es nada de esto, ni cifrado ni xml") << false << "" << QStringList{kNoAbre};
+        QTest::newRow("mayusculas distintas")
+            << Documento("02_10_2019", "Velmoran") << false << "" << QStringList{kCorrupto};
+        QTest::newRow("basura") << QByteArray("no es nada de esto, ni cifrado ni xml") << false << ""
+                                << QStringList{kNoAbre};
         QTest::newRow("vacio") << QByteArray() << false << "" << QStringList{kNoAbre};
         QTest::newRow("antigua edit") << QByteArray("[edit]\r\nEnombre=Empresa\r\n") << false << "ini" << QStringList{};
         QTest::newRow("antigua altres") << QByteArray("[altres]\nx=1\n") << false << "ini" << QStringList{};

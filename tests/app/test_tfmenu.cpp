@@ -1,11 +1,10 @@
 #include "ApoyoPruebas.h"
-#include "editor/ComandosEditor.h"
 #include "app/TFmenu.h"
 #include "common/CarpetaPrograma.h"
-#include "common/TCrypto.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
+#include "editor/ComandosEditor.h"
 
-#include <QtTest>
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtTest>
 
 namespace {
 // A stand-in editor window: records the commands forwarded to it; may refuse to close.
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-const QStringList kComandosEditor = {"Bguardar", "Bcortar",  "Bcopiar",  "Bpegar", "Bborrador", "Bvalidar",
+const QStringList kComandosEditor = {"Bguardar", "Bcortar",  "Bcopiar", "Bpegar",  "Bborrador", "Bvalidar",
                                      "Benviar",  "Guardar1", "Cortar1", "Copiar1", "Pegar1"};
 } // namespace
 
@@ -61,21 +61,37 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("habilitado");
         QTest::addColumn<bool>("visible");
-        const struct { const char *n, *t; bool h, v; } filas[] = {
-            {"Bsalir", "Salir", true, true}, {"Bnueva", "Nueva Solicitud", true, true},
-            {"Bpanel", "Panel de Control", true, true}, {"Bguardar", "Guardar", false, true},
-            {"Bcortar", "Cortar", false, true}, {"Bcopiar", "Copiar", false, true},
-            {"Bpegar", "Pegar", false, true}, {"Bborrador", "Generar Borrador", false, true},
-            {"Bvalidar", "Validar Solicitud", false, true}, {"Benviar", "Enviar Solicitud", false, true},
-            {"Bayuda", "Ayuda", true, true}, {"Bconfigurar", "Configuración", true, true},
-            {"Panel", "Panel de Control", true, true}, {"Nueva", "Nueva Solicitud", true, true},
-            {"Guardar1", "Guardar", false, true}, {"Cerrar2", "Cerrar", true, false},
-            {"Ayuda1", "Ayuda", true, true}, {"Configuracin1", "Configuración", true, true},
-            {"Cerrar1", "Salir", true, true}, {"Cortar1", "Cortar", false, true},
-            {"Copiar1", "Copiar", false, true}, {"Pegar1", "Pegar", false, true},
-            {"Validar1", "Validar", false, true}, {"Enviar1", "Enviar", false, true},
+        const struct {
+            const char *n, *t;
+            bool h, v;
+        } filas[] = {
+            {"Bsalir", "Salir", true, true},
+            {"Bnueva", "Nueva Solicitud", true, true},
+            {"Bpanel", "Panel de Control", true, true},
+            {"Bguardar", "Guardar", false, true},
+            {"Bcortar", "Cortar", false, true},
+            {"Bcopiar", "Copiar", false, true},
+            {"Bpegar", "Pegar", false, true},
+            {"Bborrador", "Generar Borrador", false, true},
+            {"Bvalidar", "Validar Solicitud", false, true},
+            {"Benviar", "Enviar Solicitud", false, true},
+            {"Bayuda", "Ayuda", true, true},
+            {"Bconfigurar", "Configuración", true, true},
+            {"Panel", "Panel de Control", true, true},
+            {"Nueva", "Nueva Solicitud", true, true},
+            {"Guardar1", "Guardar", false, true},
+            {"Cerrar2", "Cerrar", true, false},
+            {"Ayuda1", "Ayuda", true, true},
+            {"Configuracin1", "Configuración", true, true},
+            {"Cerrar1", "Salir", true, true},
+            {"Cortar1", "Cortar", false, true},
+            {"Copiar1", "Copiar", false, true},
+            {"Pegar1", "Pegar", false, true},
+            {"Validar1", "Validar", false, true},
+            {"Enviar1", "Enviar", false, true},
             {"Barradeherramientas1", "Barra de herramientas", true, true},
-            {"BarradeEstado1", "Barra de Estado", true, true}, {"Acercade1", "Acerca de", true, false},
+            {"BarradeEstado1", "Barra de Estado", true, true},
+            {"Acercade1", "Acerca de", true, false},
         };
         for (const auto &f : filas)
             QTest::newRow(f.n) << QString::fromLatin1(f.n) << QString::fromUtf8(f.t) << f.h << f.v;
@@ -117,8 +133,9 @@ private slots:
         for (QAction *a : menu.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->actions())
             if (!a->isSeparator())
                 botones << a->objectName();
-        QCOMPARE(botones, (QStringList{"Bsalir", "Bnueva", "Bpanel", "Bguardar", "Bcortar", "Bcopiar", "Bpegar",
-                                       "Bborrador", "Bvalidar", "Benviar", "Bayuda", "Bconfigurar"}));
+        QCOMPARE(botones,
+                 (QStringList{"Bsalir", "Bnueva", "Bpanel", "Bguardar", "Bcortar", "Bcopiar", "Bpegar", "Bborrador",
+                              "Bvalidar", "Benviar", "Bayuda", "Bconfigurar"}));
     }
 
     void barrasSeAlternan()
@@ -143,7 +160,7 @@ private slots:
         menu.AnadirEditor(editor);
         for (const QString &n : kComandosEditor)
             QVERIFY2(menu.Accion(n)->isEnabled(), qPrintable(n));
-        QVERIFY(!menu.Accion("Validar1")->isEnabled());  // the hidden menu's item stays as it is
+        QVERIFY(!menu.Accion("Validar1")->isEnabled()); // the hidden menu's item stays as it is
 
         menu.Accion("Bguardar")->trigger();
         menu.Accion("Guardar1")->trigger();
@@ -173,8 +190,8 @@ private slots:
             menu.Accion("Bsalir")->trigger();
         }
         QCOMPARE(preguntas, QStringList{QStringLiteral("¿Desea Salir?")});
-        QVERIFY(menu.isVisible());               // No: the window stays
-        QTRY_VERIFY(editor.isNull());            // and the editor was closed first
+        QVERIFY(menu.isVisible()); // No: the window stays
+        QTRY_VERIFY(editor.isNull()); // and the editor was closed first
         QVERIFY(!menu.Accion("Bguardar")->isEnabled());
         RespondedorMensajesTemporal si([](const QString &, int) { return int(kRespuestaSi); });
         menu.Accion("Cerrar1")->trigger();
@@ -189,7 +206,10 @@ private slots:
         editor->negarCierre = true;
         menu.AnadirEditor(editor);
         int preguntas = 0;
-        RespondedorMensajesTemporal r([&](const QString &, int) { ++preguntas; return int(kRespuestaSi); });
+        RespondedorMensajesTemporal r([&](const QString &, int) {
+            ++preguntas;
+            return int(kRespuestaSi);
+        });
         QVERIFY(!menu.close());
         QCOMPARE(preguntas, 0);
         QCOMPARE(menu.Area()->subWindowList().size(), 1);
@@ -214,7 +234,7 @@ private slots:
 
         editor->linea->deselect();
         cp->setText(QStringLiteral("previo"));
-        menu.Accion("Bcopiar")->trigger();  // no selection: empty text, field unchanged
+        menu.Accion("Bcopiar")->trigger(); // no selection: empty text, field unchanged
         QCOMPARE(cp->text(), QString());
         QCOMPARE(editor->linea->text(), QStringLiteral("cciones"));
 
@@ -226,7 +246,10 @@ private slots:
         // A character the application files cannot hold is refused with a message.
         QStringList avisos;
         {
-            RespondedorMensajesTemporal r([&](const QString &t, int) { avisos << t; return int(kRespuestaAceptar); });
+            RespondedorMensajesTemporal r([&](const QString &t, int) {
+                avisos << t;
+                return int(kRespuestaAceptar);
+            });
             cp->setText(QStringLiteral("flecha →"));
             menu.Accion("Bpegar")->trigger();
         }
@@ -244,7 +267,8 @@ private slots:
         editor->rejilla->setFocus();
         editor->rejilla->setCurrentCell(0, 0);
         editor->rejilla->editItem(editor->rejilla->item(0, 0) ? editor->rejilla->item(0, 0)
-                                                              : (editor->rejilla->setItem(0, 0, new QTableWidgetItem), editor->rejilla->item(0, 0)));
+                                                              : (editor->rejilla->setItem(0, 0, new QTableWidgetItem),
+                                                                 editor->rejilla->item(0, 0)));
         QApplication::processEvents();
         auto *celda = editor->rejilla->findChild<QLineEdit *>();
         QVERIFY(celda);
@@ -263,7 +287,10 @@ private slots:
         EscribirTodo(dir.filePath(QStringLiteral("conf.bd")), TCrypto().Cifrar(xml));
         QList<QUrl> abiertas;
         ServiciosMenu servicios;
-        servicios.abrirDireccion = [&](const QUrl &u) { abiertas << u; return true; };
+        servicios.abrirDireccion = [&](const QUrl &u) {
+            abiertas << u;
+            return true;
+        };
         TFmenu menu(servicios);
         menu.Accion("Bayuda")->trigger();
         QFile::remove(dir.filePath(QStringLiteral("conf.bd")));

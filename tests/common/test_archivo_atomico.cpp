@@ -61,7 +61,8 @@ private slots:
         QTest::newRow("sin archivo") << ENOENT << true << "El archivo no existe.";
         QTest::newRow("ocupado") << EBUSY << false << "El archivo está en uso por otro programa.";
         QTest::newRow("programa en uso") << ETXTBSY << false << "El archivo está en uso por otro programa.";
-        QTest::newRow("nombre largo") << ENAMETOOLONG << false << "El nombre del archivo o de la carpeta es demasiado largo.";
+        QTest::newRow("nombre largo") << ENAMETOOLONG << false
+                                      << "El nombre del archivo o de la carpeta es demasiado largo.";
         QTest::newRow("otra causa al escribir") << EXDEV << false << "No se ha podido escribir el archivo.";
         QTest::newRow("otra causa al leer") << EXDEV << true << "No se ha podido leer el archivo.";
     }
@@ -72,7 +73,8 @@ private slots:
         QFETCH(QString, frase);
         const QString motivo = MotivoErrorArchivo(numero, leer ? OperacionArchivo::Leer : OperacionArchivo::Escribir,
                                                   QStringLiteral("texto de Qt, que no se usa"));
-        QCOMPARE(motivo, frase + QStringLiteral(" (detalle del sistema: ") + qt_error_string(numero) + QLatin1Char(')'));
+        QCOMPARE(motivo,
+                 frase + QStringLiteral(" (detalle del sistema: ") + qt_error_string(numero) + QLatin1Char(')'));
         QVERIFY2(InglesEnMotivo(motivo).isEmpty(), qPrintable(motivo));
     }
 
@@ -98,7 +100,8 @@ private slots:
         const int numero = ErrorSistema();
         QCOMPARE(numero, ENOSPC);
         const QString motivo = MotivoErrorArchivo(numero, OperacionArchivo::Escribir, lleno.errorString());
-        QVERIFY2(motivo.startsWith(QLatin1String("No queda espacio libre en el disco. (detalle del sistema: ")), qPrintable(motivo));
+        QVERIFY2(motivo.startsWith(QLatin1String("No queda espacio libre en el disco. (detalle del sistema: ")),
+                 qPrintable(motivo));
     }
 
     // The seam: the write stops after some bytes with the given error number.
@@ -109,10 +112,12 @@ private slots:
         QTest::addColumn<bool>("existia");
         QTest::addColumn<QString>("frase");
         QTest::newRow("disco lleno a mitad") << qint64(1000) << ENOSPC << true << "No queda espacio libre en el disco.";
-        QTest::newRow("disco lleno, fichero nuevo") << qint64(1) << ENOSPC << false << "No queda espacio libre en el disco.";
+        QTest::newRow("disco lleno, fichero nuevo")
+            << qint64(1) << ENOSPC << false << "No queda espacio libre en el disco.";
         QTest::newRow("sin permiso") << qint64(0) << EACCES << true << "No tiene permiso para escribir en esa carpeta.";
         QTest::newRow("solo lectura") << qint64(0) << EROFS << true << "El disco o la carpeta es de solo lectura.";
-        QTest::newRow("cuota a mitad") << qint64(4095) << EDQUOT << true << "Se ha agotado la cuota de disco del usuario.";
+        QTest::newRow("cuota a mitad") << qint64(4095) << EDQUOT << true
+                                       << "Se ha agotado la cuota de disco del usuario.";
         QTest::newRow("en uso") << qint64(0) << EBUSY << false << "El archivo está en uso por otro programa.";
     }
     void guardarQueFalla()
@@ -130,14 +135,16 @@ private slots:
             FalloEscrituraTemporal fallo(bytes, numero);
             mensaje = MensajeDe([&] { GuardarArchivo(ruta, Datos(4096)); });
         }
-        QCOMPARE(mensaje, QStringLiteral("No se puede escribir el fichero %1: %2 (detalle del sistema: %3)")
-                              .arg(QDir::toNativeSeparators(ruta), frase, qt_error_string(numero)));
+        QCOMPARE(mensaje,
+                 QStringLiteral("No se puede escribir el fichero %1: %2 (detalle del sistema: %3)")
+                     .arg(QDir::toNativeSeparators(ruta), frase, qt_error_string(numero)));
         QVERIFY2(InglesEnMotivo(mensaje).isEmpty(), qPrintable(mensaje));
         if (existia)
             QCOMPARE(LeerTodo(ruta), kAnterior);
         else
             QVERIFY(!QFile::exists(ruta));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), existia ? QStringList{QStringLiteral("solicitud.pol")} : QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 existia ? QStringList{QStringLiteral("solicitud.pol")} : QStringList());
         // Without the guard the same save succeeds.
         GuardarArchivo(ruta, Datos(4096));
         QCOMPARE(LeerTodo(ruta), Datos(4096));
@@ -155,10 +162,11 @@ private slots:
                 FalloEscrituraTemporal interior(10, ENOSPC);
                 GuardarArchivo(ruta, Datos(10));
                 QCOMPARE(LeerTodo(ruta), Datos(10));
-                QVERIFY(MensajeDe([&] { GuardarArchivo(ruta, Datos(11)); }).contains(QLatin1String("No queda espacio")));
+                QVERIFY(
+                    MensajeDe([&] { GuardarArchivo(ruta, Datos(11)); }).contains(QLatin1String("No queda espacio")));
             }
             QVERIFY(MensajeDe([&] { GuardarArchivo(ruta, Datos(11)); }).contains(QLatin1String("No tiene permiso")));
-            GuardarArchivo(ruta, QByteArray());  // nothing to write: nothing fails
+            GuardarArchivo(ruta, QByteArray()); // nothing to write: nothing fails
             QCOMPARE(LeerTodo(ruta), QByteArray());
         }
         QVERIFY(!FalloEscrituraActivo());
@@ -169,25 +177,32 @@ private slots:
     // Causes that are real for root too, through the real error numbers.
     void causasReales_data()
     {
-        QTest::addColumn<QString>("relativa");  // under a folder holding the file "fichero" and the folder "carpeta"
+        QTest::addColumn<QString>("relativa"); // under a folder holding the file "fichero" and the folder "carpeta"
         QTest::addColumn<bool>("leer");
         QTest::addColumn<bool>("carpetaDebeExistir");
-        QTest::addColumn<QString>("esperado");  // how the message begins
+        QTest::addColumn<QString>("esperado"); // how the message begins
         const QString largo = QString(300, QLatin1Char('n')) + QStringLiteral(".pol");
-        QTest::newRow("carpeta ausente") << "no/existe/conf.bd" << false << true << "No se puede escribir el fichero {ruta}: La carpeta no existe.";
-        QTest::newRow("el destino es una carpeta") << "carpeta" << false << false
-                                                   << "No se puede escribir el fichero {ruta}: Ese nombre es el de una carpeta, no el de un archivo.";
-        QTest::newRow("nombre demasiado largo") << largo << false << false
-                                                << "No se puede escribir el fichero {ruta}: El nombre del archivo o de la carpeta es demasiado largo.";
-        QTest::newRow("la carpeta es un fichero") << "fichero/a.pol" << false << false
-                                                  << "No se puede crear la carpeta {carpeta}: Ya existe un archivo con ese nombre.";
-        QTest::newRow("la ruta pasa por un fichero") << "fichero/sub/a.pol" << false << false
-                                                     << "No se puede crear la carpeta {carpeta}: La carpeta no existe: una parte de la ruta es un archivo.";
+        QTest::newRow("carpeta ausente") << "no/existe/conf.bd" << false << true
+                                         << "No se puede escribir el fichero {ruta}: La carpeta no existe.";
+        QTest::newRow("el destino es una carpeta")
+            << "carpeta" << false << false
+            << "No se puede escribir el fichero {ruta}: Ese nombre es el de una carpeta, no el de un archivo.";
+        QTest::newRow("nombre demasiado largo")
+            << largo << false << false
+            << "No se puede escribir el fichero {ruta}: El nombre del archivo o de la carpeta es demasiado largo.";
+        QTest::newRow("la carpeta es un fichero")
+            << "fichero/a.pol" << false << false
+            << "No se puede crear la carpeta {carpeta}: Ya existe un archivo con ese nombre.";
+        QTest::newRow("la ruta pasa por un fichero")
+            << "fichero/sub/a.pol" << false << false
+            << "No se puede crear la carpeta {carpeta}: La carpeta no existe: una parte de la ruta es un archivo.";
         QTest::newRow("leer lo que no existe") << "nada.pol" << true << false << "No existe el fichero {ruta}.";
-        QTest::newRow("leer una carpeta") << "carpeta" << true << false
-                                          << "No se puede abrir el fichero {ruta}: Ese nombre es el de una carpeta, no el de un archivo.";
-        QTest::newRow("leer un nombre demasiado largo") << largo << true << false
-                                                        << "No se puede abrir el fichero {ruta}: El nombre del archivo o de la carpeta es demasiado largo.";
+        QTest::newRow("leer una carpeta")
+            << "carpeta" << true << false
+            << "No se puede abrir el fichero {ruta}: Ese nombre es el de una carpeta, no el de un archivo.";
+        QTest::newRow("leer un nombre demasiado largo")
+            << largo << true << false
+            << "No se puede abrir el fichero {ruta}: El nombre del archivo o de la carpeta es demasiado largo.";
     }
     void causasReales()
     {
@@ -203,11 +218,13 @@ private slots:
             if (leer)
                 LeerArchivo(ruta);
             else
-                GuardarArchivo(ruta, Datos(100), carpetaDebeExistir ? CarpetaDestino::DebeExistir : CarpetaDestino::Crear);
+                GuardarArchivo(ruta, Datos(100),
+                               carpetaDebeExistir ? CarpetaDestino::DebeExistir : CarpetaDestino::Crear);
         });
-        const QString inicio = QString(esperado)
-                                   .replace(QLatin1String("{ruta}"), QDir::toNativeSeparators(ruta))
-                                   .replace(QLatin1String("{carpeta}"), QDir::toNativeSeparators(QFileInfo(ruta).absolutePath()));
+        const QString inicio
+            = QString(esperado)
+                  .replace(QLatin1String("{ruta}"), QDir::toNativeSeparators(ruta))
+                  .replace(QLatin1String("{carpeta}"), QDir::toNativeSeparators(QFileInfo(ruta).absolutePath()));
         QVERIFY2(mensaje.startsWith(inicio), qPrintable(mensaje));
         QVERIFY2(InglesEnMotivo(mensaje).isEmpty(), qPrintable(mensaje));
         QCOMPARE(LeerTodo(dir.filePath(QStringLiteral("fichero"))), kAnterior);

@@ -25,8 +25,7 @@ void PruebaDivisionComandos::divide_data()
     QTest::newRow("siete vacías") << R"("" "" "" "" "" "" "")" << QStringList(7, QString());
     QTest::newRow("comillas con blancos") << R"("a b" c)" << QStringList{"a b", "c"};
     QTest::newRow("comillas en mitad del argumento")
-        << R"(-Djava.ext.dirs="C:\x y\java" -Xmx64M)"
-        << QStringList{R"(-Djava.ext.dirs=C:\x y\java)", "-Xmx64M"};
+        << R"(-Djava.ext.dirs="C:\x y\java" -Xmx64M)" << QStringList{R"(-Djava.ext.dirs=C:\x y\java)", "-Xmx64M"};
     QTest::newRow("dos comillas dentro de comillas") << R"("a""b" c)" << QStringList{R"(a"b)", "c"};
     QTest::newRow("comilla escapada") << R"(a\"b)" << QStringList{R"(a"b)"};
     QTest::newRow("dos barras y comilla") << R"("a\\" b)" << QStringList{R"(a\)", "b"};
@@ -55,31 +54,59 @@ void PruebaDivisionComandos::lineasDeLosConversores_data()
     const QString cp1 = ".;pdfConv.jar;XMLConv.jar;iText-2.0.8.jar;ss_css2.jar;jdom.jar;xercesImpl.jar;"
                         "xml-apis.jar;saxpath.jar;jaxen-core.jar;jaxen-jdom.jar";
     const QString cp2 = ".;PaginaORVEN.jar;XMLConv.jar;iText-2.0.8.jar;ss_css2.jar";
-    QTest::newRow("pdfConv")
-        << "-Djava.ext.dirs=\"" + d + "\" -Xmx384M -cp " + cp1 + " pdfConv \"" + w +
-               "Empresacomunicacion.xml\" /usr/share/fonts/"
-        << QStringList{"-Djava.ext.dirs=" + d, "-Xmx384M", "-cp", cp1, "pdfConv",
-                       w + "Empresacomunicacion.xml", "/usr/share/fonts/"};
+    QTest::newRow("pdfConv") << "-Djava.ext.dirs=\"" + d + "\" -Xmx384M -cp " + cp1 + " pdfConv \"" + w
+            + "Empresacomunicacion.xml\" /usr/share/fonts/"
+                             << QStringList{"-Djava.ext.dirs=" + d,        "-Xmx384M",         "-cp", cp1, "pdfConv",
+                                            w + "Empresacomunicacion.xml", "/usr/share/fonts/"};
     QTest::newRow("PdfMerge con blanco final")
-        << "-Djava.ext.dirs=\"" + d + "\" -Xmx256M -cp " + cp2 +
-               " vestra/conversores/paginacionpdf/PdfMerge \"" + d + "\" \"" + w + "EmpresatempTotal.pdf\" "
-        << QStringList{"-Djava.ext.dirs=" + d, "-Xmx256M", "-cp", cp2,
-                       "vestra/conversores/paginacionpdf/PdfMerge", d, w + "EmpresatempTotal.pdf"};
-    QTest::newRow("PostProcesoCabsPies borrador")
-        << "-Djava.ext.dirs=\"" + d + "\" -Xmx384M -cp " + cp2 +
-               " vestra/conversores/paginacionpdf/PostProcesoCabsPies \"xml_borrador.xtf\" \"\" \"\" \"\" "
-               "\"ini_t.xtf\" \"\" \"\" 2.5 1 0 \"" + w + "EmpresatempTotal.pdf\" \"/d/borradores/Empresa.pdf\" /f/"
-        << QStringList{"-Djava.ext.dirs=" + d, "-Xmx384M", "-cp", cp2,
-                       "vestra/conversores/paginacionpdf/PostProcesoCabsPies", "xml_borrador.xtf", "", "", "",
-                       "ini_t.xtf", "", "", "2.5", "1", "0", w + "EmpresatempTotal.pdf",
-                       "/d/borradores/Empresa.pdf", "/f/"};
-    QTest::newRow("PostProcesoCabsPies final")
-        << "-Djava.ext.dirs=\"" + d + "\" -Xmx64M -cp " + cp2 +
-               " vestra/conversores/paginacionpdf/PostProcesoCabsPies \"\" \"\" \"\" \"\" \"ini_t.xtf\" \"\" \"\" "
-               "2.5 1 0 \"a b.pdf\" \"c.pdf\" /f/"
-        << QStringList{"-Djava.ext.dirs=" + d, "-Xmx64M", "-cp", cp2,
-                       "vestra/conversores/paginacionpdf/PostProcesoCabsPies", "", "", "", "", "ini_t.xtf", "",
-                       "", "2.5", "1", "0", "a b.pdf", "c.pdf", "/f/"};
+        << "-Djava.ext.dirs=\"" + d + "\" -Xmx256M -cp " + cp2 + " vestra/conversores/paginacionpdf/PdfMerge \"" + d
+            + "\" \"" + w + "EmpresatempTotal.pdf\" "
+        << QStringList{
+               "-Djava.ext.dirs=" + d,    "-Xmx256M", "-cp", cp2, "vestra/conversores/paginacionpdf/PdfMerge", d,
+               w + "EmpresatempTotal.pdf"};
+    QTest::newRow("PostProcesoCabsPies borrador") << "-Djava.ext.dirs=\"" + d + "\" -Xmx384M -cp " + cp2
+            + " vestra/conversores/paginacionpdf/PostProcesoCabsPies \"xml_borrador.xtf\" \"\" \"\" \"\" "
+              "\"ini_t.xtf\" \"\" \"\" 2.5 1 0 \""
+            + w + "EmpresatempTotal.pdf\" \"/d/borradores/Empresa.pdf\" /f/"
+                                                  << QStringList{"-Djava.ext.dirs=" + d,
+                                                                 "-Xmx384M",
+                                                                 "-cp",
+                                                                 cp2,
+                                                                 "vestra/conversores/paginacionpdf/PostProcesoCabsPies",
+                                                                 "xml_borrador.xtf",
+                                                                 "",
+                                                                 "",
+                                                                 "",
+                                                                 "ini_t.xtf",
+                                                                 "",
+                                                                 "",
+                                                                 "2.5",
+                                                                 "1",
+                                                                 "0",
+                                                                 w + "EmpresatempTotal.pdf",
+                                                                 "/d/borradores/Empresa.pdf",
+                                                                 "/f/"};
+    QTest::newRow("PostProcesoCabsPies final") << "-Djava.ext.dirs=\"" + d + "\" -Xmx64M -cp " + cp2
+            + " vestra/conversores/paginacionpdf/PostProcesoCabsPies \"\" \"\" \"\" \"\" \"ini_t.xtf\" \"\" \"\" "
+              "2.5 1 0 \"a b.pdf\" \"c.pdf\" /f/"
+                                               << QStringList{"-Djava.ext.dirs=" + d,
+                                                              "-Xmx64M",
+                                                              "-cp",
+                                                              cp2,
+                                                              "vestra/conversores/paginacionpdf/PostProcesoCabsPies",
+                                                              "",
+                                                              "",
+                                                              "",
+                                                              "",
+                                                              "ini_t.xtf",
+                                                              "",
+                                                              "",
+                                                              "2.5",
+                                                              "1",
+                                                              "0",
+                                                              "a b.pdf",
+                                                              "c.pdf",
+                                                              "/f/"};
 }
 
 void PruebaDivisionComandos::lineasDeLosConversores()

@@ -16,21 +16,17 @@ Q_DECLARE_METATYPE(Pares)
 namespace {
 
 // A lookup table as shipped: Windows-1252, CRLF, a comment, mixed letter case.
-const QByteArray kMaquinas =
-    "; tipos de maquinaria\r\n"
-    "[tipos]\r\n"
-    "2=Movimiento de tierras\r\n"
-    "1=Excavaci\xf3n\r\n"
-    "10=Compactaci\xf3n\r\n"
-    "\r\n"
-    "[1]\r\n"
-    "01=Retroexcavadora\r\n"
-    "02=Pala cargadora\r\n";
+const QByteArray kMaquinas = "; tipos de maquinaria\r\n"
+                             "[tipos]\r\n"
+                             "2=Movimiento de tierras\r\n"
+                             "1=Excavaci\xf3n\r\n"
+                             "10=Compactaci\xf3n\r\n"
+                             "\r\n"
+                             "[1]\r\n"
+                             "01=Retroexcavadora\r\n"
+                             "02=Pala cargadora\r\n";
 
-QStringList Ficheros(const QString &carpeta)
-{
-    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList Ficheros(const QString &carpeta) { return QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 } // namespace
 
@@ -43,7 +39,9 @@ private slots:
         QCOMPARE(ini.sections(), QStringList({QStringLiteral("tipos"), QStringLiteral("1")}));
         QCOMPARE(ini.keys(QStringLiteral("tipos")), QStringList({"2", "1", "10"}));
         QCOMPARE(ini.sectionValues(QStringLiteral("TIPOS")),
-                 Pares({{"2", "Movimiento de tierras"}, {"1", QStringLiteral("Excavación")}, {"10", QStringLiteral("Compactación")}}));
+                 Pares({{"2", "Movimiento de tierras"},
+                        {"1", QStringLiteral("Excavación")},
+                        {"10", QStringLiteral("Compactación")}}));
         QCOMPARE(ini.keys(QStringLiteral("no existe")), QStringList());
         QCOMPARE(ini.sectionValues(QStringLiteral("no existe")), Pares());
     }
@@ -54,26 +52,55 @@ private slots:
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<QString>("seccion");
         QTest::addColumn<QString>("clave");
-        QTest::addColumn<QString>("valor");  // "<nada>": missing, answers the default
+        QTest::addColumn<QString>("valor"); // "<nada>": missing, answers the default
         const QString nada = QStringLiteral("<nada>");
-        QTest::newRow("mayusculas en seccion y clave") << QByteArray("[Edit]\nEnombre=Obras SA\n") << "EDIT" << "ENOMBRE" << "Obras SA";
-        QTest::newRow("espacios alrededor") << QByteArray("  [ edit ]  \n  clave  =  valor con espacios  \n") << "edit" << "clave" << "valor con espacios";
-        QTest::newRow("comillas dobles") << QByteArray("[s]\nk=\" entre comillas \"\n") << "s" << "k" << " entre comillas ";
-        QTest::newRow("comillas simples") << QByteArray("[s]\nk='x'\n") << "s" << "k" << "x";
-        QTest::newRow("comillas desparejadas") << QByteArray("[s]\nk=\"x'\n") << "s" << "k" << "\"x'";
-        QTest::newRow("igual dentro del valor") << QByteArray("[s]\nk=a=b\n") << "s" << "k" << "a=b";
-        QTest::newRow("valor vacio existe") << QByteArray("[s]\nk=\n") << "s" << "k" << "";
-        QTest::newRow("primera clave gana") << QByteArray("[s]\nk=1\nK=2\n") << "s" << "k" << "1";
-        QTest::newRow("primera seccion gana") << QByteArray("[s]\nk=1\n[S]\nk=2\nj=3\n") << "s" << "k" << "1";
-        QTest::newRow("clave de seccion repetida") << QByteArray("[s]\nk=1\n[S]\nj=3\n") << "s" << "j" << nada;
-        QTest::newRow("comentario") << QByteArray("[s]\n;k=1\n") << "s" << ";k" << nada;
-        QTest::newRow("linea sin igual") << QByteArray("[s]\nsuelta\n") << "s" << "suelta" << nada;
-        QTest::newRow("antes de la primera seccion") << QByteArray("k=1\n[s]\n") << "s" << "k" << nada;
-        QTest::newRow("fin de linea CR") << QByteArray("[s]\rk=1\rj=2") << "s" << "j" << "2";
-        QTest::newRow("Windows-1252") << QByteArray("[Espa\xf1" "a]\nse\xf1or=Mu\xf1oz \x80\n") << QStringLiteral("ESPAÑA")
-                                      << QStringLiteral("SEÑOR") << QStringLiteral("Muñoz €");
-        QTest::newRow("marca UTF-8") << QByteArray("\xef\xbb\xbf[s]\nk=Mu\xc3\xb1oz\n") << "s" << "k" << QStringLiteral("Muñoz");
-        QTest::newRow("corchete sin cerrar no es seccion") << QByteArray("[s]\n[t\nk=1\n") << "s" << "k" << "1";
+        QTest::newRow("mayusculas en seccion y clave") << QByteArray("[Edit]\nEnombre=Obras SA\n") << "EDIT"
+                                                       << "ENOMBRE"
+                                                       << "Obras SA";
+        QTest::newRow("espacios alrededor") << QByteArray("  [ edit ]  \n  clave  =  valor con espacios  \n") << "edit"
+                                            << "clave"
+                                            << "valor con espacios";
+        QTest::newRow("comillas dobles") << QByteArray("[s]\nk=\" entre comillas \"\n") << "s"
+                                         << "k"
+                                         << " entre comillas ";
+        QTest::newRow("comillas simples") << QByteArray("[s]\nk='x'\n") << "s"
+                                          << "k"
+                                          << "x";
+        QTest::newRow("comillas desparejadas") << QByteArray("[s]\nk=\"x'\n") << "s"
+                                               << "k"
+                                               << "\"x'";
+        QTest::newRow("igual dentro del valor") << QByteArray("[s]\nk=a=b\n") << "s"
+                                                << "k"
+                                                << "a=b";
+        QTest::newRow("valor vacio existe") << QByteArray("[s]\nk=\n") << "s"
+                                            << "k"
+                                            << "";
+        QTest::newRow("primera clave gana") << QByteArray("[s]\nk=1\nK=2\n") << "s"
+                                            << "k"
+                                            << "1";
+        QTest::newRow("primera seccion gana") << QByteArray("[s]\nk=1\n[S]\nk=2\nj=3\n") << "s"
+                                              << "k"
+                                              << "1";
+        QTest::newRow("clave de seccion repetida") << QByteArray("[s]\nk=1\n[S]\nj=3\n") << "s"
+                                                   << "j" << nada;
+        QTest::newRow("comentario") << QByteArray("[s]\n;k=1\n") << "s"
+                                    << ";k" << nada;
+        QTest::newRow("linea sin igual") << QByteArray("[s]\nsuelta\n") << "s"
+                                         << "suelta" << nada;
+        QTest::newRow("antes de la primera seccion") << QByteArray("k=1\n[s]\n") << "s"
+                                                     << "k" << nada;
+        QTest::newRow("fin de linea CR") << QByteArray("[s]\rk=1\rj=2") << "s"
+                                         << "j"
+                                         << "2";
+        QTest::newRow("Windows-1252") << QByteArray("[Espa\xf1"
+                                                    "a]\nse\xf1or=Mu\xf1oz \x80\n")
+                                      << QStringLiteral("ESPAÑA") << QStringLiteral("SEÑOR")
+                                      << QStringLiteral("Muñoz €");
+        QTest::newRow("marca UTF-8") << QByteArray("\xef\xbb\xbf[s]\nk=Mu\xc3\xb1oz\n") << "s"
+                                     << "k" << QStringLiteral("Muñoz");
+        QTest::newRow("corchete sin cerrar no es seccion") << QByteArray("[s]\n[t\nk=1\n") << "s"
+                                                           << "k"
+                                                           << "1";
     }
     void lectura()
     {
@@ -131,7 +158,7 @@ private slots:
     {
         QTest::addColumn<bool>("conBd");
         QTest::addColumn<bool>("conIni");
-        QTest::addColumn<QString>("esperado");  // value of [tipos] 1
+        QTest::addColumn<QString>("esperado"); // value of [tipos] 1
         QTest::newRow("cifrada") << true << false << QStringLiteral("Excavación");
         QTest::newRow("sin .bd: la .ini") << false << true << QStringLiteral("Plano");
         QTest::newRow("con ambas manda la .bd") << true << true << QStringLiteral("Excavación");

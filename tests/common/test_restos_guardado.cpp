@@ -83,7 +83,7 @@ private slots:
             QVERIFY(t.open());
             const QString nombre = QFileInfo(t.fileName()).fileName();
             QVERIFY2(forma.match(nombre).hasMatch(), qPrintable(nombre));
-            reconocido = EsRestoGuardado(nombre);  // one in 32 is all of one case and is kept
+            reconocido = EsRestoGuardado(nombre); // one in 32 is all of one case and is kept
         }
         QVERIFY(reconocido);
     }
@@ -122,8 +122,9 @@ private slots:
         QVERIFY(EscribirViejo(c + QStringLiteral("x.pol.backup1")));
         QVERIFY(EscribirViejo(c + QStringLiteral("sub/y.pol.AbCdEf")));
         GuardarArchivo(c + QStringLiteral("x.pol"), "nuevo");
-        QCOMPARE(Contenido(c), (QStringList{QStringLiteral("sub"), QStringLiteral("sub/y.pol.AbCdEf"),
-                                            QStringLiteral("x.pol"), QStringLiteral("x.pol.backup1")}));
+        QCOMPARE(Contenido(c),
+                 (QStringList{QStringLiteral("sub"), QStringLiteral("sub/y.pol.AbCdEf"), QStringLiteral("x.pol"),
+                              QStringLiteral("x.pol.backup1")}));
     }
 };
 

@@ -85,10 +85,7 @@ QByteArray Aleatorio(qsizetype n)
 
 QByteArray Hex(const char *texto) { return QByteArray::fromHex(texto); }
 
-QString RutaOpenssl()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("openssl"));
-}
+QString RutaOpenssl() { return QStandardPaths::findExecutable(QStringLiteral("openssl")); }
 
 } // namespace
 
@@ -100,9 +97,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bd");
         QTest::addColumn<QByteArray>("plano");
-        QTest::newRow("dos bloques y cola de 4") << Hex("0001020304050607101112131415161718191a1b1c1d1e1f211096ae447b92162ad6264bc"
-                                                       "68641e66f6ab6441c7d092692b21aeda5a0e4c0926b1e31")
-                                                 << QByteArray("Solicitud de clasificaci\xf3n, 2019 (O)");
+        QTest::newRow("dos bloques y cola de 4")
+            << Hex("0001020304050607101112131415161718191a1b1c1d1e1f211096ae447b92162ad6264bc"
+                   "68641e66f6ab6441c7d092692b21aeda5a0e4c0926b1e31")
+            << QByteArray("Solicitud de clasificaci\xf3n, 2019 (O)");
         QTest::newRow("solo cola") << Hex("0001020304050607101112131415161718191a1b1c1d1e1f523d57976b")
                                    << QByteArray("Hola.");
         QTest::newRow("vacio") << Hex("0001020304050607101112131415161718191a1b1c1d1e1f") << QByteArray();
@@ -245,16 +243,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("digesto");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("sin cero inicial") << Hex("d41d8cd98f00b204e9800998ecf8427e")
-                                          << QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
+        QTest::newRow("sin cero inicial")
+            << Hex("d41d8cd98f00b204e9800998ecf8427e") << QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
         QTest::newRow("0A: 31 cifras") << Hex("0add9f8dc4e819b04e6beef536071302")
                                        << QStringLiteral("ADD9F8DC4E819B04E6BEEF536071302");
         QTest::newRow("000A: 29 cifras") << Hex("000a403848f77c1d560567eb2105091f")
                                          << QStringLiteral("A403848F77C1D560567EB2105091F");
-        QTest::newRow("00000D: 27 cifras") << Hex("00000d8b72859113ad6b4e93c80a6b1f")
-                                           << QStringLiteral("D8B72859113AD6B4E93C80A6B1F");
-        QTest::newRow("ceros interiores y finales") << Hex("10000000000000000000000000000000")
-                                                    << QStringLiteral("10000000000000000000000000000000");
+        QTest::newRow("00000D: 27 cifras")
+            << Hex("00000d8b72859113ad6b4e93c80a6b1f") << QStringLiteral("D8B72859113AD6B4E93C80A6B1F");
+        QTest::newRow("ceros interiores y finales")
+            << Hex("10000000000000000000000000000000") << QStringLiteral("10000000000000000000000000000000");
     }
     void textoDigesto()
     {
@@ -269,9 +267,10 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("vacio") << QByteArray() << QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
         QTest::newRow("abc") << QByteArray("abc") << QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
-        QTest::newRow("empieza por 0A") << QByteArray("velmoran724") << QStringLiteral("ADD9F8DC4E819B04E6BEEF536071302");
-        QTest::newRow("empieza por 000A") << QByteArray("velmoran80940")
-                                          << QStringLiteral("A403848F77C1D560567EB2105091F");
+        QTest::newRow("empieza por 0A") << QByteArray("velmoran724")
+                                        << QStringLiteral("ADD9F8DC4E819B04E6BEEF536071302");
+        QTest::newRow("empieza por 000A")
+            << QByteArray("velmoran80940") << QStringLiteral("A403848F77C1D560567EB2105091F");
     }
     void obtenerMD5()
     {
@@ -304,13 +303,13 @@ private slots:
     // A failure leaves the destination as it was (or absent) and says why in Spanish.
     void descifrarArchivoQueFalla_data()
     {
-        QTest::addColumn<QByteArray>("contenidoOrigen");  // empty: no source file
+        QTest::addColumn<QByteArray>("contenidoOrigen"); // empty: no source file
         QTest::addColumn<bool>("mismoFichero");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("no existe") << QByteArray() << false << QStringLiteral("No existe el fichero");
         QTest::newRow("incompleto") << QByteArray(23, 'z') << false << QStringLiteral("No se puede descifrar");
-        QTest::newRow("incompleto en el mismo fichero") << QByteArray(10, 'z') << true
-                                                        << QStringLiteral("No se puede descifrar");
+        QTest::newRow("incompleto en el mismo fichero")
+            << QByteArray(10, 'z') << true << QStringLiteral("No se puede descifrar");
     }
     void descifrarArchivoQueFalla()
     {
@@ -331,7 +330,8 @@ private slots:
             QVERIFY2(e.mensaje().contains(mensaje), qPrintable(e.mensaje()));
         }
         QCOMPARE(LeerTodo(destino), previo);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), contenidoOrigen.isEmpty() || mismoFichero ? 1 : 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                 contenidoOrigen.isEmpty() || mismoFichero ? 1 : 2);
     }
 
     void descifrarArchivoDestinoImposible()
@@ -373,21 +373,23 @@ private slots:
         const QString cifrado = dir.filePath(QStringLiteral("nuestro.bin"));
         QVERIFY(EscribirTodo(cifrado, bd->mid(24)));
         QByteArray salida, errores;
-        QCOMPARE(Ejecutar(openssl, {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-cbc"),
-                                    QStringLiteral("-K"), QString::fromLatin1(ClaveReferencia(bd->left(8)).toHex()),
-                                    QStringLiteral("-iv"), QString::fromLatin1(bd->mid(8, 16).toHex()),
-                                    QStringLiteral("-in"), cifrado},
-                          &salida, &errores),
-                 0);
+        QCOMPARE(
+            Ejecutar(openssl,
+                     {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"),
+                      QString::fromLatin1(ClaveReferencia(bd->left(8)).toHex()), QStringLiteral("-iv"),
+                      QString::fromLatin1(bd->mid(8, 16).toHex()), QStringLiteral("-in"), cifrado},
+                     &salida, &errores),
+            0);
         QCOMPARE(salida, original);
 
         // Openssl's to ours: salt and IV in front, the key derived from that salt.
         const QByteArray sal = Aleatorio(8), iv = Aleatorio(16);
         const QString claro = dir.filePath(QStringLiteral("claro.bin"));
         QVERIFY(EscribirTodo(claro, original));
-        QCOMPARE(Ejecutar(openssl, {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"),
-                                    QString::fromLatin1(ClaveReferencia(sal).toHex()), QStringLiteral("-iv"),
-                                    QString::fromLatin1(iv.toHex()), QStringLiteral("-in"), claro},
+        QCOMPARE(Ejecutar(openssl,
+                          {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"),
+                           QString::fromLatin1(ClaveReferencia(sal).toHex()), QStringLiteral("-iv"),
+                           QString::fromLatin1(iv.toHex()), QStringLiteral("-in"), claro},
                           &salida, &errores),
                  0);
         const std::optional<QByteArray> vuelta = crypto.DescifrarConRelleno(sal + iv + salida);

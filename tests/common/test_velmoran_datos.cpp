@@ -44,13 +44,12 @@ void PrepararDatos(const QString &datos, const QByteArray &manifiesto)
     QVERIFY(EscribirTodo(datos + QStringLiteral("/docs/con espacio.html"), "<html>ayuda</html>"));
 }
 
-const QByteArray kManifiestoBueno =
-    "# comentario\n"
-    "cifrar conf.xml conf.bd\r\n"
-    "  cifrar   tablas/maquinas.ini   maquinas.bd   # al lado\n"
-    "\n"
-    "copiar \"docs/con espacio.html\" \"docs/ayuda uno.html\"\n"
-    "marca primera.bd\n";
+const QByteArray kManifiestoBueno = "# comentario\n"
+                                    "cifrar conf.xml conf.bd\r\n"
+                                    "  cifrar   tablas/maquinas.ini   maquinas.bd   # al lado\n"
+                                    "\n"
+                                    "copiar \"docs/con espacio.html\" \"docs/ayuda uno.html\"\n"
+                                    "marca primera.bd\n";
 
 } // namespace
 
@@ -93,13 +92,13 @@ private slots:
 
     void descifrarQueFalla_data()
     {
-        QTest::addColumn<QByteArray>("contenido");  // empty: missing file
+        QTest::addColumn<QByteArray>("contenido"); // empty: missing file
         QTest::addColumn<QString>("opcion");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("no existe") << QByteArray() << QString() << QStringLiteral("No existe el fichero");
         QTest::newRow("incompleto") << QByteArray(20, 'x') << QString() << QStringLiteral("No se puede descifrar");
-        QTest::newRow("incompleto con relleno") << QByteArray(20, 'x') << QStringLiteral("--relleno")
-                                                << QStringLiteral("No se puede descifrar");
+        QTest::newRow("incompleto con relleno")
+            << QByteArray(20, 'x') << QStringLiteral("--relleno") << QStringLiteral("No se puede descifrar");
     }
     void descifrarQueFalla()
     {
@@ -173,14 +172,16 @@ private slots:
                                           << QStringLiteral("línea 3: no existe el fichero «falta.txt»");
         QTest::newRow("faltan argumentos") << QByteArray("cifrar conf.xml\n") << QStringLiteral("línea 1:");
         QTest::newRow("sobran argumentos") << QByteArray("marca a.bd b.bd\n") << QStringLiteral("línea 1:");
-        QTest::newRow("destino que sale de la carpeta") << QByteArray("copiar conf.xml ../fuera.xml\n")
-                                                        << QStringLiteral("línea 1: la ruta «../fuera.xml»");
-        QTest::newRow("fuente que sale de la carpeta") << QByteArray("copiar ../datos/conf.xml c.xml\n")
-                                                       << QStringLiteral("línea 1: la ruta");
-        QTest::newRow("ruta absoluta") << QByteArray("copiar conf.xml /tmp/c.xml\n") << QStringLiteral("línea 1: la ruta");
+        QTest::newRow("destino que sale de la carpeta")
+            << QByteArray("copiar conf.xml ../fuera.xml\n") << QStringLiteral("línea 1: la ruta «../fuera.xml»");
+        QTest::newRow("fuente que sale de la carpeta")
+            << QByteArray("copiar ../datos/conf.xml c.xml\n") << QStringLiteral("línea 1: la ruta");
+        QTest::newRow("ruta absoluta") << QByteArray("copiar conf.xml /tmp/c.xml\n")
+                                       << QStringLiteral("línea 1: la ruta");
         QTest::newRow("destino repetido") << QByteArray("cifrar conf.xml conf.bd\nmarca conf.bd\n")
                                           << QStringLiteral("línea 2: el destino «conf.bd»");
-        QTest::newRow("comillas sin cerrar") << QByteArray("copiar \"conf.xml c.xml\n") << QStringLiteral("línea 1: faltan las comillas");
+        QTest::newRow("comillas sin cerrar")
+            << QByteArray("copiar \"conf.xml c.xml\n") << QStringLiteral("línea 1: faltan las comillas");
         QTest::newRow("destino imposible al ejecutar")
             << QByteArray("copiar conf.xml a\ncopiar conf.xml a/b\n") << QStringLiteral("línea 2:");
     }
@@ -208,7 +209,8 @@ private slots:
     {
         QTemporaryDir dir;
         QByteArray errores;
-        QCOMPARE(Datos({QStringLiteral("construir"), dir.filePath(QStringLiteral("nada")), dir.filePath(QStringLiteral("s"))},
+        QCOMPARE(Datos({QStringLiteral("construir"), dir.filePath(QStringLiteral("nada")),
+                        dir.filePath(QStringLiteral("s"))},
                        &errores),
                  1);
         QVERIFY2(QString::fromUtf8(errores).contains(QStringLiteral("instalacion.txt")), errores.constData());

@@ -14,7 +14,7 @@ QString ConfDePrueba(const QTemporaryDir &dir, const QByteArray &xml = {})
     EscribirTodo(ruta, TCrypto().Cifrar(plano));
     return ruta;
 }
-}
+} // namespace
 
 class PruebaConfiguracion : public QObject {
     Q_OBJECT
@@ -59,7 +59,7 @@ private slots:
         const QString ruta = dir.filePath(QStringLiteral("conf.bd"));
         auto conf = AnalizarConf("<conf><idioma>es</idioma></conf>");
         QVERIFY(GuardarConf(conf, ruta, true, true));
-        QVERIFY(QFileInfo(ruta).size() % 16 == 8);  // 24-byte head + whole blocks
+        QVERIFY(QFileInfo(ruta).size() % 16 == 8); // 24-byte head + whole blocks
         QVERIFY(CargarConf(ruta, true, true));
         QVERIFY(GuardarConf(conf, ruta, false, false));
         QCOMPARE(CargarConf(ruta, false, false)->Idioma(), QStringLiteral("es"));
@@ -108,9 +108,15 @@ private slots:
         QTest::addColumn<QString>("ssl");
         QTest::addColumn<QString>("ayuda");
         QTest::addColumn<QString>("base");
-        QTest::newRow("True") << "True" << "https://srv.es:8443/ctx/Ayuda.htm" << "https://srv.es:8443/ctx/";
-        QTest::newRow("true en minúsculas") << "true" << "http://srv.es:8443/ctx/Ayuda.htm" << "http://srv.es:8443/ctx/";
-        QTest::newRow("False") << "False" << "http://srv.es:8443/ctx/Ayuda.htm" << "http://srv.es:8443/ctx/";
+        QTest::newRow("True") << "True"
+                              << "https://srv.es:8443/ctx/Ayuda.htm"
+                              << "https://srv.es:8443/ctx/";
+        QTest::newRow("true en minúsculas") << "true"
+                                            << "http://srv.es:8443/ctx/Ayuda.htm"
+                                            << "http://srv.es:8443/ctx/";
+        QTest::newRow("False") << "False"
+                               << "http://srv.es:8443/ctx/Ayuda.htm"
+                               << "http://srv.es:8443/ctx/";
     }
     void direcciones()
     {
@@ -131,12 +137,18 @@ private slots:
         QTest::addColumn<QString>("lista");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("puerto");
-        QTest::newRow("por protocolo") << "http=p1:3128;https=p2:443" << "p1" << 3128;
-        QTest::newRow("https primero") << "https=p2:443;http=p1:3128" << "p1" << 3128;
-        QTest::newRow("uno para todo") << "p3:8080" << "p3" << 8080;
-        QTest::newRow("sin puerto") << "http=p4" << "" << 0;
-        QTest::newRow("puerto no numérico") << "p5:abc" << "p5" << 0;
-        QTest::newRow("vacía") << "" << "" << 0;
+        QTest::newRow("por protocolo") << "http=p1:3128;https=p2:443"
+                                       << "p1" << 3128;
+        QTest::newRow("https primero") << "https=p2:443;http=p1:3128"
+                                       << "p1" << 3128;
+        QTest::newRow("uno para todo") << "p3:8080"
+                                       << "p3" << 8080;
+        QTest::newRow("sin puerto") << "http=p4"
+                                    << "" << 0;
+        QTest::newRow("puerto no numérico") << "p5:abc"
+                                            << "p5" << 0;
+        QTest::newRow("vacía") << ""
+                               << "" << 0;
     }
     void listaDeProxy()
     {
@@ -187,11 +199,12 @@ private slots:
         const QString ruta = ConfDePrueba(dir);
         auto conf = CargarConf(ruta, true, false);
         conf->Proxy().SetAutentificacion(QStringLiteral("si"));
-        conf->Proxy().SetUser(QStringLiteral("ana"));  // no password
+        conf->Proxy().SetUser(QStringLiteral("ana")); // no password
         QVERIFY(GuardarConf(*conf, ruta, true, false));
         const QByteArray antes = LeerTodo(ruta);
-        QCOMPARE(CopiarProxySistemaEnConf(ruta, {QStringLiteral("p1"), 3128}),
-                 QStringLiteral("Los campos usuario y contraseña en la configuración del PROXY no pueden estar vacíos."));
+        QCOMPARE(
+            CopiarProxySistemaEnConf(ruta, {QStringLiteral("p1"), 3128}),
+            QStringLiteral("Los campos usuario y contraseña en la configuración del PROXY no pueden estar vacíos."));
         QCOMPARE(LeerTodo(ruta), antes);
         QVERIFY(CopiarProxySistemaEnConf(dir.filePath(QStringLiteral("falta.bd")), {})
                     .startsWith(QStringLiteral("ERROR al leer el fichero de configuración:\n")));

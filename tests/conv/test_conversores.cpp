@@ -80,8 +80,9 @@ public:
             QVERIFY(EscribirTodo(pagina(static_cast<int>(i)), paginas[i]));
             lista += "<inFile>" + pagina(static_cast<int>(i)).toUtf8() + "</inFile>";
         }
-        QVERIFY(EscribirTodo(intercambio(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<comApp><workPaths><inFiles>" +
-                                                lista + "</inFiles></workPaths></comApp>\n"));
+        QVERIFY(EscribirTodo(intercambio(),
+                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<comApp><workPaths><inFiles>" + lista
+                                 + "</inFiles></workPaths></comApp>\n"));
     }
 
     int ejecutar(const QString &linea, QByteArray *errores = nullptr) const
@@ -99,15 +100,18 @@ public:
 
     int pdfConv() const
     {
-        return ejecutar("-Djava.ext.dirs=\"" + d() + "\" -Xmx384M -cp .;pdfConv.jar;XMLConv.jar;iText-2.0.8.jar;"
-                        "ss_css2.jar;jdom.jar;xercesImpl.jar;xml-apis.jar;saxpath.jar;jaxen-core.jar;jaxen-jdom.jar "
-                        "pdfConv \"" + m_w + kB + "comunicacion.xml\" /usr/share/fonts/");
+        return ejecutar("-Djava.ext.dirs=\"" + d()
+                        + "\" -Xmx384M -cp .;pdfConv.jar;XMLConv.jar;iText-2.0.8.jar;"
+                          "ss_css2.jar;jdom.jar;xercesImpl.jar;xml-apis.jar;saxpath.jar;jaxen-core.jar;jaxen-jdom.jar "
+                          "pdfConv \""
+                        + m_w + kB + "comunicacion.xml\" /usr/share/fonts/");
     }
     int pdfMerge() const
     {
-        return ejecutar("-Djava.ext.dirs=\"" + d() + "\" -Xmx384M -cp .;PaginaORVEN.jar;XMLConv.jar;iText-2.0.8.jar;"
-                        "ss_css2.jar vestra/conversores/paginacionpdf/PdfMerge \"" + d() + "\" \"" + m_w + kB +
-                        "tempTotal.pdf\" ");
+        return ejecutar("-Djava.ext.dirs=\"" + d()
+                        + "\" -Xmx384M -cp .;PaginaORVEN.jar;XMLConv.jar;iText-2.0.8.jar;"
+                          "ss_css2.jar vestra/conversores/paginacionpdf/PdfMerge \""
+                        + d() + "\" \"" + m_w + kB + "tempTotal.pdf\" ");
     }
     // The header template gets the file number (empty on drafts), as the host prepares it.
     int postProceso(bool borrador, const QString &codigo, const QString &salidaPdf) const
@@ -116,11 +120,12 @@ public:
         cabecera.replace("#codivelmor#", codigo.toLatin1());
         EscribirTodo(m_w + "ini_t.xtf", cabecera);
         QFile::copy(CarpetaFuentes() + "/data/xml_borrador.xtf", m_w + "xml_borrador.xtf");
-        const QString a = borrador ? R"("xml_borrador.xtf" "" "" "" "ini_t.xtf" "" "")"
-                                   : R"("" "" "" "" "ini_t.xtf" "" "")";
-        return ejecutar("-Djava.ext.dirs=\"" + d() + "\" -Xmx64M -cp .;PaginaORVEN.jar;XMLConv.jar;iText-2.0.8.jar;"
-                        "ss_css2.jar vestra/conversores/paginacionpdf/PostProcesoCabsPies " + a + " 2.5 1 0 \"" +
-                        m_w + kB + "tempTotal.pdf\" \"" + salidaPdf + "\" /usr/share/fonts/");
+        const QString a
+            = borrador ? R"("xml_borrador.xtf" "" "" "" "ini_t.xtf" "" "")" : R"("" "" "" "" "ini_t.xtf" "" "")";
+        return ejecutar("-Djava.ext.dirs=\"" + d()
+                        + "\" -Xmx64M -cp .;PaginaORVEN.jar;XMLConv.jar;iText-2.0.8.jar;"
+                          "ss_css2.jar vestra/conversores/paginacionpdf/PostProcesoCabsPies "
+                        + a + " 2.5 1 0 \"" + m_w + kB + "tempTotal.pdf\" \"" + salidaPdf + "\" /usr/share/fonts/");
     }
 
     QString respuesta(const QString &elemento) const
@@ -142,8 +147,8 @@ QList<QByteArray> Muestras()
 
 QByteArray PaginaSencilla(const QByteArray &cuerpo, const QByteArray &estilo = {})
 {
-    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><style>" + estilo + "</style><body>" + cuerpo +
-           "</body></tform>\r\n";
+    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><style>" + estilo + "</style><body>" + cuerpo
+        + "</body></tform>\r\n";
 }
 
 // The deepest nesting a page may have, counted from its root (docs/tform.md).
@@ -154,7 +159,7 @@ QByteArray Anidados(const QByteArray &etiqueta, int n, const QByteArray &dentro,
 {
     return ("<" + etiqueta + ">").repeated(n) + dentro + (cerrar ? ("</" + etiqueta + ">").repeated(n) : QByteArray());
 }
-}
+} // namespace
 
 class PruebaConversores : public QObject {
     Q_OBJECT
@@ -248,8 +253,8 @@ void PruebaConversores::paginaViejaNoEntraEnLaUnion()
     QVERIFY(QFileInfo::exists(t.pdfPagina(3)));
     QTest::qWait(20);
 
-    t.escribirPaginas({PaginaSencilla("<p>NUEVAUNO</p>"), PaginaSencilla("<p>NUEVADOS</p>"),
-                       PaginaSencilla("<p>NUEVATRES</p>")});
+    t.escribirPaginas(
+        {PaginaSencilla("<p>NUEVAUNO</p>"), PaginaSencilla("<p>NUEVADOS</p>"), PaginaSencilla("<p>NUEVATRES</p>")});
     QCOMPARE(t.pdfConv(), 0);
     QCOMPARE(t.pdfMerge(), 0);
     QCOMPARE(Paginas(t.total()), 3);
@@ -273,7 +278,9 @@ void PruebaConversores::pdfDeOtraEjecucionSeRechaza()
     QTest::qWait(20);
     QVERIFY(EscribirTodo(t.pagina(1), PaginaSencilla("<p>dos otra vez</p>")));
     QByteArray errores;
-    QCOMPARE(t.ejecutar("-cp x vestra/conversores/paginacionpdf/PdfMerge \"" + t.d() + "\" \"" + t.total() + "\"", &errores), 1);
+    QCOMPARE(
+        t.ejecutar("-cp x vestra/conversores/paginacionpdf/PdfMerge \"" + t.d() + "\" \"" + t.total() + "\"", &errores),
+        1);
     QVERIFY2(QString::fromLocal8Bit(errores).contains("no es de esta conversión"), errores.constData());
     QVERIFY(!QFileInfo::exists(t.total()));
     // The post-processor then reports the missing input in its error file.
@@ -295,14 +302,15 @@ void PruebaConversores::maquetacion_data()
     QTest::newRow("blanco entre tramos de una celda")
         << PaginaSencilla("<table><tr><td><b>Total:</b> <span>5</span></td></tr></table>") << QStringList{"Total: 5"}
         << QStringList{} << 1 << false;
-    QTest::newRow("oculto con display none")
-        << PaginaSencilla("<p>ver<span class=\"no\">NOVER</span></p><div class=\"no\"><p>TAMPOCO</p></div>", ".no{display:none}")
-        << QStringList{"ver"} << QStringList{"NOVER", "TAMPOCO"} << 1 << false;
+    QTest::newRow("oculto con display none") << PaginaSencilla(
+        "<p>ver<span class=\"no\">NOVER</span></p><div class=\"no\"><p>TAMPOCO</p></div>", ".no{display:none}")
+                                             << QStringList{"ver"} << QStringList{"NOVER", "TAMPOCO"} << 1 << false;
     QTest::newRow("entidades y caracteres de Windows-1252")
-        << PaginaSencilla("<p>A &amp; B &lt;C&gt; \x80 \xD1" "and\xFA</p>") << QStringList{"A & B <C> € Ñandú"}
-        << QStringList{} << 1 << false;
-    QTest::newRow("salto de línea") << PaginaSencilla("<p>uno<br/>dos</p>") << QStringList{"uno\ndos"}
-                                    << QStringList{} << 1 << false;
+        << PaginaSencilla("<p>A &amp; B &lt;C&gt; \x80 \xD1"
+                          "and\xFA</p>")
+        << QStringList{"A & B <C> € Ñandú"} << QStringList{} << 1 << false;
+    QTest::newRow("salto de línea") << PaginaSencilla("<p>uno<br/>dos</p>") << QStringList{"uno\ndos"} << QStringList{}
+                                    << 1 << false;
     QTest::newRow("salto de hoja antes y después")
         << PaginaSencilla("<p>A</p><p style=\"page-break-before:always;page-break-after:always\">B</p><p>C</p>")
         << QStringList{"A", "B", "C"} << QStringList{} << 3 << false;
@@ -321,12 +329,12 @@ void PruebaConversores::maquetacion_data()
         << QStringList{"antes", "despues"} << QStringList{} << 1 << false;
     // The deepest nesting allowed lays out: blocks, tables and inline runs inside each other.
     QTest::newRow("anidamiento máximo (muestra)")
-        << LeerTodo(Muestra("anidamiento_maximo.xml")) << QStringList{"ARRIBA HONDO MÁS AL FONDO"} << QStringList{}
-        << 1 << false;
+        << LeerTodo(Muestra("anidamiento_maximo.xml")) << QStringList{"ARRIBA HONDO MÁS AL FONDO"} << QStringList{} << 1
+        << false;
     // tform and body are the first two levels; p is the third.
     QTest::newRow("tramos anidados al máximo")
-        << PaginaSencilla("<p>" + Anidados("span", kProfundidadMaxima - 3, "HONDO") + "</p>")
-        << QStringList{"HONDO"} << QStringList{} << 1 << false;
+        << PaginaSencilla("<p>" + Anidados("span", kProfundidadMaxima - 3, "HONDO") + "</p>") << QStringList{"HONDO"}
+        << QStringList{} << 1 << false;
     QTest::newRow("bloques anidados al máximo bajo tforms")
         << "<tforms><tform><body>" + Anidados("div", kProfundidadMaxima - 3, "HONDO") + "</body></tform></tforms>"
         << QStringList{"HONDO"} << QStringList{} << 1 << false;
@@ -346,8 +354,8 @@ void PruebaConversores::maquetacion()
     QCOMPARE(Paginas(t.pdfPagina(0)), hojas);
     QString texto;
     for (int p = 1; p <= hojas; ++p) {
-        const QString hoja = QString::fromUtf8(Herramienta("pdftotext", {"-f", QString::number(p), "-l", QString::number(p),
-                                                                         t.pdfPagina(0), "-"}));
+        const QString hoja = QString::fromUtf8(
+            Herramienta("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), t.pdfPagina(0), "-"}));
         QVERIFY2(!hoja.trimmed().isEmpty(), qPrintable(QString("hoja %1 vacía").arg(p)));
         texto += hoja;
     }
@@ -370,13 +378,13 @@ void PruebaConversores::paginaDefectuosa_data()
     QTest::addColumn<QByteArray>("pagina");
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QStringList>("fragmentos");
-    QTest::newRow("XML mal formado")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><body><p>x</body></tform>")
-        << "21" << QStringList{"no es un XML bien formado", "línea 2"};
+    QTest::newRow("XML mal formado") << QByteArray(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><body><p>x</body></tform>")
+                                     << "21" << QStringList{"no es un XML bien formado", "línea 2"};
     QTest::newRow("elemento desconocido") << PaginaSencilla("<p>a</p>\n<blink>b</blink>") << "21"
                                           << QStringList{"elemento no admitido «blink»", "línea 3"};
-    QTest::newRow("atributo desconocido") << PaginaSencilla("<p onclick=\"x\">a</p>") << "21"
-                                          << QStringList{"atributo no admitido «onclick» en «p»"};
+    QTest::newRow("atributo desconocido")
+        << PaginaSencilla("<p onclick=\"x\">a</p>") << "21" << QStringList{"atributo no admitido «onclick» en «p»"};
     QTest::newRow("propiedad de estilo desconocida") << PaginaSencilla("<p>a</p>", ".c{\nfloat:left;}") << "21"
                                                      << QStringList{"«float» no está admitida", "línea 3"};
     QTest::newRow("valor de estilo no válido") << PaginaSencilla("<p style=\"font-weight:heavy\">a</p>") << "21"
@@ -389,8 +397,7 @@ void PruebaConversores::paginaDefectuosa_data()
         << QByteArray("<tform><body><p><img src=\"a.jpg\"/></p></body><images><image><name>a.jpg</name>"
                       "<content>bm8gZXMgdW5hIGltYWdlbg==</content></image></images></tform>")
         << "21" << QStringList{"imagen «a.jpg» no se puede decodificar"};
-    QTest::newRow("raíz equivocada") << QByteArray("<html><body/></html>") << "21"
-                                     << QStringList{"raíz es «html»"};
+    QTest::newRow("raíz equivocada") << QByteArray("<html><body/></html>") << "21" << QStringList{"raíz es «html»"};
     QTest::newRow("tabla dentro de párrafo") << PaginaSencilla("<p><table><tr><td>a</td></tr></table></p>") << "21"
                                              << QStringList{"«table» no puede ir dentro de «p»"};
     QTest::newRow("texto suelto en una fila") << PaginaSencilla("<table><tr>hola<td>a</td></tr></table>") << "21"
@@ -416,7 +423,8 @@ void PruebaConversores::paginaDefectuosa_data()
             QTest::addRow("%d niveles %s", profundidad, cerrado ? "cerrados" : "sin cerrar")
                 << (cerrado ? PaginaSencilla(divs) : "<tform><body>" + divs) << "21" << QStringList{niveles};
         }
-    QTest::newRow("archivo de página que falta") << QByteArray() << "20" << QStringList{"No se puede leer la página 2", "no existe"};
+    QTest::newRow("archivo de página que falta")
+        << QByteArray() << "20" << QStringList{"No se puede leer la página 2", "no existe"};
 }
 
 // The first page is good, the second is not: a failure answer naming the second page and the
@@ -430,7 +438,7 @@ void PruebaConversores::paginaDefectuosa()
     t.escribirPaginas({PaginaSencilla("<p>bien</p>"), pagina});
     if (pagina.isEmpty())
         QVERIFY(QFile::remove(t.pagina(1)));
-    QVERIFY(EscribirTodo(t.pdfPagina(1), "%PDF-1.4 vieja"));  // a stale PDF must not survive
+    QVERIFY(EscribirTodo(t.pdfPagina(1), "%PDF-1.4 vieja")); // a stale PDF must not survive
     QCOMPARE(t.pdfConv(), 1);
     QCOMPARE(t.respuesta("state"), QString("2"));
     QCOMPARE(t.respuesta("code"), codigo);
@@ -462,7 +470,7 @@ void PruebaConversores::intercambioIlegible()
 
 void PruebaConversores::intercambioAnidado_data()
 {
-    QTest::addColumn<QByteArray>("anidado");  // put inside comApp, after the page list
+    QTest::addColumn<QByteArray>("anidado"); // put inside comApp, after the page list
     QTest::addColumn<bool>("cerrado");
     QTest::addColumn<bool>("aceptado");
     // comApp is the first level.
@@ -517,9 +525,12 @@ void PruebaConversores::salidaSinAcceso_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("fragmento");
-    QTest::newRow("la salida es una carpeta") << "carpeta" << "El proceso no tiene acceso";
-    QTest::newRow("falta la plantilla") << "plantilla" << "No existe la plantilla «ini_t.xtf»";
-    QTest::newRow("plantilla defectuosa") << "defectuosa" << "contiene el elemento no admitido «linea»";
+    QTest::newRow("la salida es una carpeta") << "carpeta"
+                                              << "El proceso no tiene acceso";
+    QTest::newRow("falta la plantilla") << "plantilla"
+                                        << "No existe la plantilla «ini_t.xtf»";
+    QTest::newRow("plantilla defectuosa") << "defectuosa"
+                                          << "contiene el elemento no admitido «linea»";
 }
 
 // Failures of the post-processor are told in the output path + ".txt" (Windows-1252), the exit
@@ -538,8 +549,8 @@ void PruebaConversores::salidaSinAcceso()
         QCOMPARE(t.postProceso(true, QString(), salida), 1);
     } else {
         const QString cabecera = t.w() + "ini_t.xtf";
-        const QString linea = "-cp x PostProcesoCabsPies \"\" \"\" \"\" \"\" \"ini_t.xtf\" \"\" \"\" 2.5 1 0 \"" +
-                              t.total() + "\" \"" + salida + "\" /f/";
+        const QString linea = "-cp x PostProcesoCabsPies \"\" \"\" \"\" \"\" \"ini_t.xtf\" \"\" \"\" 2.5 1 0 \""
+            + t.total() + "\" \"" + salida + "\" /f/";
         if (caso == "defectuosa")
             QVERIFY(EscribirTodo(cabecera, "<xtf>\n<linea/></xtf>"));
         else
@@ -575,9 +586,8 @@ void PruebaConversores::codigoDeBarrasEnLaPagina()
     QCOMPARE(t.postProceso(false, kExpediente, t.salida()), 0);
     Herramienta("pdftoppm", {"-r", "300", "-png", "-singlefile", "-f", "1", "-l", "1", t.salida(), t.w() + "hoja1"});
     QByteArray salida;
-    QCOMPARE(Ejecutar(QStandardPaths::findExecutable("zbarimg"), {"--raw", "-q", "-Sdisable", "-Scode128.enable",
-                                                                  t.w() + "hoja1.png"},
-                      &salida),
+    QCOMPARE(Ejecutar(QStandardPaths::findExecutable("zbarimg"),
+                      {"--raw", "-q", "-Sdisable", "-Scode128.enable", t.w() + "hoja1.png"}, &salida),
              0);
     QCOMPARE(QString::fromLatin1(salida).trimmed(), texto);
 }

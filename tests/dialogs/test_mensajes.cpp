@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -58,7 +58,7 @@ private:
     QString m_pulsar;
     QTimer m_temporizador;
 };
-}
+} // namespace
 
 class PruebaMensajes : public QObject {
     Q_OBJECT
@@ -74,20 +74,21 @@ private slots:
         QTest::addColumn<QStringList>("botones");
         QTest::addColumn<QString>("predeterminado");
         QTest::addColumn<int>("respuesta");
-        QTest::newRow("información") << int(kMensajeInformacion) << "" << "Información"
-                                     << int(QMessageBox::Information) << QStringList{"Aceptar"} << "Aceptar"
-                                     << int(kRespuestaAceptar);
-        QTest::newRow("confirmación, No por defecto") << int(kMensajeConfirmacion) << "" << "Confirmación"
-                                                       << int(QMessageBox::Question) << QStringList{"No", "Sí"}
-                                                       << "No" << int(kRespuestaNo);
-        QTest::newRow("confirmación, Sí") << int(kMensajeConfirmacion) << "Sí" << "Confirmación"
-                                          << int(QMessageBox::Question) << QStringList{"No", "Sí"} << "No"
-                                          << int(kRespuestaSi);
-        QTest::newRow("error") << int(kMensajeError) << "" << "Error" << int(QMessageBox::Critical)
-                               << QStringList{"Aceptar"} << "Aceptar" << int(kRespuestaAceptar);
-        QTest::newRow("advertencia") << int(kMensajeAdvertencia) << "" << "Advertencia"
-                                     << int(QMessageBox::Warning) << QStringList{"Aceptar"} << "Aceptar"
-                                     << int(kRespuestaAceptar);
+        QTest::newRow("información") << int(kMensajeInformacion) << ""
+                                     << "Información" << int(QMessageBox::Information) << QStringList{"Aceptar"}
+                                     << "Aceptar" << int(kRespuestaAceptar);
+        QTest::newRow("confirmación, No por defecto")
+            << int(kMensajeConfirmacion) << ""
+            << "Confirmación" << int(QMessageBox::Question) << QStringList{"No", "Sí"} << "No" << int(kRespuestaNo);
+        QTest::newRow("confirmación, Sí")
+            << int(kMensajeConfirmacion) << "Sí"
+            << "Confirmación" << int(QMessageBox::Question) << QStringList{"No", "Sí"} << "No" << int(kRespuestaSi);
+        QTest::newRow("error") << int(kMensajeError) << ""
+                               << "Error" << int(QMessageBox::Critical) << QStringList{"Aceptar"} << "Aceptar"
+                               << int(kRespuestaAceptar);
+        QTest::newRow("advertencia") << int(kMensajeAdvertencia) << ""
+                                     << "Advertencia" << int(QMessageBox::Warning) << QStringList{"Aceptar"}
+                                     << "Aceptar" << int(kRespuestaAceptar);
     }
     void cajaReal()
     {

@@ -75,7 +75,7 @@ void LlenarCompleta(TXMLSolicitudType &doc)
     o.Set_addivisa(QStringLiteral("1"));
 }
 
-}  // namespace
+} // namespace
 
 class PruebaFormato : public QObject {
     Q_OBJECT
@@ -94,13 +94,13 @@ private slots:
         g.Set_codgrupo(QStringLiteral("C"));
         g.Set_codsubgr(QStringLiteral("2"));
         soli.Get_capital();
-        const QByteArray esperado =
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-            "<solicitud><version><versionform>02_10_2019</versionform><versionproy>velmoran"
-            "</versionproy></version><soli><codsoli/><codtipo>O</codtipo>"
-            "<nombre>A&amp;B &lt;C&gt; 5&#8364; a\xF1o</nombre><indicual>uno\ndos\ntres</indicual>"
-            "<clasif>S</clasif><lsubgrupo><reg_lsubgrupo><tipo>O</tipo><codgrupo>C</codgrupo>"
-            "<codsubgr>2</codsubgr></reg_lsubgrupo></lsubgrupo><capital/></soli></solicitud>";
+        const QByteArray esperado
+            = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+              "<solicitud><version><versionform>02_10_2019</versionform><versionproy>velmoran"
+              "</versionproy></version><soli><codsoli/><codtipo>O</codtipo>"
+              "<nombre>A&amp;B &lt;C&gt; 5&#8364; a\xF1o</nombre><indicual>uno\ndos\ntres</indicual>"
+              "<clasif>S</clasif><lsubgrupo><reg_lsubgrupo><tipo>O</tipo><codgrupo>C</codgrupo>"
+              "<codsubgr>2</codsubgr></reg_lsubgrupo></lsubgrupo><capital/></soli></solicitud>";
         QCOMPARE(doc.XMLFichero(), esperado);
         QCOMPARE(doc.XMLRaiz(), QString::fromLatin1(esperado.mid(kCabecera.size())));
         QCOMPARE(NuevaSolicitud().XMLFichero(), kCabecera + "<solicitud/>");
@@ -130,8 +130,7 @@ private slots:
         QFETCH(QByteArray, escrito);
         TXMLSolicitudType doc = NuevaSolicitud();
         doc.Get_soli().Set_nombre(valor);
-        QCOMPARE(doc.XMLFichero(),
-                 kCabecera + "<solicitud><soli><nombre>" + escrito + "</nombre></soli></solicitud>");
+        QCOMPARE(doc.XMLFichero(), kCabecera + "<solicitud><soli><nombre>" + escrito + "</nombre></soli></solicitud>");
         // And it reads back unchanged.
         QCOMPARE(LeerSolicitud(doc.XMLFichero()).Get_soli().Get_nombre(), valor);
     }
@@ -193,8 +192,7 @@ private slots:
         QCOMPARE(soli.Get_experiencia()[0].Get_obras(), QStringLiteral("Puente\nsobre el río"));
         QCOMPARE(soli.Get_experiencia()[0].Get_lexperiencia().Count(), 5);
         QCOMPARE(soli.Get_experiencia()[0].Get_lexperiencia()[4].Get_ano(), QStringLiteral("2019"));
-        QCOMPARE(soli.Get_experiencia_B()[0].Get_lexperiencia_B()[0].Get_max_ponderado(),
-                 QStringLiteral("0.9"));
+        QCOMPARE(soli.Get_experiencia_B()[0].Get_lexperiencia_B()[0].Get_max_ponderado(), QStringLiteral("0.9"));
         // Reading did not change it.
         QCOMPARE(leido.XMLFichero(), fichero);
     }
@@ -207,10 +205,10 @@ private slots:
 
         // Same content written over a document that held other data in another order, with
         // the scalars given in reverse order and the section rows added last section first.
-        TXMLSolicitudType b = LeerSolicitud(
-            "<solicitud><version><versionproy>otro</versionproy><versionform>x</versionform>"
-            "</version><soli><obras><reg_obras/></obras><obs>viejo</obs><desconocido/>"
-            "<nombre>viejo</nombre></soli></solicitud>");
+        TXMLSolicitudType b
+            = LeerSolicitud("<solicitud><version><versionproy>otro</versionproy><versionform>x</versionform>"
+                            "</version><soli><obras><reg_obras/></obras><obs>viejo</obs><desconocido/>"
+                            "<nombre>viejo</nombre></soli></solicitud>");
         const TXMLSoliType soli = IniciarEscritura(b);
         QCOMPARE(soli.XML(), QStringLiteral("<soli/>"));
         TXMLSolicitudType c = NuevaSolicitud();
@@ -250,13 +248,12 @@ private slots:
         TXMLSolicitudType doc = NuevaSolicitud();
         TXMLSoliType soli = IniciarEscritura(doc);
         const QString m = Mensaje([&] {
-            soli.EscribirEscalares({{QStringLiteral("nombre"), QStringLiteral("a")},
-                                    {QStringLiteral("lsubgrupo"), QStringLiteral("b")}});
+            soli.EscribirEscalares(
+                {{QStringLiteral("nombre"), QStringLiteral("a")}, {QStringLiteral("lsubgrupo"), QStringLiteral("b")}});
         });
         QVERIFY2(m.contains(QStringLiteral("«lsubgrupo»")), qPrintable(m));
         QCOMPARE(soli.XML(), QStringLiteral("<soli/>"));
-        QVERIFY(!Mensaje([&] { soli.EscribirEscalares({{QStringLiteral("remision"), QString()}}); })
-                     .isEmpty());
+        QVERIFY(!Mensaje([&] { soli.EscribirEscalares({{QStringLiteral("remision"), QString()}}); }).isEmpty());
     }
 
     void iniciarEscrituraPoneLaVersion()
@@ -284,15 +281,16 @@ private slots:
             << true;
         QTest::newRow("referencia frente a caracter")
             << QByteArray("<solicitud><soli><nombre>&#65;</nombre><cp/></soli></solicitud>") << base << true;
-        QTest::newRow("otro valor")
-            << base << QByteArray("<solicitud><soli><nombre>B</nombre><cp/></soli></solicitud>") << false;
-        QTest::newRow("otro orden")
-            << base << QByteArray("<solicitud><soli><cp/><nombre>A</nombre></soli></solicitud>") << false;
+        QTest::newRow("otro valor") << base << QByteArray("<solicitud><soli><nombre>B</nombre><cp/></soli></solicitud>")
+                                    << false;
+        QTest::newRow("otro orden") << base << QByteArray("<solicitud><soli><cp/><nombre>A</nombre></soli></solicitud>")
+                                    << false;
         QTest::newRow("ausente frente a vacio")
             << base << QByteArray("<solicitud><soli><nombre>A</nombre></soli></solicitud>") << false;
-        QTest::newRow("blanco en valor")
-            << base << QByteArray("<solicitud><soli><nombre>A</nombre><cp> </cp></soli></solicitud>")
-            << false;
+        QTest::newRow("blanco en valor") << base
+                                         << QByteArray(
+                                                "<solicitud><soli><nombre>A</nombre><cp> </cp></soli></solicitud>")
+                                         << false;
     }
     void igualdad()
     {
@@ -327,17 +325,17 @@ private slots:
                                    << "ñ";
         const QString utf16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><solicitud><soli>"
                                              "<nombre>ñ€</nombre></soli></solicitud>");
-        QTest::newRow("BOM UTF-16LE")
-            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
-            << "ñ€";
-        QTest::newRow("alias latin1")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"latin1\"?><solicitud><soli><nombre>\xF1\x80"
-                          "</nombre></soli></solicitud>")
-            << QStringLiteral("ñ\u0080");
-        QTest::newRow("alias cp1252")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"CP1252\"?><solicitud><soli><nombre>\xF1\x80"
-                          "</nombre></soli></solicitud>")
-            << "ñ€";
+        QTest::newRow("BOM UTF-16LE") << QByteArray("\xFF\xFE")
+                + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+                                      << "ñ€";
+        QTest::newRow("alias latin1") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"latin1\"?><solicitud><soli><nombre>\xF1\x80"
+            "</nombre></soli></solicitud>")
+                                      << QStringLiteral("ñ\u0080");
+        QTest::newRow("alias cp1252") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"CP1252\"?><solicitud><soli><nombre>\xF1\x80"
+            "</nombre></soli></solicitud>")
+                                      << "ñ€";
         QTest::newRow("entidad declarada en el DTD")
             << QByteArray("<!DOCTYPE solicitud [<!ENTITY e \"&#233;x\">]><solicitud><soli><nombre>&e;&e;"
                           "</nombre></soli></solicitud>")
@@ -362,31 +360,28 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("vacio") << QByteArray() << "El documento XML está vacío.";
         QTest::newRow("solo blancos") << QByteArray(" \r\n") << "El documento XML está vacío.";
-        QTest::newRow("solo declaracion")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n")
-            << "El documento XML está incompleto (línea 2, columna 1).";
+        QTest::newRow("solo declaracion") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n")
+                                          << "El documento XML está incompleto (línea 2, columna 1).";
         QTest::newRow("etiquetas cruzadas")
             << QByteArray("<?xml version=\"1.0\"?>\r\n<solicitud>\r\n<soli><nombre>x</soli>")
             << "El documento XML no está bien formado (línea 3, columna 18).";
-        QTest::newRow("sin cerrar")
-            << QByteArray("<solicitud><soli>") << "El documento XML está incompleto (línea 1, columna 18).";
-        QTest::newRow("bytes al azar")
-            << QByteArray("\x8F\x01\xFFz") << "El documento XML no está bien formado (línea 1, columna 1).";
+        QTest::newRow("sin cerrar") << QByteArray("<solicitud><soli>")
+                                    << "El documento XML está incompleto (línea 1, columna 18).";
+        QTest::newRow("bytes al azar") << QByteArray("\x8F\x01\xFFz")
+                                       << "El documento XML no está bien formado (línea 1, columna 1).";
         QTest::newRow("bytes al azar en latin1")
             << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\x8F\x01\xFFz")
             << "El documento XML no está bien formado (línea 1, columna 44).";
-        QTest::newRow("dos raices")
-            << QByteArray("<a/><b/>") << "El documento XML no está bien formado (línea 1, columna 5).";
+        QTest::newRow("dos raices") << QByteArray("<a/><b/>")
+                                    << "El documento XML no está bien formado (línea 1, columna 5).";
         QTest::newRow("caracter de control")
             << QByteArray("<a>\x01</a>") << "El documento XML no está bien formado (línea 1, columna 4).";
         QTest::newRow("entidad desconocida")
             << QByteArray("<a>&euro;</a>") << "El documento XML no está bien formado (línea 1, columna 4).";
-        QTest::newRow("codificacion desconocida")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a/>")
-            << "El documento XML usa la codificación «KOI8-R», que no se admite.";
-        QTest::newRow("UTF-8 roto")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xF1</a>")
-            << "El documento XML no está bien formado (línea 1, columna 42).";
+        QTest::newRow("codificacion desconocida") << QByteArray("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a/>")
+                                                  << "El documento XML usa la codificación «KOI8-R», que no se admite.";
+        QTest::newRow("UTF-8 roto") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xF1</a>")
+                                    << "El documento XML no está bien formado (línea 1, columna 42).";
         QTest::newRow("UTF-16 declarado sin BOM")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>")
             << "El documento XML no está escrito en la codificación que declara (línea 1, columna 31).";
@@ -420,21 +415,20 @@ private slots:
         for (int i = 0; i < kProfundidadMaximaXML; ++i)
             profundo += "</a>";
         QCOMPARE(LeerSolicitud(profundo).XMLRaiz(),
-                 QString(QStringLiteral("<a>").repeated(kProfundidadMaximaXML - 1) + QStringLiteral("<a/>") +
-                         QStringLiteral("</a>").repeated(kProfundidadMaximaXML - 1)));
+                 QString(QStringLiteral("<a>").repeated(kProfundidadMaximaXML - 1) + QStringLiteral("<a/>")
+                         + QStringLiteral("</a>").repeated(kProfundidadMaximaXML - 1)));
     }
 
     void ausentesYDesconocidos()
     {
-        const QByteArray texto =
-            "<solicitud><version><versionproy>velmoran</versionproy></version><soli>"
-            "<extra>1</extra><nombre>N</nombre><raro><nombre>no</nombre></raro>"
-            "<capital><reg_capital><nif>1</nif><otro>z</otro></reg_capital><basura/>"
-            "<reg_capital><nombre>B</nombre></reg_capital></capital>"
-            "<experiencia_B><reg_experiencia_B><lexperiencia_b><reg_lexperiencia_B><ano>2019</ano>"
-            "</reg_lexperiencia_B></lexperiencia_b></reg_experiencia_B><reg_experiencia_b/>"
-            "</experiencia_B><experiencia_b><reg_experiencia_B/></experiencia_b>"
-            "</soli></solicitud>";
+        const QByteArray texto = "<solicitud><version><versionproy>velmoran</versionproy></version><soli>"
+                                 "<extra>1</extra><nombre>N</nombre><raro><nombre>no</nombre></raro>"
+                                 "<capital><reg_capital><nif>1</nif><otro>z</otro></reg_capital><basura/>"
+                                 "<reg_capital><nombre>B</nombre></reg_capital></capital>"
+                                 "<experiencia_B><reg_experiencia_B><lexperiencia_b><reg_lexperiencia_B><ano>2019</ano>"
+                                 "</reg_lexperiencia_B></lexperiencia_b></reg_experiencia_B><reg_experiencia_b/>"
+                                 "</experiencia_B><experiencia_b><reg_experiencia_B/></experiencia_b>"
+                                 "</soli></solicitud>";
         TXMLSolicitudType doc = LeerSolicitud(texto);
         const QString raiz = doc.XMLRaiz();
         TXMLSoliType soli = doc.Get_soli();

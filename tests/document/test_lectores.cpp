@@ -43,7 +43,7 @@ std::optional<QByteArray> PorExpat(const QByteArray &bytes)
 // Deterministic generator (splitmix64), the same sequence on every platform.
 class Azar {
 public:
-    explicit Azar(uint64_t semilla) : m_estado(semilla) {}
+    explicit Azar(uint64_t semilla) : m_estado(semilla) { }
     uint64_t Siguiente()
     {
         uint64_t z = (m_estado += 0x9E3779B97F4A7C15ull);
@@ -60,21 +60,48 @@ private:
 
 // A stored application in small: nesting, empty elements, blanks between elements and as values,
 // references (U+FEFF among them), line ends, ISO-8859-1 bytes.
-const QByteArray kMuestra =
-    kCabecera +
-    "<solicitud><version><versionform>02_10_2019</versionform></version>\r\n"
-    "<soli>\n  <codsoli/>\n  <nombre>&#65279;A&amp;B \xF1 &#8364;</nombre>\n"
-    "  <obs>  </obs><indicual>uno\r\ndos&#13;tres\ttab</indicual>\n"
-    "  <capital> <reg_capital><nif>&#xFEFF;</nif><nombre>x</nombre></reg_capital>\n"
-    "  <reg_capital><nif>&#32;</nif><nombre/></reg_capital>&#65279;</capital>\n"
-    "  <origen>a]]&gt;b \"c\" 'd' &#128512; \x85</origen>\n</soli></solicitud>";
+const QByteArray kMuestra = kCabecera
+    + "<solicitud><version><versionform>02_10_2019</versionform></version>\r\n"
+      "<soli>\n  <codsoli/>\n  <nombre>&#65279;A&amp;B \xF1 &#8364;</nombre>\n"
+      "  <obs>  </obs><indicual>uno\r\ndos&#13;tres\ttab</indicual>\n"
+      "  <capital> <reg_capital><nif>&#xFEFF;</nif><nombre>x</nombre></reg_capital>\n"
+      "  <reg_capital><nif>&#32;</nif><nombre/></reg_capital>&#65279;</capital>\n"
+      "  <origen>a]]&gt;b \"c\" 'd' &#128512; \x85</origen>\n</soli></solicitud>";
 
 // Pieces that the readers treat specially, inserted at random places.
 const char *const kPiezas[] = {
-    "&#65279;", "&#xFEFF;", "\xEF\xBB\xBF", " ", "\t", "\r\n", "\r", "\n", "&#32;", "&#13;",
-    "&#9;", "&amp;", "&lt;", "]]>", "]]", "<a>", "</a>", "<b/>", "<c></c>", " v=\"&#65279;\"",
-    "<!--x-->", "<![CDATA[\xEF\xBB\xBF ]]>", "&#128512;", "\xF1", "\x85", "&#0;", "<", ">", "&",
-    "/", "\xEF\xBB\xBF<d>&#65279;</d>", "<e> </e>",
+    "&#65279;",
+    "&#xFEFF;",
+    "\xEF\xBB\xBF",
+    " ",
+    "\t",
+    "\r\n",
+    "\r",
+    "\n",
+    "&#32;",
+    "&#13;",
+    "&#9;",
+    "&amp;",
+    "&lt;",
+    "]]>",
+    "]]",
+    "<a>",
+    "</a>",
+    "<b/>",
+    "<c></c>",
+    " v=\"&#65279;\"",
+    "<!--x-->",
+    "<![CDATA[\xEF\xBB\xBF ]]>",
+    "&#128512;",
+    "\xF1",
+    "\x85",
+    "&#0;",
+    "<",
+    ">",
+    "&",
+    "/",
+    "\xEF\xBB\xBF<d>&#65279;</d>",
+    "<e> </e>",
 };
 
 // One or two changes: mostly pieces put where text goes (after a '>'), sometimes anything
@@ -91,12 +118,8 @@ QByteArray Mutar(QByteArray bytes, Azar &azar)
             pos = bytes.indexOf('>', pos);
             pos = pos < 0 ? bytes.size() : pos + 1;
             [[fallthrough]];
-        case 3:
-            bytes.insert(pos, kPiezas[azar.Menor(std::size(kPiezas))]);
-            break;
-        case 4:
-            bytes.remove(pos, 1 + azar.Menor(8));
-            break;
+        case 3: bytes.insert(pos, kPiezas[azar.Menor(std::size(kPiezas))]); break;
+        case 4: bytes.remove(pos, 1 + azar.Menor(8)); break;
         case 5:
             if (pos < bytes.size())
                 bytes[pos] = static_cast<char>(azar.Menor(256));
@@ -111,7 +134,7 @@ QByteArray Mutar(QByteArray bytes, Azar &azar)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 class PruebaLectores : public QObject {
     Q_OBJECT
@@ -119,8 +142,8 @@ private slots:
     void mismoDocumento_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QByteArray>("esperado");  // the root element as written back
-        QTest::addColumn<bool>("directo");          // read by the direct reading (else by expat only)
+        QTest::addColumn<QByteArray>("esperado"); // the root element as written back
+        QTest::addColumn<bool>("directo"); // read by the direct reading (else by expat only)
         const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
         const auto soli = [](const QByteArray &dentro) { return "<solicitud><soli>" + dentro + "</soli></solicitud>"; };
 
@@ -128,28 +151,30 @@ private slots:
             << kCabecera + soli("<nombre>&#65279;A</nombre>") << soli("<nombre>&#65279;A</nombre>") << true;
         QTest::newRow("solo un BOM hexadecimal")
             << kCabecera + soli("<nombre>&#xFEFF;</nombre>") << soli("<nombre>&#65279;</nombre>") << true;
-        QTest::newRow("BOM UTF-8 al inicio de un valor")
-            << utf8 + soli("<nombre>\xEF\xBB\xBF" "A</nombre>") << soli("<nombre>&#65279;A</nombre>") << false;
-        QTest::newRow("BOM del fichero y BOM del valor")
-            << "\xEF\xBB\xBF" + soli("<nombre>\xEF\xBB\xBF" "A</nombre>") << soli("<nombre>&#65279;A</nombre>")
-            << false;
-        QTest::newRow("bytes del BOM en ISO-8859-1")
-            << kCabecera + soli("<nombre>\xEF\xBB\xBF" "A</nombre>") << soli("<nombre>\xEF\xBB\xBF" "A</nombre>")
-            << true;
-        QTest::newRow("BOM en medio y al final")
-            << kCabecera + soli("<nombre>A&#65279;B&#65279;</nombre>") << soli("<nombre>A&#65279;B&#65279;</nombre>")
-            << true;
-        QTest::newRow("BOM en CDATA")
-            << utf8 + soli("<nombre><![CDATA[\xEF\xBB\xBF]]>A</nombre>") << soli("<nombre>&#65279;A</nombre>")
-            << false;
+        QTest::newRow("BOM UTF-8 al inicio de un valor") << utf8
+                + soli("<nombre>\xEF\xBB\xBF"
+                       "A</nombre>") << soli("<nombre>&#65279;A</nombre>")
+                                                         << false;
+        QTest::newRow("BOM del fichero y BOM del valor") << "\xEF\xBB\xBF"
+                + soli("<nombre>\xEF\xBB\xBF"
+                       "A</nombre>") << soli("<nombre>&#65279;A</nombre>")
+                                                         << false;
+        QTest::newRow("bytes del BOM en ISO-8859-1") << kCabecera
+                + soli("<nombre>\xEF\xBB\xBF"
+                       "A</nombre>")
+                                                     << soli("<nombre>\xEF\xBB\xBF"
+                                                             "A</nombre>")
+                                                     << true;
+        QTest::newRow("BOM en medio y al final") << kCabecera + soli("<nombre>A&#65279;B&#65279;</nombre>")
+                                                 << soli("<nombre>A&#65279;B&#65279;</nombre>") << true;
+        QTest::newRow("BOM en CDATA") << utf8 + soli("<nombre><![CDATA[\xEF\xBB\xBF]]>A</nombre>")
+                                      << soli("<nombre>&#65279;A</nombre>") << false;
         QTest::newRow("BOM entre elementos")
             << kCabecera + soli("&#65279;<nombre>A</nombre>") << soli("&#65279;<nombre>A</nombre>") << true;
         QTest::newRow("BOM y blancos entre elementos")
-            << kCabecera + soli("&#65279;\r\n <nombre>A</nombre>\n") << soli("&#65279;\n \n<nombre>A</nombre>")
-            << true;
+            << kCabecera + soli("&#65279;\r\n <nombre>A</nombre>\n") << soli("&#65279;\n \n<nombre>A</nombre>") << true;
         QTest::newRow("BOM UTF-8 y blancos entre elementos")
-            << utf8 + soli("\xEF\xBB\xBF\r\n <nombre>A</nombre>\n") << soli("&#65279;\n \n<nombre>A</nombre>")
-            << false;
+            << utf8 + soli("\xEF\xBB\xBF\r\n <nombre>A</nombre>\n") << soli("&#65279;\n \n<nombre>A</nombre>") << false;
         QTest::newRow("BOM tras el ultimo hijo")
             << kCabecera + soli("<nombre>A</nombre>&#65279;") << soli("&#65279;<nombre>A</nombre>") << true;
         QTest::newRow("blancos entre elementos")
@@ -158,9 +183,8 @@ private slots:
             << kCabecera + soli("&#32;&#9;&#13;&#10;<nombre>A</nombre>") << soli("<nombre>A</nombre>") << true;
         QTest::newRow("blancos UTF-8 entre elementos")
             << utf8 + soli("\r\n\t<nombre>A</nombre> <cp/>\n") << soli("<nombre>A</nombre><cp/>") << false;
-        QTest::newRow("blancos como valor")
-            << kCabecera + soli("<nombre> \t </nombre><cp>&#13;</cp>") << soli("<nombre> \t </nombre><cp>&#13;</cp>")
-            << true;
+        QTest::newRow("blancos como valor") << kCabecera + soli("<nombre> \t </nombre><cp>&#13;</cp>")
+                                            << soli("<nombre> \t </nombre><cp>&#13;</cp>") << true;
         QTest::newRow("BOM en un atributo")
             << kCabecera + soli("<nombre v=\"&#65279;\">A</nombre>") << soli("<nombre>A</nombre>") << false;
         QTest::newRow("BOM UTF-8 en un atributo y blancos")

@@ -17,21 +17,97 @@ struct Escalar {
     QString (TXMLSoliType::*get)() const;
     void (TXMLSoliType::*set)(const QString &);
 };
-#define E(n) {#n, &TXMLSoliType::Get_##n, &TXMLSoliType::Set_##n}
+#define E(n)                                                                                                           \
+    {                                                                                                                  \
+#n, &TXMLSoliType::Get_##n, &TXMLSoliType::Set_##n                                                             \
+    }
 // ab is the integer scalar: it has its own test and is listed here by name only.
-#define AB {"ab", nullptr, nullptr}
-const Escalar kEscalares[] = {
-    E(codsoli), E(codtipo), AB, E(nombre), E(domicilio), E(cp), E(poblacion), E(telf), E(movil),
-    E(fax), E(correoe), E(nif), E(ncomercial), E(inicio), E(via), E(pais), E(registro), E(regpob),
-    E(tomo), E(sec), E(libro), E(hoja), E(folio), E(inscripcion), E(csocial), E(reservas),
-    E(prvez), E(jsca), E(age), E(aca), E(indicual), E(provincia), E(repnom), E(repnif), E(repcal),
-    E(clasif), E(firma), E(lugar), E(fecha), E(dni), E(cescritura), E(art20), E(fart20), E(ley53),
-    E(crecip), E(represen), E(apoder), E(canuales), E(canuales2), E(cseguro), E(certif), E(faeat),
-    E(fss), E(fconshda), E(fccaa), E(autorizajunta), E(autorizajunta1), E(autorizajunta2),
-    E(autorizajunta3), E(cuan1), E(cuan2), E(is1), E(ip1), E(ip2), E(ip3), E(rnominal),
-    E(buenaej), E(dnis), E(opter), E(declar), E(autoriz), E(cert2), E(otrosdoc), E(rindustrial),
-    E(hojas), E(ahojas), E(mhojas), E(objsocial), E(origen), E(codorg), E(importecobertura),
-    E(obs)};
+#define AB                                                                                                             \
+    {                                                                                                                  \
+        "ab", nullptr, nullptr                                                                                         \
+    }
+const Escalar kEscalares[] = {E(codsoli),
+                              E(codtipo),
+                              AB,
+                              E(nombre),
+                              E(domicilio),
+                              E(cp),
+                              E(poblacion),
+                              E(telf),
+                              E(movil),
+                              E(fax),
+                              E(correoe),
+                              E(nif),
+                              E(ncomercial),
+                              E(inicio),
+                              E(via),
+                              E(pais),
+                              E(registro),
+                              E(regpob),
+                              E(tomo),
+                              E(sec),
+                              E(libro),
+                              E(hoja),
+                              E(folio),
+                              E(inscripcion),
+                              E(csocial),
+                              E(reservas),
+                              E(prvez),
+                              E(jsca),
+                              E(age),
+                              E(aca),
+                              E(indicual),
+                              E(provincia),
+                              E(repnom),
+                              E(repnif),
+                              E(repcal),
+                              E(clasif),
+                              E(firma),
+                              E(lugar),
+                              E(fecha),
+                              E(dni),
+                              E(cescritura),
+                              E(art20),
+                              E(fart20),
+                              E(ley53),
+                              E(crecip),
+                              E(represen),
+                              E(apoder),
+                              E(canuales),
+                              E(canuales2),
+                              E(cseguro),
+                              E(certif),
+                              E(faeat),
+                              E(fss),
+                              E(fconshda),
+                              E(fccaa),
+                              E(autorizajunta),
+                              E(autorizajunta1),
+                              E(autorizajunta2),
+                              E(autorizajunta3),
+                              E(cuan1),
+                              E(cuan2),
+                              E(is1),
+                              E(ip1),
+                              E(ip2),
+                              E(ip3),
+                              E(rnominal),
+                              E(buenaej),
+                              E(dnis),
+                              E(opter),
+                              E(declar),
+                              E(autoriz),
+                              E(cert2),
+                              E(otrosdoc),
+                              E(rindustrial),
+                              E(hojas),
+                              E(ahojas),
+                              E(mhojas),
+                              E(objsocial),
+                              E(origen),
+                              E(codorg),
+                              E(importecobertura),
+                              E(obs)};
 const Escalar kEsquema[] = {E(remision), E(bastanteo), E(is2), E(clasi2), E(certclasi)};
 #undef E
 #undef AB
@@ -39,7 +115,7 @@ const Escalar kEsquema[] = {E(remision), E(bastanteo), E(is2), E(clasi2), E(cert
 // Sections of soli in written order, each with the class its getter answers.
 struct Seccion {
     const char *nombre;
-    std::function<QString(TXMLSoliType &)> obtener;  // fetches it, answers the class's row tag
+    std::function<QString(TXMLSoliType &)> obtener; // fetches it, answers the class's row tag
 };
 template <class T>
 QString EtiquetaFila()
@@ -49,23 +125,23 @@ QString EtiquetaFila()
     else
         return {};
 }
-#define S(n, Clase)                                                                              \
-    Seccion{#n, [](TXMLSoliType &s) {                                                           \
+#define S(n, Clase)                                                                                                    \
+    Seccion                                                                                                            \
+    {                                                                                                                  \
+#n, [](TXMLSoliType &s) {                                                           \
                 static_assert(std::is_same_v<decltype(s.Get_##n()), Clase>);                    \
                 return EtiquetaFila<Clase>();                                                   \
-            }}
+            }                                  \
+    }
 const Seccion kSecciones[] = {
-    S(lsubgrupo, TXMLLsubgrupoType),       S(capital, TXMLCapitalType),
-    S(iae, TXMLIaeType),                   S(ctacotiza, TXMLCtacotizaType),
-    S(escritura, TXMLEscrituraType),       S(administra, TXMLAdministraType),
-    S(orgadmon, TXMLOrgadmonType),         S(apoderado, TXMLApoderadoType),
-    S(direccion, TXMLDireccionType),       S(finanzas, TXMLFinanzasType),
-    S(finanzasb, TXMLFinanzasbType),       S(ptecnico, TXMLPtecnicoType),
-    S(padmin, TXMLPadminType),             S(personal, TXMLPersonalType),
-    S(personal_anexo, TXMLPersonal_anexoType), S(astecni, TXMLAstecniType),
-    S(maquinaria, TXMLMaquinariaType),     S(maquinaria_anexo, TXMLMaquinaria_anexoType),
-    S(malquiler, TXMLMalquilerType),       S(experiencia, TXMLExperienciaType),
-    S(experiencia_B, TXMLExperiencia_BType), S(obras, TXMLObrasType)};
+    S(lsubgrupo, TXMLLsubgrupoType), S(capital, TXMLCapitalType),         S(iae, TXMLIaeType),
+    S(ctacotiza, TXMLCtacotizaType), S(escritura, TXMLEscrituraType),     S(administra, TXMLAdministraType),
+    S(orgadmon, TXMLOrgadmonType),   S(apoderado, TXMLApoderadoType),     S(direccion, TXMLDireccionType),
+    S(finanzas, TXMLFinanzasType),   S(finanzasb, TXMLFinanzasbType),     S(ptecnico, TXMLPtecnicoType),
+    S(padmin, TXMLPadminType),       S(personal, TXMLPersonalType),       S(personal_anexo, TXMLPersonal_anexoType),
+    S(astecni, TXMLAstecniType),     S(maquinaria, TXMLMaquinariaType),   S(maquinaria_anexo, TXMLMaquinaria_anexoType),
+    S(malquiler, TXMLMalquilerType), S(experiencia, TXMLExperienciaType), S(experiencia_B, TXMLExperiencia_BType),
+    S(obras, TXMLObrasType)};
 #undef S
 
 QStringList Lista(const char *texto) { return QString::fromLatin1(texto).split(u' ', Qt::SkipEmptyParts); }
@@ -83,7 +159,7 @@ InfoFila Info(Col coleccion)
     return {Col::Fila::Etiqueta(), Col::Fila::Campos(), Col::Fila::CamposEsquema(), fila.XML()};
 }
 
-}  // namespace
+} // namespace
 
 class PruebaModelo : public QObject {
     Q_OBJECT
@@ -113,7 +189,7 @@ private slots:
         const Escalar &e = indice >= 0 ? kEscalares[indice] : kEsquema[-1 - indice];
         TXMLSoliType soli = NuevaSolicitud().Get_soli();
         QCOMPARE((soli.*e.get)(), QString());
-        QCOMPARE(soli.XML(), QStringLiteral("<soli/>"));  // reading creates nothing
+        QCOMPARE(soli.XML(), QStringLiteral("<soli/>")); // reading creates nothing
         (soli.*e.set)(QStringLiteral("v1"));
         const QString n = QString::fromLatin1(e.nombre);
         QCOMPARE(soli.XML(), QStringLiteral("<soli><%1>v1</%1></soli>").arg(n));
@@ -154,12 +230,28 @@ private slots:
     {
         QTest::addColumn<int>("indice");
         QTest::addColumn<QString>("fila");
-        const char *filas[] = {"reg_lsubgrupo", "reg_capital", "reg_iae", "reg_ctacotiza",
-                               "reg_escritura", "reg_administra", "", "reg_apoderado",
-                               "reg_direccion", "reg_finanzas", "reg_finanzasb", "reg_ptecnico",
-                               "reg_padmin", "", "reg_personal_anexo", "reg_astecni",
-                               "reg_maquinaria", "reg_maquinaria_anexo", "reg_malquiler",
-                               "reg_experiencia", "reg_experiencia_B", "reg_obras"};
+        const char *filas[] = {"reg_lsubgrupo",
+                               "reg_capital",
+                               "reg_iae",
+                               "reg_ctacotiza",
+                               "reg_escritura",
+                               "reg_administra",
+                               "",
+                               "reg_apoderado",
+                               "reg_direccion",
+                               "reg_finanzas",
+                               "reg_finanzasb",
+                               "reg_ptecnico",
+                               "reg_padmin",
+                               "",
+                               "reg_personal_anexo",
+                               "reg_astecni",
+                               "reg_maquinaria",
+                               "reg_maquinaria_anexo",
+                               "reg_malquiler",
+                               "reg_experiencia",
+                               "reg_experiencia_B",
+                               "reg_obras"};
         for (int i = 0; i < int(std::size(kSecciones)); ++i)
             QTest::newRow(kSecciones[i].nombre) << i << QString::fromLatin1(filas[i]);
     }
@@ -198,33 +290,27 @@ private slots:
             {"padmin", "reg_padmin", "codadm categoria empleados grupocotizacion", "ano"},
             {"personal", "personal", "encargados obreros total notecnicos", ""},
             {"personal_anexo", "reg_personal_anexo",
-             "tipo ipf naf apellidos nombre gc o ocupacion codigoocupacion experiencia titulacion",
-             ""},
+             "tipo ipf naf apellidos nombre gc o ocupacion codigoocupacion experiencia titulacion", ""},
             {"astecni", "reg_astecni", "denomina especializa fecha contrato", "codastec"},
-            {"maquinaria", "reg_maquinaria",
-             "codmaq codstmaq codtimaq modelo unidades adquisicion actual coddivisa",
+            {"maquinaria", "reg_maquinaria", "codmaq codstmaq codtimaq modelo unidades adquisicion actual coddivisa",
              "potencia capacidad rdto"},
             {"maquinaria_anexo", "reg_maquinaria_anexo",
-             "id grupo subgrupo unidades modalidad descripcion fabricacion adquisicion precio valor",
-             ""},
+             "id grupo subgrupo unidades modalidad descripcion fabricacion adquisicion precio valor", ""},
             {"malquiler", "reg_malquiler", "codmalq ano alquiler coddivisa", ""},
-            {"malquiler/lmalquiler", "reg_lmalquiler",
-             "codlmalq empresa importe coddivisa tipo unidades", ""},
+            {"malquiler/lmalquiler", "reg_lmalquiler", "codlmalq empresa importe coddivisa tipo unidades", ""},
             {"experiencia", "reg_experiencia",
              "codexp tipo codgrupo codsubgr obras entidad importe coddivisa cert imp_trabajos "
              "dur_trabajos imp_anual",
              ""},
             {"experiencia/lexperiencia", "reg_lexperiencia", "codlexp ano importe coddivisa", ""},
             {"experiencia_B", "reg_experiencia_B", "codgrupo codsubgr max_anual", ""},
-            {"experiencia_B/lexperiencia_B", "reg_lexperiencia_B",
-             "ano importe cert_implicados max_ponderado", ""},
+            {"experiencia_B/lexperiencia_B", "reg_lexperiencia_B", "ano importe cert_implicados max_ponderado", ""},
             {"obras", "reg_obras", "ano admon particular total addivisa padivisa todivisa", ""},
             {"version", "version", "versionform versionproy", ""},
         };
         for (const auto &f : kFilas)
-            QTest::newRow(f.seccion) << QString::fromLatin1(f.seccion)
-                                     << QString::fromLatin1(f.etiqueta) << Lista(f.campos)
-                                     << Lista(f.esquema);
+            QTest::newRow(f.seccion) << QString::fromLatin1(f.seccion) << QString::fromLatin1(f.etiqueta)
+                                     << Lista(f.campos) << Lista(f.esquema);
     }
     void filas()
     {
@@ -262,14 +348,11 @@ private slots:
             {"maquinaria", [&] { return Info(soli.Get_maquinaria()); }},
             {"maquinaria_anexo", [&] { return Info(soli.Get_maquinaria_anexo()); }},
             {"malquiler", [&] { return Info(soli.Get_malquiler()); }},
-            {"malquiler/lmalquiler",
-             [&] { return Info(soli.Get_malquiler().Add().Get_lmalquiler()); }},
+            {"malquiler/lmalquiler", [&] { return Info(soli.Get_malquiler().Add().Get_lmalquiler()); }},
             {"experiencia", [&] { return Info(soli.Get_experiencia()); }},
-            {"experiencia/lexperiencia",
-             [&] { return Info(soli.Get_experiencia().Add().Get_lexperiencia()); }},
+            {"experiencia/lexperiencia", [&] { return Info(soli.Get_experiencia().Add().Get_lexperiencia()); }},
             {"experiencia_B", [&] { return Info(soli.Get_experiencia_B()); }},
-            {"experiencia_B/lexperiencia_B",
-             [&] { return Info(soli.Get_experiencia_B().Add().Get_lexperiencia_B()); }},
+            {"experiencia_B/lexperiencia_B", [&] { return Info(soli.Get_experiencia_B().Add().Get_lexperiencia_B()); }},
             {"obras", [&] { return Info(soli.Get_obras()); }},
             {"version",
              [&] {
@@ -287,8 +370,7 @@ private slots:
         // The path of sections down to the new row, as written.
         const QStringList camino = seccion.split(u'/');
         if (seccion != u"version")
-            QVERIFY2(doc.XMLRaiz().contains(
-                         QRegularExpression(QStringLiteral("<soli><%1/?>").arg(camino[0]))),
+            QVERIFY2(doc.XMLRaiz().contains(QRegularExpression(QStringLiteral("<soli><%1/?>").arg(camino[0]))),
                      qPrintable(doc.XMLRaiz()));
     }
 
@@ -331,11 +413,16 @@ private slots:
     {
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("guardado");
-        QTest::newRow("LF") << "a\nb" << "a\nb";
-        QTest::newRow("CRLF") << "a\r\nb\r\nc" << "a\nb\nc";
-        QTest::newRow("CR") << "a\rb" << "a\nb";
-        QTest::newRow("CRCRLF") << "a\r\r\nb" << "a\n\nb";
-        QTest::newRow("solo saltos") << "\r\n\r\n" << "\n\n";
+        QTest::newRow("LF") << "a\nb"
+                            << "a\nb";
+        QTest::newRow("CRLF") << "a\r\nb\r\nc"
+                              << "a\nb\nc";
+        QTest::newRow("CR") << "a\rb"
+                            << "a\nb";
+        QTest::newRow("CRCRLF") << "a\r\r\nb"
+                                << "a\n\nb";
+        QTest::newRow("solo saltos") << "\r\n\r\n"
+                                     << "\n\n";
     }
     void saltosDeLinea()
     {
@@ -398,25 +485,59 @@ private slots:
     void coleccion_data()
     {
         QTest::addColumn<QString>("operacion");
-        QTest::addColumn<QString>("filas");      // deescri of the rows after it, "+" = new row
-        QTest::addColumn<QString>("respuesta");  // what it answered, when it answers
-        QTest::newRow("nada") << "" << "A B C" << "";
-        QTest::newRow("Delete 0") << "Delete 0" << "B C" << "";
-        QTest::newRow("Delete 1") << "Delete 1" << "A C" << "";
-        QTest::newRow("Delete 2") << "Delete 2" << "A B" << "";
-        QTest::newRow("Insert 0") << "Insert 0" << "+ A B C" << "";
-        QTest::newRow("Insert 1") << "Insert 1" << "A + B C" << "";
-        QTest::newRow("Insert 3") << "Insert 3" << "A B C +" << "";
-        QTest::newRow("Add") << "Add" << "A B C +" << "";
-        QTest::newRow("Remove B") << "Remove 1" << "A C" << "1";
-        QTest::newRow("Remove ajena") << "RemoveAjena" << "A B C" << "-1";
-        QTest::newRow("Clear") << "Clear" << "" << "";
-        QTest::newRow("Item -1") << "Item -1" << "error" << "";
-        QTest::newRow("Item 3") << "Item 3" << "error" << "";
-        QTest::newRow("Delete 3") << "Delete 3" << "error" << "";
-        QTest::newRow("Delete -1") << "Delete -1" << "error" << "";
-        QTest::newRow("Insert 4") << "Insert 4" << "error" << "";
-        QTest::newRow("Insert -1") << "Insert -1" << "error" << "";
+        QTest::addColumn<QString>("filas"); // deescri of the rows after it, "+" = new row
+        QTest::addColumn<QString>("respuesta"); // what it answered, when it answers
+        QTest::newRow("nada") << ""
+                              << "A B C"
+                              << "";
+        QTest::newRow("Delete 0") << "Delete 0"
+                                  << "B C"
+                                  << "";
+        QTest::newRow("Delete 1") << "Delete 1"
+                                  << "A C"
+                                  << "";
+        QTest::newRow("Delete 2") << "Delete 2"
+                                  << "A B"
+                                  << "";
+        QTest::newRow("Insert 0") << "Insert 0"
+                                  << "+ A B C"
+                                  << "";
+        QTest::newRow("Insert 1") << "Insert 1"
+                                  << "A + B C"
+                                  << "";
+        QTest::newRow("Insert 3") << "Insert 3"
+                                  << "A B C +"
+                                  << "";
+        QTest::newRow("Add") << "Add"
+                             << "A B C +"
+                             << "";
+        QTest::newRow("Remove B") << "Remove 1"
+                                  << "A C"
+                                  << "1";
+        QTest::newRow("Remove ajena") << "RemoveAjena"
+                                      << "A B C"
+                                      << "-1";
+        QTest::newRow("Clear") << "Clear"
+                               << ""
+                               << "";
+        QTest::newRow("Item -1") << "Item -1"
+                                 << "error"
+                                 << "";
+        QTest::newRow("Item 3") << "Item 3"
+                                << "error"
+                                << "";
+        QTest::newRow("Delete 3") << "Delete 3"
+                                  << "error"
+                                  << "";
+        QTest::newRow("Delete -1") << "Delete -1"
+                                   << "error"
+                                   << "";
+        QTest::newRow("Insert 4") << "Insert 4"
+                                  << "error"
+                                  << "";
+        QTest::newRow("Insert -1") << "Insert -1"
+                                   << "error"
+                                   << "";
     }
     void coleccion()
     {
@@ -455,7 +576,7 @@ private slots:
         } catch (const ErrorVelmoran &e) {
             QVERIFY2(filas == u"error", qPrintable(e.mensaje()));
             QVERIFY2(e.mensaje().contains(QStringLiteral("«escritura»")), qPrintable(e.mensaje()));
-            filas = QStringLiteral("A B C");  // a refused operation changes nothing
+            filas = QStringLiteral("A B C"); // a refused operation changes nothing
         }
         QCOMPARE(respondido, respuesta);
         QStringList vistas;
@@ -478,7 +599,7 @@ private slots:
         fila.Set_nombre(QStringLiteral("Ana"));
         capital.Delete(0);
         doc.Get_soli().LimpiarHijos();
-        doc = NuevaSolicitud();  // the old tree goes away; the detached row lives on
+        doc = NuevaSolicitud(); // the old tree goes away; the detached row lives on
         fila.Set_nif(QStringLiteral("1"));
         QCOMPARE(fila.XML(), QStringLiteral("<reg_capital><nombre>Ana</nombre><nif>1</nif></reg_capital>"));
         QCOMPARE(capital.Count(), 0);
@@ -495,7 +616,7 @@ private slots:
         obras.Insert(2).Set_ano(QStringLiteral("x"));
         QCOMPARE(obras[2].Get_ano(), QStringLiteral("x"));
         QCOMPARE(obras[5].Get_ano(), QStringLiteral("2004"));
-        obras.FijarTextoDe(QStringLiteral("otro"), QString());  // a non-row child at the end
+        obras.FijarTextoDe(QStringLiteral("otro"), QString()); // a non-row child at the end
         obras.Add().Set_ano(QStringLiteral("y"));
         QCOMPARE(obras.Count(), 7);
         QCOMPARE(obras[6].Get_ano(), QStringLiteral("y"));
@@ -518,9 +639,8 @@ private slots:
         QCOMPARE(org.XML(), QStringLiteral("<orgadmon/>"));
         org.Get_reg_orgadmon().Set_deorg(QStringLiteral("Otro"));
         QVERIFY(org.Tiene(u"reg_orgadmon"));
-        org.Get_reg_orgadmon().Set_deorg(QStringLiteral("Otro2"));  // still one row
-        QCOMPARE(org.XML(),
-                 QStringLiteral("<orgadmon><reg_orgadmon><deorg>Otro2</deorg></reg_orgadmon></orgadmon>"));
+        org.Get_reg_orgadmon().Set_deorg(QStringLiteral("Otro2")); // still one row
+        QCOMPARE(org.XML(), QStringLiteral("<orgadmon><reg_orgadmon><deorg>Otro2</deorg></reg_orgadmon></orgadmon>"));
     }
 };
 

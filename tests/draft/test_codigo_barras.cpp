@@ -115,7 +115,7 @@ void PruebaCodigoBarras::dibujo()
 {
     QFETCH(QString, texto);
     QImage imagen(300, 37, QImage::Format_RGB32);
-    imagen.fill(Qt::red);  // anything left over would show
+    imagen.fill(Qt::red); // anything left over would show
     GenerarCodigoBarras(imagen, texto);
     QCOMPARE(imagen.size(), QSize(300, 37));
     // Expected columns from the pattern: bars black from x = 1.
@@ -166,11 +166,16 @@ void PruebaCodigoBarras::lecturaConDecodificador_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("leido");
-    QTest::newRow("versión y expediente") << "02_10_2019-12345678" << "02_10_2019-12345678";
-    QTest::newRow("expediente vacío") << "02_10_2019-" << "02_10_2019-";
-    QTest::newRow("letras y signos") << "ABCXYZ !#$%&()*+,./:;<=>" << "";
-    QTest::newRow("máximo de 24") << "02_10_2019-ABCDEFGHIJKLM" << "02_10_2019-ABCDEFGHIJKLM";
-    QTest::newRow("minúsculas leídas como espacios") << "02_10_2019-12ab" << "02_10_2019-12  ";
+    QTest::newRow("versión y expediente") << "02_10_2019-12345678"
+                                          << "02_10_2019-12345678";
+    QTest::newRow("expediente vacío") << "02_10_2019-"
+                                      << "02_10_2019-";
+    QTest::newRow("letras y signos") << "ABCXYZ !#$%&()*+,./:;<=>"
+                                     << "";
+    QTest::newRow("máximo de 24") << "02_10_2019-ABCDEFGHIJKLM"
+                                  << "02_10_2019-ABCDEFGHIJKLM";
+    QTest::newRow("minúsculas leídas como espacios") << "02_10_2019-12ab"
+                                                     << "02_10_2019-12  ";
 }
 
 void PruebaCodigoBarras::lecturaConDecodificador()

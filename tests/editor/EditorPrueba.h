@@ -31,7 +31,7 @@ struct ArchivoMemoria : ArchivoSolicitud {
         std::optional<QByteArray> guardado;
         int escrituras = 0;
         bool fallaEscritura = false;
-        QHash<QString, QString> valores;  // filled by Llenar; the form counts as loaded when not empty
+        QHash<QString, QString> valores; // filled by Llenar; the form counts as loaded when not empty
     };
     std::shared_ptr<Estado> estado = std::make_shared<Estado>();
     QByteArray Leer(const QString &) override
@@ -56,7 +56,6 @@ struct ArchivoMemoria : ArchivoSolicitud {
     }
 };
 
-
 inline std::unique_ptr<TFPrincipal> EditorAbierto(const QString &tipo, InterfazUsuario *usuario,
                                                   std::unique_ptr<ArchivoSolicitud> archivo = {},
                                                   const QDate &hoy = QDate(2026, 5, 10))
@@ -66,9 +65,10 @@ inline std::unique_ptr<TFPrincipal> EditorAbierto(const QString &tipo, InterfazU
     if (archivo)
         editor->EstablecerArchivo(std::move(archivo));
     else
-        EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), CarpetaPrograma() + QStringLiteral("pendientes/prueba.pol"));
+        EscribirTextoFicheroSolicitud(TextoSolicitudVacia(),
+                                      CarpetaPrograma() + QStringLiteral("pendientes/prueba.pol"));
     editor->EstablecerTipoSolicitud(tipo);
-    editor->NoGuardarAlCerrar = true;  // tests that close set it back
+    editor->NoGuardarAlCerrar = true; // tests that close set it back
     if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/prueba.pol")))
         qWarning("AbrirSolicitud: %s", qPrintable(editor->UltimoError()));
     return editor;

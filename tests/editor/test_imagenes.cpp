@@ -43,10 +43,14 @@ private slots:
         QTest::addColumn<QString>("fichero");
         QTest::addColumn<QSize>("tamano");
         for (const char *tipo : {"Obras", "Servicios"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 1").arg(tipo))) << QStringLiteral("PNGS/%1/1.bd").arg(tipo) << QSize(802, 1134);
-            QTest::newRow(qPrintable(QStringLiteral("%1 22").arg(tipo))) << QStringLiteral("PNGS/%1/22.bd").arg(tipo) << QSize(802, 1134);
-            QTest::newRow(qPrintable(QStringLiteral("%1 16").arg(tipo))) << QStringLiteral("PNGS/%1/16.bd").arg(tipo) << QSize(1580, 802);
-            QTest::newRow(qPrintable(QStringLiteral("%1 inserto").arg(tipo))) << QStringLiteral("PNGS/%1/5_1.bd").arg(tipo) << QSize(592, 141);
+            QTest::newRow(qPrintable(QStringLiteral("%1 1").arg(tipo)))
+                << QStringLiteral("PNGS/%1/1.bd").arg(tipo) << QSize(802, 1134);
+            QTest::newRow(qPrintable(QStringLiteral("%1 22").arg(tipo)))
+                << QStringLiteral("PNGS/%1/22.bd").arg(tipo) << QSize(802, 1134);
+            QTest::newRow(qPrintable(QStringLiteral("%1 16").arg(tipo)))
+                << QStringLiteral("PNGS/%1/16.bd").arg(tipo) << QSize(1580, 802);
+            QTest::newRow(qPrintable(QStringLiteral("%1 inserto").arg(tipo)))
+                << QStringLiteral("PNGS/%1/5_1.bd").arg(tipo) << QSize(592, 141);
         }
     }
     void tamanos()
@@ -83,12 +87,14 @@ private slots:
         DisposicionPagina d = LeerDisposicion(LeerTodo(ruta), tipo, ruta);
         if (tipo == "S")
             AplicarServicios(d);
-        const QImage dibujo = Imagen(InstalacionCompilada() + "/" + CarpetaImagenes(tipo) + QStringLiteral("%1.bd").arg(imagen));
+        const QImage dibujo
+            = Imagen(InstalacionCompilada() + "/" + CarpetaImagenes(tipo) + QStringLiteral("%1.bd").arg(imagen));
         for (const ColocacionCampo &c : d.campos) {
             const TipoCampo t = BuscarDefinicion(c.nombre)->tipo;
             if (t != TipoCampo::Edicion && t != TipoCampo::Memo && t != TipoCampo::Lista)
                 continue;
-            for (const QPoint p : {c.rect.center(), c.rect.topLeft() + QPoint(2, 2), c.rect.bottomRight() - QPoint(2, 2)})
+            for (const QPoint p :
+                 {c.rect.center(), c.rect.topLeft() + QPoint(2, 2), c.rect.bottomRight() - QPoint(2, 2)})
                 QVERIFY2(qGray(dibujo.pixel(p)) == 236, qPrintable(c.nombre));
             // Just outside the box the page is no box colour.
             QVERIFY2(qGray(dibujo.pixel(c.rect.topLeft() - QPoint(1, 1))) != 236, qPrintable(c.nombre));
@@ -105,7 +111,8 @@ private slots:
         QByteArray err;
         QCOMPARE(Ejecutar(Programa("velmoran-datos"), {"construir", datos, salida}, nullptr, &err), 0);
         QVERIFY(QFileInfo::exists(salida + "/PNGS/Servicios/19.bd"));
-        QVERIFY(EscribirTodo(datos + "/paginas/19.txt", LeerTodo(datos + "/paginas/19.txt") + "campo Enoexiste 1 1 10 10\n"));
+        QVERIFY(EscribirTodo(datos + "/paginas/19.txt",
+                             LeerTodo(datos + "/paginas/19.txt") + "campo Enoexiste 1 1 10 10\n"));
         QCOMPARE(Ejecutar(Programa("velmoran-datos"), {"construir", datos, salida}, nullptr, &err), 1);
         QVERIFY2(err.contains("19.txt") && err.contains("Enoexiste"), err.constData());
         QVERIFY(QFileInfo::exists(salida + "/PNGS/Servicios/19.bd"));

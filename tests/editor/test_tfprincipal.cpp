@@ -1,10 +1,12 @@
 // The editor window offscreen: pages and tabs, the services layout, page pictures, the
 // reference-year controls, focus colours, typing, closing, and the buttons' seams.
 #include "EditorPrueba.h"
-#include "common/TCrypto.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,8 +15,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QBuffer>
-#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -50,16 +50,16 @@ private slots:
             const char *hoja, *titulo;
             bool visible;
         } filas[] = {
-            {0, "TabSheet1", "Pág 1", true},         {1, "TabSheet2", "Pág. 2", true},
-            {2, "TabSheet3", "Pág. 3", false},       {3, "TabSheet4", "Pág. 3", true},
-            {4, "TabSheet5", "Pág. 4", true},        {5, "TabSheet6", "Pág. 5", true},
-            {6, "TabSheet7", "Pág. 6", true},        {7, "TabSheet17", "Pág. 7", true},
-            {8, "TabSheet8", "Pág. 8", true},        {9, "TabSheet9", "Pág. 9", true},
-            {10, "TabSheet10", "Pág. 10", true},     {11, "TabSheet11", "Pág. 11", true},
-            {12, "TabSheet12", "Pág. 12", true},     {13, "TabSheet18", "Pág 13", true},
-            {14, "TabSheet13", "Pág. 12", false},    {15, "TabSheet14", "Pág. 14", true},
-            {16, "TabSheet15", "Pág 15", true},      {17, "TabSheet16", "Pág. 16-17", true},
-            {18, "TabSheet21", "Pág. 21", false},    {19, "TabSheet22", "Pág. 18", true},
+            {0, "TabSheet1", "Pág 1", true},      {1, "TabSheet2", "Pág. 2", true},
+            {2, "TabSheet3", "Pág. 3", false},    {3, "TabSheet4", "Pág. 3", true},
+            {4, "TabSheet5", "Pág. 4", true},     {5, "TabSheet6", "Pág. 5", true},
+            {6, "TabSheet7", "Pág. 6", true},     {7, "TabSheet17", "Pág. 7", true},
+            {8, "TabSheet8", "Pág. 8", true},     {9, "TabSheet9", "Pág. 9", true},
+            {10, "TabSheet10", "Pág. 10", true},  {11, "TabSheet11", "Pág. 11", true},
+            {12, "TabSheet12", "Pág. 12", true},  {13, "TabSheet18", "Pág 13", true},
+            {14, "TabSheet13", "Pág. 12", false}, {15, "TabSheet14", "Pág. 14", true},
+            {16, "TabSheet15", "Pág 15", true},   {17, "TabSheet16", "Pág. 16-17", true},
+            {18, "TabSheet21", "Pág. 21", false}, {19, "TabSheet22", "Pág. 18", true},
         };
         for (const auto &f : filas)
             QTest::newRow(f.hoja) << f.i << QString::fromLatin1(f.hoja) << QString::fromUtf8(f.titulo) << f.visible;
@@ -112,7 +112,7 @@ private slots:
     {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<bool>("visibleEnServicios");
-        QTest::addColumn<QRect>("cambio");  // dx, dy, dw, 0
+        QTest::addColumn<QRect>("cambio"); // dx, dy, dw, 0
         QTest::newRow("Enumtratc3") << "Enumtratc3" << true << QRect(0, 0, 0, 0);
         QTest::newRow("Enumtratc4") << "Enumtratc4" << false << QRect();
         QTest::newRow("Eencargados") << "Eencargados" << false << QRect();
@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(servicios->Modelo().Visible(campo), visibleEnServicios);
         if (visibleEnServicios) {
             const QRect g = o->geometry();
-            QCOMPARE(s->geometry(), QRect(g.x() + cambio.x(), g.y() + cambio.y(), g.width() + cambio.width(), g.height()));
+            QCOMPARE(s->geometry(),
+                     QRect(g.x() + cambio.x(), g.y() + cambio.y(), g.width() + cambio.width(), g.height()));
         }
     }
 
@@ -210,9 +211,9 @@ private slots:
         QVERIFY2(e->Interactivo, qPrintable(e->UltimoError()));
         QLabel *imagen = e->Caja(0)->widget()->findChild<QLabel *>("Image0");
         QVERIFY(imagen);
-        QVERIFY(imagen->pixmap().width() > 100);  // the installation's page, not the old 10 x 10 copy
+        QVERIFY(imagen->pixmap().width() > 100); // the installation's page, not the old 10 x 10 copy
         QVERIFY(e->Control("Enombre")->geometry().width() > 10);
-        QVERIFY(QFile::exists(raiz.Ruta("PNGS/Obras/1.bd")));  // the user's folder is never cleaned behind their back
+        QVERIFY(QFile::exists(raiz.Ruta("PNGS/Obras/1.bd"))); // the user's folder is never cleaned behind their back
     }
 
     // A picture that is missing or is no picture fails the opening; nothing later runs.
@@ -254,7 +255,7 @@ private slots:
 
     void ficheroIlegible()
     {
-        ArchivoMemoria archivo;  // holds nothing: missing or unreadable
+        ArchivoMemoria archivo; // holds nothing: missing or unreadable
         auto e = std::make_unique<TFPrincipal>();
         e->EstablecerArchivo(std::make_unique<ArchivoMemoria>(archivo));
         e->EstablecerTipoSolicitud("O");
@@ -329,7 +330,7 @@ private slots:
     void cambioDePagina_data()
     {
         QTest::addColumn<int>("pagina");
-        QTest::addColumn<QStringList>("valores");  // name=value
+        QTest::addColumn<QStringList>("valores"); // name=value
         QTest::addColumn<QString>("anyo");
         QTest::addColumn<bool>("casilla");
         QTest::newRow("17 con el quinto") << 17 << QStringList{"E6aano4=2023", "E6aano5=2024"} << "2024" << true;
@@ -370,11 +371,21 @@ private slots:
         QTest::addColumn<QString>("previo");
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("mayúsculas") << "Enombre" << "" << "acme s.a." << "ACME S.A.";
-        QTest::newRow("código postal") << "Ecp" << "" << "28a0-0199" << "28001";
-        QTest::newRow("correo de página 2") << "Eacorreoe" << "" << QString(35, 'c') << QString(30, 'c');
+        QTest::newRow("mayúsculas") << "Enombre"
+                                    << ""
+                                    << "acme s.a."
+                                    << "ACME S.A.";
+        QTest::newRow("código postal") << "Ecp"
+                                       << ""
+                                       << "28a0-0199"
+                                       << "28001";
+        QTest::newRow("correo de página 2") << "Eacorreoe"
+                                            << "" << QString(35, 'c') << QString(30, 'c');
         QTest::newRow("cargado largo") << "Enombre" << QString(70, 'N') << "xyz" << QString(70, 'N');
-        QTest::newRow("epígrafe") << "Eepigrafe1" << "" << "1.2.3a4" << "1.234";
+        QTest::newRow("epígrafe") << "Eepigrafe1"
+                                  << ""
+                                  << "1.2.3a4"
+                                  << "1.234";
     }
     void escritura()
     {
@@ -509,9 +520,12 @@ private slots:
     {
         QTest::addColumn<QString>("boton");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("BEfechaini") << "BEfechaini" << "Efechaini";
-        QTest::newRow("Befecha") << "Befecha" << "Efecha";
-        QTest::newRow("BEfechains") << "BEfechains" << "Efechains";
+        QTest::newRow("BEfechaini") << "BEfechaini"
+                                    << "Efechaini";
+        QTest::newRow("Befecha") << "Befecha"
+                                 << "Efecha";
+        QTest::newRow("BEfechains") << "BEfechains"
+                                    << "Efechains";
     }
     void botonCalendario()
     {
@@ -536,11 +550,18 @@ private slots:
         QTest::addColumn<QString>("visor");
         QTest::addColumn<QString>("doc1");
         QTest::addColumn<QString>("doc2");
-        QTest::newRow("obras") << "O" << "/usr/bin/visor" << "docs/Grupos y subgrupos OBRAS.pdf"
+        QTest::newRow("obras") << "O"
+                               << "/usr/bin/visor"
+                               << "docs/Grupos y subgrupos OBRAS.pdf"
                                << "docs/INFORMACIÓN GENERAL SOBRE LOS CERTIFICADOS DE OBRA.pdf";
-        QTest::newRow("servicios") << "S" << "/usr/bin/visor" << "docs/Grupos y subgrupos de Servicios.pdf"
+        QTest::newRow("servicios") << "S"
+                                   << "/usr/bin/visor"
+                                   << "docs/Grupos y subgrupos de Servicios.pdf"
                                    << "docs/INFORMACION_SERVICIOS.pdf";
-        QTest::newRow("sin visor") << "O" << "" << "" << "";
+        QTest::newRow("sin visor") << "O"
+                                   << ""
+                                   << ""
+                                   << "";
     }
     void botonesInformacion()
     {

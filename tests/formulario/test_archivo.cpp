@@ -1,14 +1,14 @@
 // Application files: plain and encrypted reading, atomic writing and its failures, the kind of a
 // picked file, the transport copy, and the editor's open and save on the form model.
-#include "ComprobarMotivo.h"
 #include "../data/solicitudes/RellenoModelo.h"
 #include "ApoyoPruebas.h"
+#include "ComprobarMotivo.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/FalloEscritura.h"
+#include "common/Mensajes.h"
 #include "common/TCrypto.h"
 #include "common/Texto1252.h"
-#include "common/Mensajes.h"
 #include "document/FicheroSolicitud.h"
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/FormModel.h"
@@ -49,8 +49,9 @@ QByteArray CBC(const QByteArray &clave, const QByteArray &iv, const QByteArray &
 QByteArray TextoDe(const QString &cuerpo, const QString &versionform = QString(VersionFormulario),
                    const QString &proyecto = QString(NombreAplicacion))
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<solicitud><version><versionform>%1</versionform>"
-                          "<versionproy>%2</versionproy></version><soli>%3</soli></solicitud>")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<solicitud><version><versionform>%1</versionform>"
+               "<versionproy>%2</versionproy></version><soli>%3</soli></solicitud>")
         .arg(versionform, proyecto, cuerpo)
         .toLatin1();
 }
@@ -66,8 +67,8 @@ QByteArray Cifrar(const QByteArray &plano)
 class TestArchivo : public QObject {
     Q_OBJECT
     QTemporaryDir raiz;
-    CarpetasTemporales carpetas{raiz.path(), raiz.path()};  // the machine catalogue is made here
-    QByteArray obras;  // the works fixture, plain
+    CarpetasTemporales carpetas{raiz.path(), raiz.path()}; // the machine catalogue is made here
+    QByteArray obras; // the works fixture, plain
     ArchivoSolicitudPol pol;
 
     QString Ruta(const QString &nombre) const { return raiz.filePath(QStringLiteral("pendientes/") + nombre); }
@@ -77,7 +78,8 @@ private slots:
     {
         QVERIFY(raiz.isValid());
         TCrypto c;
-        c.CifrarArchivo(CarpetaFuentes() + QStringLiteral("/data/maquinas.ini"), raiz.filePath(QStringLiteral("maquinas.bd")));
+        c.CifrarArchivo(CarpetaFuentes() + QStringLiteral("/data/maquinas.ini"),
+                        raiz.filePath(QStringLiteral("maquinas.bd")));
         obras = c.Descifrar(LeerTodo(CarpetaFuentes() + QStringLiteral("/tests/data/solicitudes/obras.pol")));
         QVERIFY(obras.startsWith("<?xml"));
     }
@@ -110,7 +112,8 @@ private slots:
             EscribirFicheroSolicitud(d, ruta, cifrar);
             const QByteArray bytes = LeerTodo(ruta);
             QCOMPARE(EsSolicitudEnClaro(bytes), !cifrar);
-            QCOMPARE(cifrar ? Cifrar(QByteArray()).size() + d.XMLFichero().size() : d.XMLFichero().size(), bytes.size());
+            QCOMPARE(cifrar ? Cifrar(QByteArray()).size() + d.XMLFichero().size() : d.XMLFichero().size(),
+                     bytes.size());
             QCOMPARE(LeerFicheroSolicitud(ruta).XMLFichero(), obras);
         }
     }
@@ -131,7 +134,7 @@ private slots:
 
     void leerFallos_data()
     {
-        QTest::addColumn<QByteArray>("bytes");  // empty: the file does not exist
+        QTest::addColumn<QByteArray>("bytes"); // empty: the file does not exist
         QTest::newRow("no existe") << QByteArray();
         QTest::newRow("más corto que la cabecera") << QByteArray("0123456789");
         QTest::newRow("cifrado con otra clave") << QByteArray(300, '\x5a');
@@ -164,12 +167,14 @@ private slots:
         QTest::newRow("legado ALTRES") << QByteArray("[General]\nx=1\n[ALTRES]\ny=2\n") << "ini" << sin << -1;
         QTest::newRow("actual cifrado") << Cifrar(TextoDe(QString())) << "xml" << sin << -1;
         QTest::newRow("actual en claro") << TextoDe(QString()) << "xml" << sin << -1;
-        QTest::newRow("otra versión") << Cifrar(TextoDe(QString(), QStringLiteral("04_08_2015"))) << "xml" << QString(kAvisoOtraVersion)
-                                      << int(kMensajeAdvertencia);
-        QTest::newRow("programa con sufijo") << Cifrar(TextoDe(QString(), QString(VersionFormulario), QStringLiteral("velmoran 3.2")))
-                                             << "xml" << sin << -1;
-        QTest::newRow("programa en mayúsculas") << Cifrar(TextoDe(QString(), QString(VersionFormulario), QStringLiteral("VELMORAN")))
-                                                << "" << QString(kErrorCorrupto) << int(kMensajeError);
+        QTest::newRow("otra versión") << Cifrar(TextoDe(QString(), QStringLiteral("04_08_2015"))) << "xml"
+                                      << QString(kAvisoOtraVersion) << int(kMensajeAdvertencia);
+        QTest::newRow("programa con sufijo")
+            << Cifrar(TextoDe(QString(), QString(VersionFormulario), QStringLiteral("velmoran 3.2"))) << "xml" << sin
+            << -1;
+        QTest::newRow("programa en mayúsculas")
+            << Cifrar(TextoDe(QString(), QString(VersionFormulario), QStringLiteral("VELMORAN"))) << ""
+            << QString(kErrorCorrupto) << int(kMensajeError);
         QTest::newRow("XML ajeno") << QByteArray("<?xml version=\"1.0\"?><factura><total>3</total></factura>") << ""
                                    << QString(kErrorCorrupto) << int(kMensajeError);
         QTest::newRow("basura") << QByteArray(100, '\x01') << "" << QString(kErrorNoAbre) << int(kMensajeError);
@@ -206,14 +211,15 @@ private slots:
         const Envio b = PrepararEnvio(ruta);
         QVERIFY(a.base64 != b.base64);
         QVERIFY(a.digesto != b.digesto);
-        QCOMPARE(LeerTodo(ruta), guardado);  // nothing written
+        QCOMPARE(LeerTodo(ruta), guardado); // nothing written
         const QByteArray bd = QByteArray::fromBase64(a.base64);
         QCOMPARE(bd.toBase64(), a.base64);
         QCOMPARE(bd.size(), 24 + (obras.size() / 16 + 1) * 16);
         QByteArray plano, errores;
-        QCOMPARE(Ejecutar(openssl, {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"),
-                                    QString::fromLatin1(Clave(bd.left(8)).toHex()), QStringLiteral("-iv"),
-                                    QString::fromLatin1(bd.mid(8, 16).toHex())},
+        QCOMPARE(Ejecutar(openssl,
+                          {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-cbc"),
+                           QStringLiteral("-K"), QString::fromLatin1(Clave(bd.left(8)).toHex()), QStringLiteral("-iv"),
+                           QString::fromLatin1(bd.mid(8, 16).toHex())},
                           &plano, &errores, bd.mid(24)),
                  0);
         QCOMPARE(plano, obras);
@@ -221,7 +227,8 @@ private slots:
         bool corto = false;
         for (int i = 0; i < 400 && !corto; ++i) {
             const Envio e = PrepararEnvio(ruta);
-            QString md5 = QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromBase64(e.base64), QCryptographicHash::Md5).toHex().toUpper());
+            QString md5 = QString::fromLatin1(
+                QCryptographicHash::hash(QByteArray::fromBase64(e.base64), QCryptographicHash::Md5).toHex().toUpper());
             while (md5.startsWith(QLatin1Char('0')))
                 md5.remove(0, 1);
             QCOMPARE(e.digesto, md5);
@@ -235,7 +242,8 @@ private slots:
         const QString ruta = Ruta(QStringLiteral("envio2.pol"));
         QVERIFY(EscribirTodo(ruta, obras));
         TCrypto c;
-        const std::optional<QByteArray> plano = c.DescifrarConRelleno(QByteArray::fromBase64(PrepararEnvio(ruta).base64));
+        const std::optional<QByteArray> plano
+            = c.DescifrarConRelleno(QByteArray::fromBase64(PrepararEnvio(ruta).base64));
         QVERIFY(plano);
         QCOMPARE(*plano, obras);
         QVERIFY(EscribirTodo(ruta, QByteArray(64, '\x07')));
@@ -274,7 +282,8 @@ private slots:
             b[b.size() - 1] = static_cast<char>(b[b.size() - 1] ^ 0x40);
             return b;
         }();
-        QTest::newRow("número de máquina no entero") << Cifrar(QByteArray(obras).replace("<unidades>3</unidades>", "<unidades>tres</unidades>"));
+        QTest::newRow("número de máquina no entero")
+            << Cifrar(QByteArray(obras).replace("<unidades>3</unidades>", "<unidades>tres</unidades>"));
     }
     void abrirDanada()
     {
@@ -344,7 +353,7 @@ private slots:
     // old file stay as they were and no temporary is left.
     void guardarFallido_data()
     {
-        QTest::addColumn<qint64>("bytes");  // written before the failure
+        QTest::addColumn<qint64>("bytes"); // written before the failure
         QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("frase");
         QTest::newRow("sin permiso") << qint64(0) << EACCES << "No tiene permiso para escribir en esa carpeta.";
@@ -379,7 +388,8 @@ private slots:
                 motivo = e.mensaje();
             }
         }
-        QVERIFY2(mensaje.startsWith(QLatin1String("No se ha podido guardar la solicitud")) && mensaje.contains(QLatin1String("bloqueada.pol")),
+        QVERIFY2(mensaje.startsWith(QLatin1String("No se ha podido guardar la solicitud"))
+                     && mensaje.contains(QLatin1String("bloqueada.pol")),
                  qPrintable(mensaje));
         QVERIFY(motivo.startsWith(QLatin1String("No se ha podido guardar la solicitud")));
         for (const QString &texto : {mensaje, motivo}) {
@@ -400,7 +410,8 @@ private slots:
             GuardarDesdeModelo(pol, m, bloqueo + QStringLiteral("/sol.pol"));
             QFAIL("se esperaba un error");
         } catch (const ErrorVelmoran &e) {
-            QVERIFY2(e.mensaje().startsWith(QLatin1String("No se ha podido guardar la solicitud")), qPrintable(e.mensaje()));
+            QVERIFY2(e.mensaje().startsWith(QLatin1String("No se ha podido guardar la solicitud")),
+                     qPrintable(e.mensaje()));
         }
     }
 };

@@ -14,10 +14,7 @@
 
 namespace {
 
-ReglasEntrada Reglas(const char *campo)
-{
-    return ReglasEntrada::De(*BuscarDefinicion(QString::fromLatin1(campo)));
-}
+ReglasEntrada Reglas(const char *campo) { return ReglasEntrada::De(*BuscarDefinicion(QString::fromLatin1(campo))); }
 
 QString Carpeta() { return CarpetaFuentes() + QStringLiteral("/data/paginas"); }
 
@@ -42,27 +39,82 @@ private slots:
         QTest::addColumn<QString>("propuesto");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<int>("cursor");
-        QTest::newRow("mayúsculas") << "Enombre" << "AC" << "ACme" << "ACME" << 4;
-        QTest::newRow("mayúsculas con acento") << "Enombre" << "" << "peña" << "PEÑA" << 4;
-        QTest::newRow("sólo dígitos") << "Ecp" << "28" << "28a0-1" << "2801" << 4;
-        QTest::newRow("cinco dígitos como mucho") << "Ecp" << "2800" << "280012" << "28001" << 5;
-        QTest::newRow("pegado que no cabe se corta") << "Ecp" << "" << "1234567" << "12345" << 5;
-        QTest::newRow("lleno no admite más") << "Ecp" << "28001" << "280019" << "28001" << 5;
-        QTest::newRow("insertar en medio") << "Ecp" << "2801" << "28901" << "28901" << 3;
-        QTest::newRow("sustituir selección") << "Ecp" << "28001" << "2897" << "2897" << 4;
-        QTest::newRow("cargado largo admite borrar") << "Ecp" << "1234567" << "123456" << "123456" << 6;
-        QTest::newRow("cargado largo no admite añadir") << "Ecp" << "1234567" << "12345678" << "1234567" << 7;
-        QTest::newRow("importe") << "Ecasocial" << "" << "1.000,5e-" << "1.000,5-" << 8;
-        QTest::newRow("dígitos y un punto") << "Eepigrafe1" << "50" << "50.1.2" << "50.12" << 5;
-        QTest::newRow("segundo punto rechazado") << "Eepigrafe1" << "5.0" << "5.0." << "5.0" << 3;
-        QTest::newRow("correo de 30") << "Eacorreoe" << QString(29, 'a') << QString(29, 'a') + "bc" << QString(29, 'a') + "b" << 30;
-        QTest::newRow("correo de 50") << "Ecorreoe" << QString(29, 'a') << QString(29, 'a') + "bc" << QString(29, 'a') + "bc" << 31;
-        QTest::newRow("sin límite") << "Etotfon1" << "" << QString(40, '1') << QString(40, '1') << 40;
-        QTest::newRow("fuera de Windows-1252") << "Edomicilio" << "" << "Calle ĳ 1" << "Calle  1" << 8;
-        QTest::newRow("euro sí cabe") << "Edomicilio" << "" << "€" << "€" << 1;
-        QTest::newRow("salto de línea en edición") << "Edomicilio" << "a" << "a\nb" << "ab" << 2;
-        QTest::newRow("salto de línea en memo") << "Morigen" << "a" << "a\nb" << "a\nb" << 3;
-        QTest::newRow("memo de 120") << "Mindicual" << QString(119, 'x') << QString(119, 'x') + "yz" << QString(119, 'x') + "y" << 120;
+        QTest::newRow("mayúsculas") << "Enombre"
+                                    << "AC"
+                                    << "ACme"
+                                    << "ACME" << 4;
+        QTest::newRow("mayúsculas con acento") << "Enombre"
+                                               << ""
+                                               << "peña"
+                                               << "PEÑA" << 4;
+        QTest::newRow("sólo dígitos") << "Ecp"
+                                      << "28"
+                                      << "28a0-1"
+                                      << "2801" << 4;
+        QTest::newRow("cinco dígitos como mucho") << "Ecp"
+                                                  << "2800"
+                                                  << "280012"
+                                                  << "28001" << 5;
+        QTest::newRow("pegado que no cabe se corta") << "Ecp"
+                                                     << ""
+                                                     << "1234567"
+                                                     << "12345" << 5;
+        QTest::newRow("lleno no admite más") << "Ecp"
+                                             << "28001"
+                                             << "280019"
+                                             << "28001" << 5;
+        QTest::newRow("insertar en medio") << "Ecp"
+                                           << "2801"
+                                           << "28901"
+                                           << "28901" << 3;
+        QTest::newRow("sustituir selección") << "Ecp"
+                                             << "28001"
+                                             << "2897"
+                                             << "2897" << 4;
+        QTest::newRow("cargado largo admite borrar") << "Ecp"
+                                                     << "1234567"
+                                                     << "123456"
+                                                     << "123456" << 6;
+        QTest::newRow("cargado largo no admite añadir") << "Ecp"
+                                                        << "1234567"
+                                                        << "12345678"
+                                                        << "1234567" << 7;
+        QTest::newRow("importe") << "Ecasocial"
+                                 << ""
+                                 << "1.000,5e-"
+                                 << "1.000,5-" << 8;
+        QTest::newRow("dígitos y un punto") << "Eepigrafe1"
+                                            << "50"
+                                            << "50.1.2"
+                                            << "50.12" << 5;
+        QTest::newRow("segundo punto rechazado") << "Eepigrafe1"
+                                                 << "5.0"
+                                                 << "5.0."
+                                                 << "5.0" << 3;
+        QTest::newRow("correo de 30") << "Eacorreoe" << QString(29, 'a') << QString(29, 'a') + "bc"
+                                      << QString(29, 'a') + "b" << 30;
+        QTest::newRow("correo de 50") << "Ecorreoe" << QString(29, 'a') << QString(29, 'a') + "bc"
+                                      << QString(29, 'a') + "bc" << 31;
+        QTest::newRow("sin límite") << "Etotfon1"
+                                    << "" << QString(40, '1') << QString(40, '1') << 40;
+        QTest::newRow("fuera de Windows-1252") << "Edomicilio"
+                                               << ""
+                                               << "Calle ĳ 1"
+                                               << "Calle  1" << 8;
+        QTest::newRow("euro sí cabe") << "Edomicilio"
+                                      << ""
+                                      << "€"
+                                      << "€" << 1;
+        QTest::newRow("salto de línea en edición") << "Edomicilio"
+                                                   << "a"
+                                                   << "a\nb"
+                                                   << "ab" << 2;
+        QTest::newRow("salto de línea en memo") << "Morigen"
+                                                << "a"
+                                                << "a\nb"
+                                                << "a\nb" << 3;
+        QTest::newRow("memo de 120") << "Mindicual" << QString(119, 'x') << QString(119, 'x') + "yz"
+                                     << QString(119, 'x') + "y" << 120;
     }
     void entrada()
     {
@@ -107,20 +159,34 @@ private slots:
         QTest::addColumn<QByteArray>("texto");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("sin página") << QByteArray("campo Enombre 1 1 10 10\n") << "falta la línea «pagina»";
-        QTest::newRow("verbo") << QByteArray("pagina 1 10 10\ndibuja 1 2\n") << "línea 2: instrucción desconocida «dibuja»";
-        QTest::newRow("campo desconocido") << QByteArray("pagina 1 10 10\ncampo Enada 1 1 10 10\n") << "línea 2: «Enada» no es un control";
-        QTest::newRow("campo oculto") << QByteArray("pagina 1 10 10\ncampo Efax 1 1 10 10\n") << "línea 2: «Efax» no es un control";
-        QTest::newRow("campo bajo la tabla") << QByteArray("pagina 1 10 10\ncampo Eempresa1 1 1 10 10\n") << "«Eempresa1» no es un control";
-        QTest::newRow("repetido") << QByteArray("pagina 1 10 10\ncampo Ecp 1 1 10 10\ncampo Ecp 1 1 10 10\n") << "línea 3: «Ecp» ya está colocado";
-        QTest::newRow("serie repetida") << QByteArray("pagina 1 10 10\ncampo Encc2 1 1 10 10\nserie Encc@ 1 3 1 1 5 5 0 5\n") << "línea 3: «Encc2» ya está colocado";
-        QTest::newRow("argumentos de menos") << QByteArray("pagina 1 10 10\ncampo Ecp 1 1 10\n") << "línea 2: argumentos incorrectos";
-        QTest::newRow("argumentos de más") << QByteArray("pagina 1 10 10\nmarco 1 1 10 10 3\n") << "línea 2: argumentos incorrectos";
-        QTest::newRow("número mal escrito") << QByteArray("pagina 1 10 10\nlinea 1 1 x 10\n") << "línea 2: argumentos incorrectos";
-        QTest::newRow("tamaño nulo") << QByteArray("pagina 1 10 10\ncampo Ecp 1 1 0 10\n") << "línea 2: argumentos incorrectos";
-        QTest::newRow("comillas") << QByteArray("pagina 1 10 10\ntexto 1 1 \"abierto\n") << "línea 2: faltan las comillas";
+        QTest::newRow("verbo") << QByteArray("pagina 1 10 10\ndibuja 1 2\n")
+                               << "línea 2: instrucción desconocida «dibuja»";
+        QTest::newRow("campo desconocido")
+            << QByteArray("pagina 1 10 10\ncampo Enada 1 1 10 10\n") << "línea 2: «Enada» no es un control";
+        QTest::newRow("campo oculto") << QByteArray("pagina 1 10 10\ncampo Efax 1 1 10 10\n")
+                                      << "línea 2: «Efax» no es un control";
+        QTest::newRow("campo bajo la tabla")
+            << QByteArray("pagina 1 10 10\ncampo Eempresa1 1 1 10 10\n") << "«Eempresa1» no es un control";
+        QTest::newRow("repetido") << QByteArray("pagina 1 10 10\ncampo Ecp 1 1 10 10\ncampo Ecp 1 1 10 10\n")
+                                  << "línea 3: «Ecp» ya está colocado";
+        QTest::newRow("serie repetida") << QByteArray(
+            "pagina 1 10 10\ncampo Encc2 1 1 10 10\nserie Encc@ 1 3 1 1 5 5 0 5\n")
+                                        << "línea 3: «Encc2» ya está colocado";
+        QTest::newRow("argumentos de menos")
+            << QByteArray("pagina 1 10 10\ncampo Ecp 1 1 10\n") << "línea 2: argumentos incorrectos";
+        QTest::newRow("argumentos de más")
+            << QByteArray("pagina 1 10 10\nmarco 1 1 10 10 3\n") << "línea 2: argumentos incorrectos";
+        QTest::newRow("número mal escrito")
+            << QByteArray("pagina 1 10 10\nlinea 1 1 x 10\n") << "línea 2: argumentos incorrectos";
+        QTest::newRow("tamaño nulo") << QByteArray("pagina 1 10 10\ncampo Ecp 1 1 0 10\n")
+                                     << "línea 2: argumentos incorrectos";
+        QTest::newRow("comillas") << QByteArray("pagina 1 10 10\ntexto 1 1 \"abierto\n")
+                                  << "línea 2: faltan las comillas";
         QTest::newRow("prefijo solo") << QByteArray("pagina 1 10 10\nO:\n") << "línea 2: falta la instrucción";
-        QTest::newRow("serie sin marca") << QByteArray("pagina 1 10 10\nserie Encc1 1 3 1 1 5 5 0 5\n") << "línea 2: argumentos incorrectos";
-        QTest::newRow("opción") << QByteArray("pagina 1 10 10\ntexto 1 1 \"a\" gordo\n") << "línea 2: argumentos incorrectos";
+        QTest::newRow("serie sin marca") << QByteArray("pagina 1 10 10\nserie Encc1 1 3 1 1 5 5 0 5\n")
+                                         << "línea 2: argumentos incorrectos";
+        QTest::newRow("opción") << QByteArray("pagina 1 10 10\ntexto 1 1 \"a\" gordo\n")
+                                << "línea 2: argumentos incorrectos";
     }
     void lecturaErronea()
     {
@@ -189,7 +255,8 @@ private slots:
         QCOMPARE(s.Rect("M6obs"), o.Rect("M6obs").translated(0, -63));
         QVERIFY(s.Rect("Eadmon1").isEmpty());
         const DisposicionPagina o16 = Leer(16, "O"), s16 = Leer(16, "S");
-        QCOMPARE(s16.Rect("E6aano5"), QRect(o16.Rect("E6aano5").x() - 182, o16.Rect("E6aano5").y(), o16.Rect("E6aano5").width() + 12, 20));
+        QCOMPARE(s16.Rect("E6aano5"),
+                 QRect(o16.Rect("E6aano5").x() - 182, o16.Rect("E6aano5").y(), o16.Rect("E6aano5").width() + 12, 20));
         QCOMPARE(s16.Rect("Sexperiencia").width(), o16.Rect("Sexperiencia").width() - 169);
         for (const MovimientoServicios &m : MovimientosServicios())
             QVERIFY2(BuscarDefinicion(QString::fromLatin1(m.campo)), m.campo);

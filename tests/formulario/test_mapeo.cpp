@@ -8,8 +8,8 @@
 #include "common/TCrypto.h"
 #include "document/EscritorXML.h"
 #include "document/FicheroSolicitud.h"
-#include "formulario/MapeoSolicitud.h"
 #include "formulario/FormModel.h"
+#include "formulario/MapeoSolicitud.h"
 
 #include <QtTest>
 
@@ -70,7 +70,7 @@ TXMLSolicitudType Generar(const FormModel &m, const LectorIni &cat)
 // Records what the load hook is told.
 class Registro : public ReglasCarga {
 public:
-    explicit Registro(const FormModel *m = nullptr) : m(m) {}
+    explicit Registro(const FormModel *m = nullptr) : m(m) { }
     void FijarCargando(bool c) override
     {
         cargando = c;
@@ -98,7 +98,7 @@ public:
 // load the way the editor does.
 class TotalPersonal : public ReglasCarga {
 public:
-    explicit TotalPersonal(FormModel &m) : m(m) {}
+    explicit TotalPersonal(FormModel &m) : m(m) { }
     void AjustarTrasCarga(const QString &) override
     {
         int total = 0;
@@ -157,7 +157,7 @@ private slots:
         QTest::addColumn<QString>("parte");
         QStringList partes{QStringLiteral("escalares")};
         partes += TXMLSoliType::NombresSecciones();
-        partes.removeAll(QStringLiteral("experiencia_B"));  // written from a working grid, never read
+        partes.removeAll(QStringLiteral("experiencia_B")); // written from a working grid, never read
         for (const bool obras : {true, false})
             for (const QString &p : partes)
                 QTest::addRow("%s %s", obras ? "O" : "S", qPrintable(p)) << obras << p;
@@ -244,37 +244,72 @@ private slots:
         QTest::addColumn<QString>("accion");
         QTest::addColumn<QString>("parte");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("grupos hasta la primera celda vacía") << "Sgrupos1:0:0=A Sgrupos1:1:0=1 Sgrupos3:0:0=C Sgrupos3:1:0=2"
-                                                            << "lsubgrupo" << "<lsubgrupo><reg_lsubgrupo><tipo>O</tipo><codgrupo>A</codgrupo><codsubgr>1</codsubgr></reg_lsubgrupo></lsubgrupo>";
-        QTest::newRow("grupos de servicios") << "Etiposol=S Sgrupos1:0:0=U Sgrupos1:1:0=1"
-                                             << "lsubgrupo" << "<lsubgrupo><reg_lsubgrupo><tipo>S</tipo><codgrupo>U</codgrupo><codsubgr>1</codsubgr></reg_lsubgrupo></lsubgrupo>";
-        QTest::newRow("órgano otros") << "Rorgano#4 Eotroorg=Junta" << "orgadmon" << "<orgadmon><reg_orgadmon><codorg/><deorg>Junta</deorg></reg_orgadmon></orgadmon>";
-        QTest::newRow("órgano consejo sin otros") << "Rorgano#3 Eotroorg=Junta" << "orgadmon" << "<orgadmon/>";
-        QTest::newRow("escalera de servicios") << "Etiposol=S Enumtratc1=4 Enumtratc4=9" << "ptecnico"
-                                               << "<ptecnico><reg_ptecnico><codptec/><trabaj>4</trabaj><grupo>1</grupo><exper>0</exper></reg_ptecnico>"
-                                                  "<reg_ptecnico><codptec/><trabaj/><grupo>1</grupo><exper>5</exper></reg_ptecnico>"
-                                                  "<reg_ptecnico><codptec/><trabaj/><grupo>1</grupo><exper>15</exper></reg_ptecnico></ptecnico>";
-        QTest::newRow("personal de servicios") << "Etiposol=S Eencargados=3 Eobreros=1.234,5 totpersact=7 Enotecnicos=2" << "personal"
+        QTest::newRow("grupos hasta la primera celda vacía")
+            << "Sgrupos1:0:0=A Sgrupos1:1:0=1 Sgrupos3:0:0=C Sgrupos3:1:0=2"
+            << "lsubgrupo"
+            << "<lsubgrupo><reg_lsubgrupo><tipo>O</tipo><codgrupo>A</codgrupo><codsubgr>1</codsubgr></reg_lsubgrupo></lsubgrupo>";
+        QTest::newRow("grupos de servicios")
+            << "Etiposol=S Sgrupos1:0:0=U Sgrupos1:1:0=1"
+            << "lsubgrupo"
+            << "<lsubgrupo><reg_lsubgrupo><tipo>S</tipo><codgrupo>U</codgrupo><codsubgr>1</codsubgr></reg_lsubgrupo></lsubgrupo>";
+        QTest::newRow("órgano otros")
+            << "Rorgano#4 Eotroorg=Junta"
+            << "orgadmon"
+            << "<orgadmon><reg_orgadmon><codorg/><deorg>Junta</deorg></reg_orgadmon></orgadmon>";
+        QTest::newRow("órgano consejo sin otros") << "Rorgano#3 Eotroorg=Junta"
+                                                  << "orgadmon"
+                                                  << "<orgadmon/>";
+        QTest::newRow("escalera de servicios")
+            << "Etiposol=S Enumtratc1=4 Enumtratc4=9"
+            << "ptecnico"
+            << "<ptecnico><reg_ptecnico><codptec/><trabaj>4</trabaj><grupo>1</grupo><exper>0</exper></reg_ptecnico>"
+               "<reg_ptecnico><codptec/><trabaj/><grupo>1</grupo><exper>5</exper></reg_ptecnico>"
+               "<reg_ptecnico><codptec/><trabaj/><grupo>1</grupo><exper>15</exper></reg_ptecnico></ptecnico>";
+        QTest::newRow("personal de servicios") << "Etiposol=S Eencargados=3 Eobreros=1.234,5 totpersact=7 Enotecnicos=2"
+                                               << "personal"
                                                << "<personal><obreros>1234.5</obreros><total>7</total></personal>";
-        QTest::newRow("alquiler sin año no se escribe") << "E5bano1=2021 E5bano2= E5bano3= E5bano4= E5bano5= Smateriales:0:0=2019 Smateriales:1:0=X"
-                                                        << "malquiler" << "<malquiler><reg_malquiler><codmalq/><ano>2021</ano><alquiler/><coddivisa>1</coddivisa><lmalquiler/></reg_malquiler></malquiler>";
-        QTest::newRow("iae solo casillas marcadas") << "Calta2+ Eepigrafe2=501.1 Efalta2=3/4/2001 Edescripcion2=Obras Eepigrafe1=999" << "iae"
-                                                    << "<iae><reg_iae><codiae/><epigrafe>501.1</epigrafe><fecha>2001-04-03</fecha><descripcion>Obras</descripcion></reg_iae></iae>";
-        QTest::newRow("iae sin casilla general") << "Calta- Calta2+ Eepigrafe2=501.1" << "iae" << "<iae/>";
-        QTest::newRow("cuentas de cotización") << "Cccotizacion+ Efinf3fin=01/02/2020" << "ctacotiza"
-                                                << "<ctacotiza><reg_ctacotiza><codcotiza/><numcta/><del/><al>2020-02-01</al></reg_ctacotiza></ctacotiza>";
-        QTest::newRow("máquina libre") << "Smaquinaria:0:0=Grúa 3.5 t Smaquinaria:1:0=1" << "maquinaria"
-                                       << "<maquinaria><reg_maquinaria><codmaq/><codstmaq>-1</codstmaq><codtimaq>-1</codtimaq><modelo>Grúa 3.5 t</modelo><unidades>1</unidades><adquisicion/><actual/><coddivisa>1</coddivisa></reg_maquinaria></maquinaria>";
-        QTest::newRow("máquina del catálogo") << "Smaquinaria:0:0=03.02.otro texto Smaquinaria:1:0=2 Smaquinaria:2:0=1.500" << "maquinaria"
-                                              << "<maquinaria><reg_maquinaria><codmaq/><codstmaq>03</codstmaq><codtimaq>02</codtimaq><modelo/><unidades>2</unidades><adquisicion>1500</adquisicion><actual/><coddivisa>1</coddivisa></reg_maquinaria></maquinaria>";
-        QTest::newRow("máquina -1 escrita a mano") << "Smaquinaria:0:0=-1.02.x" << "maquinaria"
-                                                   << "<maquinaria><reg_maquinaria><codmaq/><codstmaq>-1</codstmaq><codtimaq>-1</codtimaq><modelo>-1.02.x</modelo><unidades/><adquisicion/><actual/><coddivisa>1</coddivisa></reg_maquinaria></maquinaria>";
-        QTest::newRow("capital solo filas usadas") << "Scapital:1:0=B1 Scapital:0:1=Ana Scapital:2:1=12,5" << "capital"
-                                                   << "<capital><reg_capital><nombre>Ana</nombre><nif/><porcentaje>12.5</porcentaje></reg_capital></capital>";
-        QTest::newRow("personal por categorías con cualquier columna") << "Spadmin:2:0=3" << "padmin"
-                                                                        << "<padmin><reg_padmin><codadm/><categoria/><empleados>3</empleados><grupocotizacion/></reg_padmin></padmin>";
-        QTest::newRow("individual sin bloque de empresa") << "AB#0 Eregistro=R Ecuan3=2024 Ecuan2=2023 Einicio=1/2/2003 Efechaini=5/5/2005" << "escalares" << "";
-        QTest::newRow("pregunta con No") << "Csoli3N+" << "escalares" << "";
+        QTest::newRow("alquiler sin año no se escribe")
+            << "E5bano1=2021 E5bano2= E5bano3= E5bano4= E5bano5= Smateriales:0:0=2019 Smateriales:1:0=X"
+            << "malquiler"
+            << "<malquiler><reg_malquiler><codmalq/><ano>2021</ano><alquiler/><coddivisa>1</coddivisa><lmalquiler/></reg_malquiler></malquiler>";
+        QTest::newRow("iae solo casillas marcadas")
+            << "Calta2+ Eepigrafe2=501.1 Efalta2=3/4/2001 Edescripcion2=Obras Eepigrafe1=999"
+            << "iae"
+            << "<iae><reg_iae><codiae/><epigrafe>501.1</epigrafe><fecha>2001-04-03</fecha><descripcion>Obras</descripcion></reg_iae></iae>";
+        QTest::newRow("iae sin casilla general") << "Calta- Calta2+ Eepigrafe2=501.1"
+                                                 << "iae"
+                                                 << "<iae/>";
+        QTest::newRow("cuentas de cotización")
+            << "Cccotizacion+ Efinf3fin=01/02/2020"
+            << "ctacotiza"
+            << "<ctacotiza><reg_ctacotiza><codcotiza/><numcta/><del/><al>2020-02-01</al></reg_ctacotiza></ctacotiza>";
+        QTest::newRow("máquina libre")
+            << "Smaquinaria:0:0=Grúa 3.5 t Smaquinaria:1:0=1"
+            << "maquinaria"
+            << "<maquinaria><reg_maquinaria><codmaq/><codstmaq>-1</codstmaq><codtimaq>-1</codtimaq><modelo>Grúa 3.5 t</modelo><unidades>1</unidades><adquisicion/><actual/><coddivisa>1</coddivisa></reg_maquinaria></maquinaria>";
+        QTest::newRow("máquina del catálogo")
+            << "Smaquinaria:0:0=03.02.otro texto Smaquinaria:1:0=2 Smaquinaria:2:0=1.500"
+            << "maquinaria"
+            << "<maquinaria><reg_maquinaria><codmaq/><codstmaq>03</codstmaq><codtimaq>02</codtimaq><modelo/><unidades>2</unidades><adquisicion>1500</adquisicion><actual/><coddivisa>1</coddivisa></reg_maquinaria></maquinaria>";
+        QTest::newRow("máquina -1 escrita a mano")
+            << "Smaquinaria:0:0=-1.02.x"
+            << "maquinaria"
+            << "<maquinaria><reg_maquinaria><codmaq/><codstmaq>-1</codstmaq><codtimaq>-1</codtimaq><modelo>-1.02.x</modelo><unidades/><adquisicion/><actual/><coddivisa>1</coddivisa></reg_maquinaria></maquinaria>";
+        QTest::newRow("capital solo filas usadas")
+            << "Scapital:1:0=B1 Scapital:0:1=Ana Scapital:2:1=12,5"
+            << "capital"
+            << "<capital><reg_capital><nombre>Ana</nombre><nif/><porcentaje>12.5</porcentaje></reg_capital></capital>";
+        QTest::newRow("personal por categorías con cualquier columna")
+            << "Spadmin:2:0=3"
+            << "padmin"
+            << "<padmin><reg_padmin><codadm/><categoria/><empleados>3</empleados><grupocotizacion/></reg_padmin></padmin>";
+        QTest::newRow("individual sin bloque de empresa")
+            << "AB#0 Eregistro=R Ecuan3=2024 Ecuan2=2023 Einicio=1/2/2003 Efechaini=5/5/2005"
+            << "escalares"
+            << "";
+        QTest::newRow("pregunta con No") << "Csoli3N+"
+                                         << "escalares"
+                                         << "";
     }
     void escritura()
     {
@@ -326,7 +361,8 @@ private slots:
             FormularioASolicitud(m, d, cat.get());
             QFAIL("se esperaba un error");
         } catch (const ErrorVelmoran &e) {
-            QVERIFY2(e.mensaje().contains(QLatin1String("31/02/2020")) && e.mensaje().contains(QLatin1String("Lugar y fecha")),
+            QVERIFY2(e.mensaje().contains(QLatin1String("31/02/2020"))
+                         && e.mensaje().contains(QLatin1String("Lugar y fecha")),
                      qPrintable(e.mensaje()));
         }
     }
@@ -335,34 +371,46 @@ private slots:
     void lectura_data()
     {
         QTest::addColumn<QString>("cuerpo");
-        QTest::addColumn<QStringList>("esperado");  // "Campo=texto", "Campo+"/"Campo-" check, "Tabla:c:f=texto", "Campo#i"
+        QTest::addColumn<QStringList>(
+            "esperado"); // "Campo=texto", "Campo+"/"Campo-" check, "Tabla:c:f=texto", "Campo#i"
         QTest::newRow("vía sin mayúsculas") << "<via>AVENIDA</via>" << QStringList{"Ctvia#2"};
         QTest::newRow("vía desconocida") << "<via>Senda</via>" << QStringList{"Ctvia#-1"};
         QTest::newRow("fax vaciado") << "<fax>999</fax>" << QStringList{"Efax="};
         QTest::newRow("memo con CR LF") << "<obs>a&#13;\nb</obs>" << QStringList{"M6obs=a\nb"};
-        QTest::newRow("empresa lee fecha de inicio dos veces") << "<inicio>2001-02-03</inicio><registro>R</registro><csocial>1000.5</csocial>"
-                                                              << QStringList{"Einicio=03/02/2001", "Efechaini=03/02/2001", "Eregistro=R", "Ecasocial=1000,5"};
-        QTest::newRow("individual sin bloque de empresa") << "<ab>0</ab><inicio>2001-02-03</inicio><registro>R</registro><cuan1>2020</cuan1><cuan2>2019</cuan2>"
-                                                          << QStringList{"Einicio=03/02/2001", "Efechaini=", "Eregistro=", "Ecuan3=2020", "Ecuan4=2019", "Ecuan1="};
-        QTest::newRow("cuentas de individual") << "<ab>0</ab><canuales>S</canuales><canuales2>N</canuales2>" << QStringList{"Ccanuales-", "Ccanuales2+"};
-        QTest::newRow("cuentas de empresa") << "<canuales>S</canuales><canuales2>S</canuales2>" << QStringList{"Ccanuales+", "Ccanuales2+"};
+        QTest::newRow("empresa lee fecha de inicio dos veces")
+            << "<inicio>2001-02-03</inicio><registro>R</registro><csocial>1000.5</csocial>"
+            << QStringList{"Einicio=03/02/2001", "Efechaini=03/02/2001", "Eregistro=R", "Ecasocial=1000,5"};
+        QTest::newRow("individual sin bloque de empresa")
+            << "<ab>0</ab><inicio>2001-02-03</inicio><registro>R</registro><cuan1>2020</cuan1><cuan2>2019</cuan2>"
+            << QStringList{"Einicio=03/02/2001", "Efechaini=", "Eregistro=", "Ecuan3=2020", "Ecuan4=2019", "Ecuan1="};
+        QTest::newRow("cuentas de individual")
+            << "<ab>0</ab><canuales>S</canuales><canuales2>N</canuales2>" << QStringList{"Ccanuales-", "Ccanuales2+"};
+        QTest::newRow("cuentas de empresa")
+            << "<canuales>S</canuales><canuales2>S</canuales2>" << QStringList{"Ccanuales+", "Ccanuales2+"};
         QTest::newRow("preguntas") << "<prvez>N</prvez><age>S</age><aca>N</aca>"
-                                   << QStringList{"Csoli1-", "Csoli1N+", "Csoli3+", "Csoli3N-", "Csoli4-", "Csoli4N+", "Csoli2-", "Csoli2N-"};
-        QTest::newRow("órgano elegido") << "<codorg>3</codorg>" << QStringList{"Rorgano#2", "organo3+", "organo1-", "organo5-"};
+                                   << QStringList{"Csoli1-", "Csoli1N+", "Csoli3+", "Csoli3N-",
+                                                  "Csoli4-", "Csoli4N+", "Csoli2-", "Csoli2N-"};
+        QTest::newRow("órgano elegido") << "<codorg>3</codorg>"
+                                        << QStringList{"Rorgano#2", "organo3+", "organo1-", "organo5-"};
         QTest::newRow("órgano ninguno") << "<codorg>0</codorg>" << QStringList{"Rorgano#-1", "organo1-"};
-        QTest::newRow("hojas por filas leídas") << "<hojas>7</hojas><personal_anexo><reg_personal_anexo><tipo>1</tipo></reg_personal_anexo></personal_anexo>"
-                                                << QStringList{"Etranumhojas=1", "Easinumhojas=0", "grid_personal:0:0=1"};
-        QTest::newRow("iae por posición") << "<iae><reg_iae/><reg_iae><epigrafe>5</epigrafe><fecha>2001-01-02</fecha><descripcion>D</descripcion></reg_iae></iae>"
-                                          << QStringList{"Calta+", "Calta1-", "Calta2+", "Eepigrafe2=5", "Efalta2=02/01/2001", "Edescripcion2=D"};
+        QTest::newRow("hojas por filas leídas")
+            << "<hojas>7</hojas><personal_anexo><reg_personal_anexo><tipo>1</tipo></reg_personal_anexo></personal_anexo>"
+            << QStringList{"Etranumhojas=1", "Easinumhojas=0", "grid_personal:0:0=1"};
+        QTest::newRow("iae por posición")
+            << "<iae><reg_iae/><reg_iae><epigrafe>5</epigrafe><fecha>2001-01-02</fecha><descripcion>D</descripcion></reg_iae></iae>"
+            << QStringList{"Calta+", "Calta1-", "Calta2+", "Eepigrafe2=5", "Efalta2=02/01/2001", "Edescripcion2=D"};
         QTest::newRow("orgadmon ausente") << "<orgadmon/>" << QStringList{"Eotroorg="};
-        QTest::newRow("grupos repartidos") << "<lsubgrupo>" + QString("<reg_lsubgrupo><codgrupo>G</codgrupo><codsubgr>1</codsubgr></reg_lsubgrupo>").repeated(7) + "</lsubgrupo>"
-                                           << QStringList{"Sgrupos1:0:1=G", "Sgrupos2:0:0=G", "Sgrupos2:0:1=", "Sgrupos6:1:0=1"};
+        QTest::newRow("grupos repartidos") << "<lsubgrupo>"
+                + QString("<reg_lsubgrupo><codgrupo>G</codgrupo><codsubgr>1</codsubgr></reg_lsubgrupo>").repeated(7)
+                + "</lsubgrupo>" << QStringList{"Sgrupos1:0:1=G", "Sgrupos2:0:0=G", "Sgrupos2:0:1=", "Sgrupos6:1:0=1"};
         QTest::newRow("tabla sin filas") << "<capital/>" << QStringList{"Scapital:0:0="};
-        QTest::newRow("astecni fecha") << "<astecni><reg_astecni><denomina>D</denomina><fecha>2024-03-05</fecha></reg_astecni></astecni>"
-                                       << QStringList{"grid_asistencia:2:0=05/03/2024", "Easinumhojas=1"};
-        QTest::newRow("finanzas año de referencia") << "<finanzas><reg_finanzas><ano>2019</ano><capsus>10.5</capsus></reg_finanzas><reg_finanzas><ano>2020</ano></reg_finanzas>"
-                                                        "<reg_finanzas><ano>2021</ano></reg_finanzas></finanzas>"
-                                                    << QStringList{"E3aano1=2019", "Ecapsus1=10,5", "E3aano3=2021", "PBEdit1=2021"};
+        QTest::newRow("astecni fecha")
+            << "<astecni><reg_astecni><denomina>D</denomina><fecha>2024-03-05</fecha></reg_astecni></astecni>"
+            << QStringList{"grid_asistencia:2:0=05/03/2024", "Easinumhojas=1"};
+        QTest::newRow("finanzas año de referencia")
+            << "<finanzas><reg_finanzas><ano>2019</ano><capsus>10.5</capsus></reg_finanzas><reg_finanzas><ano>2020</ano></reg_finanzas>"
+               "<reg_finanzas><ano>2021</ano></reg_finanzas></finanzas>"
+            << QStringList{"E3aano1=2019", "Ecapsus1=10,5", "E3aano3=2021", "PBEdit1=2021"};
     }
     void lectura()
     {
@@ -375,7 +423,8 @@ private slots:
                 QVERIFY2(m.Marcado(e.chopped(1)) == e.endsWith(QLatin1Char('+')), qPrintable(e));
             } else if (e.contains(QLatin1Char('#'))) {
                 const QStringList p = e.split(QLatin1Char('#'));
-                QVERIFY2(m.Indice(p[0]) == p[1].toInt(), qPrintable(e + QStringLiteral(" != ") + QString::number(m.Indice(p[0]))));
+                QVERIFY2(m.Indice(p[0]) == p[1].toInt(),
+                         qPrintable(e + QStringLiteral(" != ") + QString::number(m.Indice(p[0]))));
             } else {
                 const qsizetype igual = e.indexOf(QLatin1Char('='));
                 const QStringList c = e.left(igual).split(QLatin1Char(':'));
@@ -388,10 +437,12 @@ private slots:
     void gruposColorYFilas()
     {
         FormModel m;
-        SolicitudAFormulario(Documento(QStringLiteral("<lsubgrupo>")
-                                       + QStringLiteral("<reg_lsubgrupo><codgrupo>G</codgrupo><codsubgr>1</codsubgr></reg_lsubgrupo>").repeated(8)
-                                       + QStringLiteral("</lsubgrupo>")),
-                             m, nullptr, cat.get());
+        SolicitudAFormulario(
+            Documento(QStringLiteral("<lsubgrupo>")
+                      + QStringLiteral("<reg_lsubgrupo><codgrupo>G</codgrupo><codsubgr>1</codsubgr></reg_lsubgrupo>")
+                            .repeated(8)
+                      + QStringLiteral("</lsubgrupo>")),
+            m, nullptr, cat.get());
         for (int g = 1; g <= 6; ++g) {
             const QString t = FormModel::Nombre(QStringLiteral("Sgrupos"), g);
             QCOMPARE(m.Filas(t), g <= 2 ? 2 : 1);
@@ -412,30 +463,54 @@ private slots:
                 x += QStringLiteral("<reg_obras><ano>%1</ano><admon>%1</admon></reg_obras>").arg(a);
             return x + QStringLiteral("</obras>");
         };
-        QTest::newRow("obras O seguidas") << "O" << Obras({2021, 2022, 2023, 2024, 2025}) << QStringList{"E6bano1=2021", "Eadmon5=2025"};
-        QTest::newRow("obras O con hueco") << "O" << Obras({2021, 2022, 2024, 2025}) << QStringList{"E6bano3=", "E6bano4=2024", "Eadmon4=2024", "Eadmon5=2025"};
-        QTest::newRow("obras S") << "S" << Obras({2023, 2024, 2025}) << QStringList{"E6bano3=2023", "E6bano5=2025", "E6bano1=2021", "E6bano2=2022"};
-        QTest::newRow("obras S hasta el cuarto") << "S" << Obras({2023, 2024}) << QStringList{"E6bano4=2024", "E6bano1=2021", "E6bano2=2022"};
-        QTest::newRow("obras S con hueco") << "S" << Obras({2023, 2025}) << QStringList{"E6bano3=2023", "E6bano4=", "Eadmon5=2025", "E6bano1=2021"};
-        QTest::newRow("finanzas con hueco") << "O" << "<finanzas><reg_finanzas><ano>2019</ano></reg_finanzas><reg_finanzas><ano>2021</ano><capsus>7</capsus></reg_finanzas></finanzas>"
-                                            << QStringList{"E3aano1=2019", "E3aano3=2021", "Ecapsus3=7", "Ecapsus2="};
-        QTest::newRow("alquiler S") << "S" << "<malquiler><reg_malquiler><ano>2023</ano><alquiler>5</alquiler><lmalquiler><reg_lmalquiler><empresa>E</empresa>"
-                                              "<importe>5</importe><unidades>1</unidades></reg_lmalquiler></lmalquiler></reg_malquiler><reg_malquiler><ano>2024</ano></reg_malquiler>"
-                                              "<reg_malquiler><ano>2025</ano></reg_malquiler></malquiler>"
-                                    << QStringList{"E5bano3=2023", "Ealquiler3=5", "E5bano1=2021", "E5bano2=2022", "Smateriales:0:0=2023", "Smateriales:1:0=E", "Smateriales:4:0=1"};
-        QTest::newRow("alquiler vacío desde el año de referencia") << "O" << "<finanzas><reg_finanzas><ano>2019</ano></reg_finanzas><reg_finanzas><ano>2020</ano></reg_finanzas>"
-                                                                             "<reg_finanzas><ano>2021</ano></reg_finanzas></finanzas>"
-                                                                  << QStringList{"E5bano1=2017", "E6aano1=2017"};
-        const QString exp = QStringLiteral("<experiencia><reg_experiencia><cert>C</cert><lexperiencia>%1</lexperiencia></reg_experiencia></experiencia>");
+        QTest::newRow("obras O seguidas")
+            << "O" << Obras({2021, 2022, 2023, 2024, 2025}) << QStringList{"E6bano1=2021", "Eadmon5=2025"};
+        QTest::newRow("obras O con hueco") << "O" << Obras({2021, 2022, 2024, 2025})
+                                           << QStringList{"E6bano3=", "E6bano4=2024", "Eadmon4=2024", "Eadmon5=2025"};
+        QTest::newRow("obras S") << "S" << Obras({2023, 2024, 2025})
+                                 << QStringList{"E6bano3=2023", "E6bano5=2025", "E6bano1=2021", "E6bano2=2022"};
+        QTest::newRow("obras S hasta el cuarto")
+            << "S" << Obras({2023, 2024}) << QStringList{"E6bano4=2024", "E6bano1=2021", "E6bano2=2022"};
+        QTest::newRow("obras S con hueco")
+            << "S" << Obras({2023, 2025}) << QStringList{"E6bano3=2023", "E6bano4=", "Eadmon5=2025", "E6bano1=2021"};
+        QTest::newRow("finanzas con hueco")
+            << "O"
+            << "<finanzas><reg_finanzas><ano>2019</ano></reg_finanzas><reg_finanzas><ano>2021</ano><capsus>7</capsus></reg_finanzas></finanzas>"
+            << QStringList{"E3aano1=2019", "E3aano3=2021", "Ecapsus3=7", "Ecapsus2="};
+        QTest::newRow("alquiler S")
+            << "S"
+            << "<malquiler><reg_malquiler><ano>2023</ano><alquiler>5</alquiler><lmalquiler><reg_lmalquiler><empresa>E</empresa>"
+               "<importe>5</importe><unidades>1</unidades></reg_lmalquiler></lmalquiler></reg_malquiler><reg_malquiler><ano>2024</ano></reg_malquiler>"
+               "<reg_malquiler><ano>2025</ano></reg_malquiler></malquiler>"
+            << QStringList{"E5bano3=2023",         "Ealquiler3=5",      "E5bano1=2021",     "E5bano2=2022",
+                           "Smateriales:0:0=2023", "Smateriales:1:0=E", "Smateriales:4:0=1"};
+        QTest::newRow("alquiler vacío desde el año de referencia")
+            << "O"
+            << "<finanzas><reg_finanzas><ano>2019</ano></reg_finanzas><reg_finanzas><ano>2020</ano></reg_finanzas>"
+               "<reg_finanzas><ano>2021</ano></reg_finanzas></finanzas>"
+            << QStringList{"E5bano1=2017", "E6aano1=2017"};
+        const QString exp = QStringLiteral(
+            "<experiencia><reg_experiencia><cert>C</cert><lexperiencia>%1</lexperiencia></reg_experiencia></experiencia>");
         const auto Lexp = [](QList<int> codigos, int anyo0) {
             QString x;
             for (int c : codigos)
-                x += QStringLiteral("<reg_lexperiencia><codlexp>%1</codlexp><ano>%2</ano><importe>%3</importe></reg_lexperiencia>").arg(c).arg(anyo0 + c).arg(c * 10);
+                x += QStringLiteral(
+                         "<reg_lexperiencia><codlexp>%1</codlexp><ano>%2</ano><importe>%3</importe></reg_lexperiencia>")
+                         .arg(c)
+                         .arg(anyo0 + c)
+                         .arg(c * 10);
             return x;
         };
-        QTest::newRow("experiencia O") << "O" << exp.arg(Lexp({1, 2, 3, 4, 5}, 2020)) << QStringList{"E6aano1=2021", "E6aano5=2025", "Sexperiencia:9:0=10", "Sexperiencia:13:0=50"};
-        QTest::newRow("experiencia O con hueco") << "O" << exp.arg(Lexp({1, 3, 4, 5}, 2020)) << QStringList{"E6aano2=", "E6aano3=2023", "Sexperiencia:10:0=", "Sexperiencia:11:0=30", "Sexperiencia:13:0=50"};
-        QTest::newRow("experiencia S") << "S" << exp.arg(Lexp({3, 4, 5}, 2020)) << QStringList{"E6aano3=2023", "E6aano1=2021", "E6aano2=2022", "Sexperiencia:11:0=30", "Sexperiencia:9:0="};
+        QTest::newRow("experiencia O") << "O" << exp.arg(Lexp({1, 2, 3, 4, 5}, 2020))
+                                       << QStringList{"E6aano1=2021", "E6aano5=2025", "Sexperiencia:9:0=10",
+                                                      "Sexperiencia:13:0=50"};
+        QTest::newRow("experiencia O con hueco")
+            << "O" << exp.arg(Lexp({1, 3, 4, 5}, 2020))
+            << QStringList{"E6aano2=", "E6aano3=2023", "Sexperiencia:10:0=", "Sexperiencia:11:0=30",
+                           "Sexperiencia:13:0=50"};
+        QTest::newRow("experiencia S") << "S" << exp.arg(Lexp({3, 4, 5}, 2020))
+                                       << QStringList{"E6aano3=2023", "E6aano1=2021", "E6aano2=2022",
+                                                      "Sexperiencia:11:0=30", "Sexperiencia:9:0="};
     }
     void anyos()
     {
@@ -444,7 +519,8 @@ private slots:
         QFETCH(QStringList, esperado);
         FormModel m;
         m.EstablecerTexto(QStringLiteral("E3aano3"), QStringLiteral("2021"));
-        SolicitudAFormulario(Documento(QStringLiteral("<codtipo>%1</codtipo>").arg(tipo) + cuerpo), m, nullptr, cat.get());
+        SolicitudAFormulario(Documento(QStringLiteral("<codtipo>%1</codtipo>").arg(tipo) + cuerpo), m, nullptr,
+                             cat.get());
         for (const QString &e : esperado) {
             const qsizetype igual = e.indexOf(QLatin1Char('='));
             const QStringList c = e.left(igual).split(QLatin1Char(':'));
@@ -488,13 +564,25 @@ private slots:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QStringList>("esperado");
         QTest::newRow("2015: epígrafe en descripción, autorizaciones invertidas, experiencia actual")
-            << "04_08_2015" << "O" << QStringList{"Edescripcion1=501", "Eepigrafe1=", "Cautorizajunta-", "Cautorizajunta1+", "E6aano1=2001", "Sexperiencia:9:0=1"};
-        QTest::newRow("actual") << "02_10_2019" << "O" << QStringList{"Edescripcion1=D", "Eepigrafe1=501", "Cautorizajunta+", "Cautorizajunta1-", "E6aano1=2001"};
-        QTest::newRow("abril 2019 O: diez años, los cinco últimos") << "24_04_2019" << "O"
-                                                                   << QStringList{"E6aano1=2006", "E6aano5=2010", "Sexperiencia:9:0=6", "Sexperiencia:13:0=10", "Cautorizajunta-"};
-        QTest::newRow("abril 2019 S: posiciones 3 a 5") << "24_04_2019" << "S"
-                                                        << QStringList{"E6aano3=2003", "E6aano5=2005", "Sexperiencia:11:0=3", "Sexperiencia:13:0=5", "E6aano1=2001"};
-        QTest::newRow("junio 2019") << "15_06_2019" << "O" << QStringList{"Cautorizajunta+", "Eepigrafe1=501", "E6aano1=2001"};
+            << "04_08_2015"
+            << "O" << QStringList{"Edescripcion1=501", "Eepigrafe1=",  "Cautorizajunta-",
+                                  "Cautorizajunta1+",  "E6aano1=2001", "Sexperiencia:9:0=1"};
+        QTest::newRow("actual") << "02_10_2019"
+                                << "O"
+                                << QStringList{"Edescripcion1=D", "Eepigrafe1=501", "Cautorizajunta+",
+                                               "Cautorizajunta1-", "E6aano1=2001"};
+        QTest::newRow("abril 2019 O: diez años, los cinco últimos")
+            << "24_04_2019"
+            << "O"
+            << QStringList{"E6aano1=2006", "E6aano5=2010", "Sexperiencia:9:0=6", "Sexperiencia:13:0=10",
+                           "Cautorizajunta-"};
+        QTest::newRow("abril 2019 S: posiciones 3 a 5")
+            << "24_04_2019"
+            << "S"
+            << QStringList{"E6aano3=2003", "E6aano5=2005", "Sexperiencia:11:0=3", "Sexperiencia:13:0=5",
+                           "E6aano1=2001"};
+        QTest::newRow("junio 2019") << "15_06_2019"
+                                    << "O" << QStringList{"Cautorizajunta+", "Eepigrafe1=501", "E6aano1=2001"};
     }
     void interruptoresAplicados()
     {
@@ -503,13 +591,22 @@ private slots:
         QFETCH(QStringList, esperado);
         QString lexp;
         for (int p = 1; p <= 10; ++p)
-            lexp += QStringLiteral("<reg_lexperiencia><codlexp>%1</codlexp><ano>%2</ano><importe>%1</importe></reg_lexperiencia>").arg(p).arg(2000 + p);
-        const QString cuerpo = QStringLiteral("<codtipo>%1</codtipo><autorizajunta>S</autorizajunta><autorizajunta1>N</autorizajunta1>"
-                                              "<iae><reg_iae><epigrafe>501</epigrafe><fecha>2001-01-01</fecha><descripcion>D</descripcion></reg_iae></iae>")
-                                   .arg(tipo);
+            lexp += QStringLiteral(
+                        "<reg_lexperiencia><codlexp>%1</codlexp><ano>%2</ano><importe>%1</importe></reg_lexperiencia>")
+                        .arg(p)
+                        .arg(2000 + p);
+        const QString cuerpo
+            = QStringLiteral(
+                  "<codtipo>%1</codtipo><autorizajunta>S</autorizajunta><autorizajunta1>N</autorizajunta1>"
+                  "<iae><reg_iae><epigrafe>501</epigrafe><fecha>2001-01-01</fecha><descripcion>D</descripcion></reg_iae></iae>")
+                  .arg(tipo);
         // The current layout stores at most five year rows: the old one ten.
-        const QString experiencia = QStringLiteral("<experiencia><reg_experiencia><cert>C</cert><lexperiencia>%1</lexperiencia></reg_experiencia></experiencia>")
-                                        .arg(version == QLatin1String("24_04_2019") ? lexp : lexp.left(lexp.indexOf(QLatin1String("<reg_lexperiencia><codlexp>6"))));
+        const QString experiencia
+            = QStringLiteral(
+                  "<experiencia><reg_experiencia><cert>C</cert><lexperiencia>%1</lexperiencia></reg_experiencia></experiencia>")
+                  .arg(version == QLatin1String("24_04_2019")
+                           ? lexp
+                           : lexp.left(lexp.indexOf(QLatin1String("<reg_lexperiencia><codlexp>6"))));
         FormModel m;
         SolicitudAFormulario(Documento(cuerpo + experiencia, version), m, nullptr, cat.get());
         for (const QString &e : esperado) {
@@ -532,11 +629,26 @@ private slots:
         QTest::addColumn<QString>("modelo");
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<bool>("igualAlGuardar");
-        QTest::newRow("catálogo") << "03" << "02" << "" << "03.02.Camión hormigonera" << true;
-        QTest::newRow("un carácter") << "3" << "2" << "" << "03.02.Camión hormigonera" << false;
-        QTest::newRow("libre") << "-1" << "-1" << "Grúa 3.5.t" << "Grúa 3.5.t" << true;
-        QTest::newRow("código ausente del catálogo") << "07" << "99" << "" << "07.99." << true;
-        QTest::newRow("código ausente con texto") << "98" << "01" << "Perfiladora" << "98.01.Perfiladora" << true;
+        QTest::newRow("catálogo") << "03"
+                                  << "02"
+                                  << ""
+                                  << "03.02.Camión hormigonera" << true;
+        QTest::newRow("un carácter") << "3"
+                                     << "2"
+                                     << ""
+                                     << "03.02.Camión hormigonera" << false;
+        QTest::newRow("libre") << "-1"
+                               << "-1"
+                               << "Grúa 3.5.t"
+                               << "Grúa 3.5.t" << true;
+        QTest::newRow("código ausente del catálogo") << "07"
+                                                     << "99"
+                                                     << ""
+                                                     << "07.99." << true;
+        QTest::newRow("código ausente con texto") << "98"
+                                                  << "01"
+                                                  << "Perfiladora"
+                                                  << "98.01.Perfiladora" << true;
     }
     void maquinas()
     {
@@ -545,10 +657,12 @@ private slots:
         QFETCH(QString, modelo);
         QFETCH(QString, mostrado);
         QFETCH(bool, igualAlGuardar);
-        const QString fila = QStringLiteral("<maquinaria><reg_maquinaria><codmaq/><codstmaq>%1</codstmaq><codtimaq>%2</codtimaq><modelo>%3</modelo>"
-                                            "<unidades>3</unidades><adquisicion>100</adquisicion><actual>80</actual><coddivisa>1</coddivisa>"
-                                            "</reg_maquinaria></maquinaria>")
-                                 .arg(st, ti, modelo);
+        const QString fila
+            = QStringLiteral(
+                  "<maquinaria><reg_maquinaria><codmaq/><codstmaq>%1</codstmaq><codtimaq>%2</codtimaq><modelo>%3</modelo>"
+                  "<unidades>3</unidades><adquisicion>100</adquisicion><actual>80</actual><coddivisa>1</coddivisa>"
+                  "</reg_maquinaria></maquinaria>")
+                  .arg(st, ti, modelo);
         const TXMLSolicitudType d = Documento(fila);
         FormModel m;
         SolicitudAFormulario(d, m, nullptr, cat.get());
@@ -556,15 +670,18 @@ private slots:
         QCOMPARE(m.Celda(QStringLiteral("Smaquinaria"), 4, 0), QStringLiteral("300"));
         QCOMPARE(m.Celda(QStringLiteral("Smaquinaria"), 5, 0), QStringLiteral("240"));
         QVERIFY(!m.Celda(QStringLiteral("Smaquinaria"), 0, 0).contains(QLatin1String("No Leido")));
-        QCOMPARE(Parte(Generar(m, *cat), QStringLiteral("maquinaria")) == Parte(d, QStringLiteral("maquinaria")), igualAlGuardar);
+        QCOMPARE(Parte(Generar(m, *cat), QStringLiteral("maquinaria")) == Parte(d, QStringLiteral("maquinaria")),
+                 igualAlGuardar);
     }
 
     void productosEn64Bits()
     {
         FormModel m;
-        SolicitudAFormulario(Documento(QStringLiteral("<maquinaria><reg_maquinaria><codstmaq>-1</codstmaq><modelo>M</modelo><unidades>3000</unidades>"
-                                                      "<adquisicion>2000000000</adquisicion><actual>-2000000000</actual></reg_maquinaria></maquinaria>")),
-                             m, nullptr, cat.get());
+        SolicitudAFormulario(
+            Documento(QStringLiteral(
+                "<maquinaria><reg_maquinaria><codstmaq>-1</codstmaq><modelo>M</modelo><unidades>3000</unidades>"
+                "<adquisicion>2000000000</adquisicion><actual>-2000000000</actual></reg_maquinaria></maquinaria>")),
+            m, nullptr, cat.get());
         QCOMPARE(m.Celda(QStringLiteral("Smaquinaria"), 4, 0), QStringLiteral("6000000000000"));
         QCOMPARE(m.Celda(QStringLiteral("Smaquinaria"), 5, 0), QStringLiteral("-6000000000000"));
     }
@@ -579,18 +696,31 @@ private slots:
         QTest::newRow("ab no numérico") << "<ab>x</ab>" << v << "tipo de empresa";
         QTest::newRow("ab vacío") << "<ab></ab>" << v << "tipo de empresa";
         QTest::newRow("ab fuera de la lista") << "<ab>2</ab>" << v << "tipo de empresa";
-        QTest::newRow("versión no numérica") << "" << "xx_yy_zzzz" << "versión del formulario";
-        QTest::newRow("versión vacía") << "" << "" << "versión del formulario";
+        QTest::newRow("versión no numérica") << ""
+                                             << "xx_yy_zzzz"
+                                             << "versión del formulario";
+        QTest::newRow("versión vacía") << ""
+                                       << ""
+                                       << "versión del formulario";
         QTest::newRow("órgano fuera de la lista") << "<codorg>9</codorg>" << v << "órgano";
         QTest::newRow("órgano no numérico") << "<codorg>a</codorg>" << v << "órgano";
-        QTest::newRow("seis iae") << "<iae>" + QString("<reg_iae><epigrafe>1</epigrafe></reg_iae>").repeated(6) + "</iae>" << v << "«iae» tiene 6 filas";
-        QTest::newRow("cuatro finanzas") << "<finanzas>" + QString("<reg_finanzas/>").repeated(4) + "</finanzas>" << v << "«finanzas»";
-        QTest::newRow("seis alquileres O") << "<malquiler>" + QString("<reg_malquiler/>").repeated(6) + "</malquiler>" << v << "«malquiler»";
-        QTest::newRow("cuatro obras S") << "<codtipo>S</codtipo><obras>" + QString("<reg_obras/>").repeated(4) + "</obras>" << v << "«obras»";
-        QTest::newRow("seis años de experiencia") << "<experiencia><reg_experiencia><cert>C</cert><lexperiencia>" + QString("<reg_lexperiencia/>").repeated(6)
-                                                     + "</lexperiencia></reg_experiencia></experiencia>" << v << "«lexperiencia»";
-        QTest::newRow("unidades decimales") << "<maquinaria><reg_maquinaria><unidades>1.5</unidades></reg_maquinaria></maquinaria>" << v << "número entero";
-        QTest::newRow("valor enorme") << "<maquinaria><reg_maquinaria><actual>99999999999</actual></reg_maquinaria></maquinaria>" << v << "número entero";
+        QTest::newRow("seis iae") << "<iae>" + QString("<reg_iae><epigrafe>1</epigrafe></reg_iae>").repeated(6)
+                + "</iae>" << v << "«iae» tiene 6 filas";
+        QTest::newRow("cuatro finanzas") << "<finanzas>" + QString("<reg_finanzas/>").repeated(4) + "</finanzas>" << v
+                                         << "«finanzas»";
+        QTest::newRow("seis alquileres O")
+            << "<malquiler>" + QString("<reg_malquiler/>").repeated(6) + "</malquiler>" << v << "«malquiler»";
+        QTest::newRow("cuatro obras S") << "<codtipo>S</codtipo><obras>" + QString("<reg_obras/>").repeated(4)
+                + "</obras>" << v << "«obras»";
+        QTest::newRow("seis años de experiencia") << "<experiencia><reg_experiencia><cert>C</cert><lexperiencia>"
+                + QString("<reg_lexperiencia/>").repeated(6) + "</lexperiencia></reg_experiencia></experiencia>"
+                                                  << v << "«lexperiencia»";
+        QTest::newRow("unidades decimales")
+            << "<maquinaria><reg_maquinaria><unidades>1.5</unidades></reg_maquinaria></maquinaria>" << v
+            << "número entero";
+        QTest::newRow("valor enorme")
+            << "<maquinaria><reg_maquinaria><actual>99999999999</actual></reg_maquinaria></maquinaria>" << v
+            << "número entero";
     }
     void rechazadoEntero()
     {
@@ -601,7 +731,8 @@ private slots:
         relleno::RellenarModelo(m, true);
         const QByteArray antes = m.FotoValores();
         // Everything a load would set comes first in the document, the fault last.
-        const QString previo = QStringLiteral("<nombre>OTRA</nombre><capital><reg_capital><nombre>X</nombre></reg_capital></capital>");
+        const QString previo
+            = QStringLiteral("<nombre>OTRA</nombre><capital><reg_capital><nombre>X</nombre></reg_capital></capital>");
         Registro r(&m);
         try {
             SolicitudAFormulario(Documento(previo + cuerpo, version), m, &r, cat.get());
@@ -618,10 +749,13 @@ private slots:
     {
         FormModel m;
         Registro r(&m);
-        SolicitudAFormulario(Documento(QStringLiteral("<nombre>ACME</nombre><aca>S</aca><indicual>x</indicual><ley53>N</ley53>"),
-                                       QStringLiteral("01_05_2019")),
-                             m, &r, cat.get());
-        QCOMPARE(r.llamadas, (QStringList{QStringLiteral("cargando"), QStringLiteral("ajustar 01_05_2019"), QStringLiteral("cargado")}));
+        SolicitudAFormulario(
+            Documento(QStringLiteral("<nombre>ACME</nombre><aca>S</aca><indicual>x</indicual><ley53>N</ley53>"),
+                      QStringLiteral("01_05_2019")),
+            m, &r, cat.get());
+        QCOMPARE(
+            r.llamadas,
+            (QStringList{QStringLiteral("cargando"), QStringLiteral("ajustar 01_05_2019"), QStringLiteral("cargado")}));
         QVERIFY(!r.fueraDeCarga);
         QCOMPARE(r.vistoAlAjustar, QStringLiteral("ACME"));
         // Only real changes, in the read order (Cley53 was already unchecked).

@@ -58,10 +58,12 @@ private slots:
         fila("texto nuevo", [](FormModel &m) { m.EstablecerTexto("Enombre", "ACME"); },
              {Aviso("Enombre", Aspecto::Texto)});
         fila("texto igual", [](FormModel &m) { m.EstablecerTexto("Enombre", ""); }, {});
-        fila("texto dos veces igual", [](FormModel &m) {
-            m.EstablecerTexto("Ecp", "28001");
-            m.EstablecerTexto("Ecp", "28001");
-        }, {Aviso("Ecp", Aspecto::Texto)});
+        fila("texto dos veces igual",
+             [](FormModel &m) {
+                 m.EstablecerTexto("Ecp", "28001");
+                 m.EstablecerTexto("Ecp", "28001");
+             },
+             {Aviso("Ecp", Aspecto::Texto)});
         fila("marca inicial repetida", [](FormModel &m) { m.EstablecerMarcado("Cautorizajunta", true); }, {});
         fila("marca quitada", [](FormModel &m) { m.EstablecerMarcado("Cautorizajunta", false); },
              {Aviso("Cautorizajunta", Aspecto::Marcado)});
@@ -81,9 +83,8 @@ private slots:
         fila("celda vacía fuera de las filas", [](FormModel &m) { m.EstablecerCelda("Scapital", 1, 3, ""); }, {});
         fila("celda más allá añade filas", [](FormModel &m) { m.EstablecerCelda("Scapital", 1, 2, "B12345678"); },
              {Aviso("Scapital", Aspecto::Celdas)});
-        fila("fila actual fuera de la tabla se queda en la última", [](FormModel &m) {
-            m.EstablecerFilaActual("Scapital", 5);
-        }, {});
+        fila("fila actual fuera de la tabla se queda en la última",
+             [](FormModel &m) { m.EstablecerFilaActual("Scapital", 5); }, {});
         fila("posición igual", [](FormModel &m) { m.EstablecerPosicion("UpDown1", 0); }, {});
         fila("límites", [](FormModel &m) { m.EstablecerLimites("UpDown1", 2000, 2020); },
              {Aviso("UpDown1", Aspecto::Limites)});
@@ -198,7 +199,8 @@ private slots:
         }
         // The last control is enabled first, the first last.
         const QStringList avisos = Avisos(espia);
-        QVERIFY(avisos.indexOf(Aviso("BEfinf5fin", Aspecto::Habilitado)) < avisos.indexOf(Aviso("Encc1", Aspecto::Habilitado)));
+        QVERIFY(avisos.indexOf(Aviso("BEfinf5fin", Aspecto::Habilitado))
+                < avisos.indexOf(Aviso("Encc1", Aspecto::Habilitado)));
 
         interfaz.focos.clear();
         HabilitarControl(modelo, &interfaz, "Pccotizacion", false);

@@ -3,12 +3,12 @@
 // (chosen by the system), its test authority, and the requests it recorded.
 #include "ApoyoPruebas.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QSslCertificate>
-#include <QDeadlineTimer>
-#include <QHostAddress>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,9 +26,10 @@ public:
         if (!m_registro.isValid())
             return false;
         m_proceso.setProcessChannelMode(QProcess::SeparateChannels);
-        m_proceso.start(Programa(QStringLiteral("velmoran-servicio")),
-                        QStringList{QStringLiteral("--vigilar-entrada"), QStringLiteral("--registro"),
-                                    m_registro.path()} + argumentos);
+        m_proceso.start(
+            Programa(QStringLiteral("velmoran-servicio")),
+            QStringList{QStringLiteral("--vigilar-entrada"), QStringLiteral("--registro"), m_registro.path()}
+                + argumentos);
         if (!m_proceso.waitForStarted(30000)) {
             qWarning("velmoran-servicio no arranca: %s", qPrintable(m_proceso.errorString()));
             return false;
@@ -62,7 +63,7 @@ public:
     {
         if (m_proceso.state() == QProcess::NotRunning)
             return;
-        m_proceso.closeWriteChannel();  // --vigilar-entrada: the service ends by itself
+        m_proceso.closeWriteChannel(); // --vigilar-entrada: the service ends by itself
         if (!m_proceso.waitForFinished(10000)) {
             m_proceso.kill();
             m_proceso.waitForFinished(10000);
@@ -79,8 +80,7 @@ public:
     {
         QList<QByteArray> lista;
         const QDir dir(m_registro.path());
-        for (const QString &nombre :
-             dir.entryList({tipo + QStringLiteral("-*.http")}, QDir::Files, QDir::Name)) {
+        for (const QString &nombre : dir.entryList({tipo + QStringLiteral("-*.http")}, QDir::Files, QDir::Name)) {
             QFile f(dir.filePath(nombre));
             if (f.open(QIODevice::ReadOnly))
                 lista.append(f.readAll());

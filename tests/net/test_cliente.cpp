@@ -11,10 +11,9 @@ namespace {
 
 const QString kSinConexion = QStringLiteral("No se ha podido conectar con el servidor.");
 
-const QStringList kCamposEnvio = {
-    QStringLiteral("versionform=02_10_2019"), QStringLiteral("versionproy=velmoran"),
-    QStringLiteral("url=http://127.0.0.1:80/c/"), QStringLiteral("hash=0a1b2c"),
-    QStringLiteral("xml=PD94bWwgdmVyc2lvbj0iMS4wIj8+PGE+w7E8L2E+")};
+const QStringList kCamposEnvio = {QStringLiteral("versionform=02_10_2019"), QStringLiteral("versionproy=velmoran"),
+                                  QStringLiteral("url=http://127.0.0.1:80/c/"), QStringLiteral("hash=0a1b2c"),
+                                  QStringLiteral("xml=PD94bWwgdmVyc2lvbj0iMS4wIj8+PGE+w7E8L2E+")};
 
 // Listener that records every call and the thread it came on.
 struct Oyente : IhttpGrafico {
@@ -38,16 +37,13 @@ struct Oyente : IhttpGrafico {
     }
 };
 
-QByteArray CuerpoDe(const QByteArray &peticion)
-{
-    return peticion.mid(peticion.indexOf("\r\n\r\n") + 4);
-}
+QByteArray CuerpoDe(const QByteArray &peticion) { return peticion.mid(peticion.indexOf("\r\n\r\n") + 4); }
 
 } // namespace
 
 class PruebaCliente : public QObject {
     Q_OBJECT
-    QTemporaryDir m_certificados;  // the test authority, made once for every test of this program
+    QTemporaryDir m_certificados; // the test authority, made once for every test of this program
 
     QStringList ArgumentosHttps() const
     {
@@ -63,8 +59,7 @@ private slots:
         QTest::addColumn<QByteArray>("cuerpo");
         QTest::newRow("blanco, & y =") << QStringList{"a=a b&c=d"} << QByteArray("a=a+b%26c%3Dd");
         QTest::newRow("Base64") << QStringList{"xml=QUJD+/9="} << QByteArray("xml=QUJD%2B/9%3D");
-        QTest::newRow("Windows-1252") << QStringList{QStringLiteral("n=año €;?")}
-                                      << QByteArray("n=a%F1o+%80%3B%3F");
+        QTest::newRow("Windows-1252") << QStringList{QStringLiteral("n=año €;?")} << QByteArray("n=a%F1o+%80%3B%3F");
         QTest::newRow("campos del envío")
             << kCamposEnvio
             << QByteArray("versionform=02_10_2019&versionproy=velmoran&url=http://127.0.0.1:80/c/"
@@ -79,8 +74,8 @@ private slots:
         QVERIFY(servicio.Arrancar({}));
         ThttpRTC cliente;
         QByteArray respuesta;
-        cliente.Post(QStringLiteral("127.0.0.1"), QString::number(servicio.PuertoHttp()), respuesta,
-                     parametros, QStringLiteral("/c/e"));
+        cliente.Post(QStringLiteral("127.0.0.1"), QString::number(servicio.PuertoHttp()), respuesta, parametros,
+                     QStringLiteral("/c/e"));
         QVERIFY2(!cliente.ConError() || cliente.Respuesta(), qPrintable(cliente.MensajeError()));
         const QList<QByteArray> recibidas = servicio.Peticiones(QStringLiteral("servicio"));
         QCOMPARE(recibidas.size(), 1);
@@ -100,9 +95,9 @@ private slots:
                               {QStringLiteral("a=1 2")}, QStringLiteral("/contexto/enviar")),
                  qPrintable(cliente.MensajeError()));
         QCOMPARE(servicio.Peticiones(QStringLiteral("servicio")).value(0),
-                 "POST /contexto/enviar HTTP/1.1\r\nHOST: 127.0.0.1:" + puerto +
-                     "\r\nContent-type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n"
-                     "Connection: close\r\n\r\na=1+2");
+                 "POST /contexto/enviar HTTP/1.1\r\nHOST: 127.0.0.1:" + puerto
+                     + "\r\nContent-type: application/x-www-form-urlencoded\r\nContent-Length: 5\r\n"
+                       "Connection: close\r\n\r\na=1+2");
     }
 
     void estados_data()
@@ -112,18 +107,21 @@ private slots:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QByteArray>("cuerpoEmpieza");
-        QTest::newRow("200 aceptada") << "normal" << true << "" << "" << QByteArray("OK\r\n12345\r\n");
-        QTest::newRow("200 rechazada") << "error" << true << "" << ""
-                                       << QByteArray("ERROR\r\nSolicitud rechazada");
-        QTest::newRow("200 página") << "pagina" << true << "" << "" << QByteArray("<html>");
-        QTest::newRow("200 troceada") << "troceada" << true << "" << "" << QByteArray("OK\r\n12345\r\n");
-        QTest::newRow("404 con su cuerpo") << "404" << false << "404"
-                                           << "No se ha encontrado la dirección indicada"
-                                           << QByteArray("<html><head><title>404 No encontrado");
-        QTest::newRow("500") << "500" << false << "500" << "Error interno en el servidor"
-                             << QByteArray("<html><head><title>500");
-        QTest::newRow("503") << "503" << false << "503" << "Servicio no disponible"
-                             << QByteArray("<html><head><title>503");
+        QTest::newRow("200 aceptada") << "normal" << true << ""
+                                      << "" << QByteArray("OK\r\n12345\r\n");
+        QTest::newRow("200 rechazada") << "error" << true << ""
+                                       << "" << QByteArray("ERROR\r\nSolicitud rechazada");
+        QTest::newRow("200 página") << "pagina" << true << ""
+                                    << "" << QByteArray("<html>");
+        QTest::newRow("200 troceada") << "troceada" << true << ""
+                                      << "" << QByteArray("OK\r\n12345\r\n");
+        QTest::newRow("404 con su cuerpo")
+            << "404" << false << "404"
+            << "No se ha encontrado la dirección indicada" << QByteArray("<html><head><title>404 No encontrado");
+        QTest::newRow("500") << "500" << false << "500"
+                             << "Error interno en el servidor" << QByteArray("<html><head><title>500");
+        QTest::newRow("503") << "503" << false << "503"
+                             << "Servicio no disponible" << QByteArray("<html><head><title>503");
     }
     void estados()
     {
@@ -162,8 +160,8 @@ private slots:
         QCOMPARE(cliente.CodigoEstado(), QString());
         QCOMPARE(cliente.MensajeError(), QString());
         QVERIFY(respuesta.startsWith("OK\r\n"));
-        QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(PuertoLibre()), respuesta,
-                              kCamposEnvio, QStringLiteral("/c/e")));
+        QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(PuertoLibre()), respuesta, kCamposEnvio,
+                              QStringLiteral("/c/e")));
         QVERIFY(!cliente.Respuesta().has_value());
         QVERIFY(respuesta.isEmpty());
     }
@@ -172,8 +170,8 @@ private slots:
     {
         ThttpRTC cliente;
         QByteArray respuesta = "previa";
-        QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(PuertoLibre()), respuesta,
-                              kCamposEnvio, QStringLiteral("/c/e")));
+        QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(PuertoLibre()), respuesta, kCamposEnvio,
+                              QStringLiteral("/c/e")));
         QVERIFY(cliente.ConError());
         QCOMPARE(cliente.MensajeError(), kSinConexion);
         QCOMPARE(cliente.CodigoEstado(), QStringLiteral("0"));
@@ -187,14 +185,15 @@ private slots:
         QTest::addColumn<QString>("servidor");
         QTest::addColumn<QString>("puerto");
         QTest::addColumn<QStringList>("parametros");
-        QTest::addColumn<QString>("mensaje");  // how the message begins
-        QTest::newRow("servidor") << "srv es" << "80" << QStringList{}
+        QTest::addColumn<QString>("mensaje"); // how the message begins
+        QTest::newRow("servidor") << "srv es"
+                                  << "80" << QStringList{}
                                   << "Error en Post: El nombre del servidor «srv es» no es válido.";
-        QTest::newRow("puerto") << "127.0.0.1" << "70000" << QStringList{}
-                                << "Error en Post: El puerto «70000» no es válido.";
+        QTest::newRow("puerto") << "127.0.0.1"
+                                << "70000" << QStringList{} << "Error en Post: El puerto «70000» no es válido.";
         QTest::newRow("texto fuera de Windows-1252")
-            << "127.0.0.1" << "80" << QStringList{QStringLiteral("a=→")}
-            << "Error en Post: El carácter «→»";
+            << "127.0.0.1"
+            << "80" << QStringList{QStringLiteral("a=→")} << "Error en Post: El carácter «→»";
     }
     void datosNoValidos()
     {
@@ -233,7 +232,7 @@ private slots:
         QCOMPARE(cliente.MensajeError(), kSinConexion);
         QCOMPARE(cliente.CodigoEstado(), QStringLiteral("0"));
         QVERIFY(!cliente.Respuesta().has_value());
-        QTest::qWait(300);  // a retry, if there were one, would arrive now
+        QTest::qWait(300); // a retry, if there were one, would arrive now
         QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1);
     }
 
@@ -266,8 +265,8 @@ private slots:
         tiempos.conexionMs = 300;
         cliente.AsignarTiempos(tiempos);
         QByteArray respuesta;
-        QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(mudo.serverPort()), respuesta,
-                              kCamposEnvio, QStringLiteral("/c/e")));
+        QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(mudo.serverPort()), respuesta, kCamposEnvio,
+                              QStringLiteral("/c/e")));
         QCOMPARE(cliente.MensajeError(), kSinConexion);
         QVERIFY(!cliente.Respuesta().has_value());
     }
@@ -278,12 +277,12 @@ private slots:
     {
         QTcpServer sordo;
         QVERIFY(sordo.listen(QHostAddress::LocalHost, 0));
-        sordo.pauseAccepting();  // the connection waits in the system's queue and nobody reads it
+        sordo.pauseAccepting(); // the connection waits in the system's queue and nobody reads it
         ThttpRTC cliente;
         TiemposHttp tiempos;
         tiempos.envioMs = 300;
         cliente.AsignarTiempos(tiempos);
-        QTimer::singleShot(15000, &cliente, [&] { cliente.Cancelar(); });  // only if the time-out failed
+        QTimer::singleShot(15000, &cliente, [&] { cliente.Cancelar(); }); // only if the time-out failed
         QByteArray respuesta;
         QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(sordo.serverPort()), respuesta,
                               {QStringLiteral("a=") + QString(16 * 1024 * 1024, u'a')}, QStringLiteral("/c/e")));
@@ -408,8 +407,10 @@ private slots:
     {
         QTest::addColumn<QString>("servidor");
         QTest::addColumn<QString>("host");
-        QTest::newRow("por dirección") << "127.0.0.1" << "127.0.0.1";
-        QTest::newRow("por nombre, con esquema") << "https://localhost" << "localhost";
+        QTest::newRow("por dirección") << "127.0.0.1"
+                                       << "127.0.0.1";
+        QTest::newRow("por nombre, con esquema") << "https://localhost"
+                                                 << "localhost";
     }
     void httpsDirecto()
     {
@@ -427,8 +428,8 @@ private slots:
         QCOMPARE(respuesta, QByteArray("OK\r\n12345\r\n"));
         const QList<QByteArray> recibidas = servicio.Peticiones(QStringLiteral("servicio"));
         QCOMPARE(recibidas.size(), 1);
-        QVERIFY(recibidas.first().startsWith("POST /c/e HTTP/1.1\r\nHOST: " + host.toLatin1() + ':' +
-                                             puerto.toLatin1() + "\r\n"));
+        QVERIFY(recibidas.first().startsWith("POST /c/e HTTP/1.1\r\nHOST: " + host.toLatin1() + ':' + puerto.toLatin1()
+                                             + "\r\n"));
     }
 
     // Trust comes from the environment variable as well (trying the program by hand).
@@ -440,8 +441,8 @@ private slots:
         ThttpRTC cliente;
         cliente.UsarSSL(true);
         QByteArray respuesta;
-        const bool exito = cliente.Post(QStringLiteral("127.0.0.1"), QString::number(servicio.PuertoHttps()),
-                                        respuesta, kCamposEnvio, QStringLiteral("/c/e"));
+        const bool exito = cliente.Post(QStringLiteral("127.0.0.1"), QString::number(servicio.PuertoHttps()), respuesta,
+                                        kCamposEnvio, QStringLiteral("/c/e"));
         qputenv("VELMORAN_CA_ADICIONAL", m_certificados.filePath(QStringLiteral("no-existe.pem")).toLocal8Bit());
         QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(servicio.PuertoHttps()), respuesta,
                               kCamposEnvio, QStringLiteral("/c/e")));

@@ -56,8 +56,8 @@ private slots:
         QTest::addColumn<QStringList>("parametros");
         QTest::addColumn<QByteArray>("esperado");
         QTest::newRow("campos del envío en su orden")
-            << QStringList{"versionform=02_10_2019", "versionproy=velmoran", "url=https://s.es:8443/c/",
-                           "hash=ab12", "xml=QUJD+/9="}
+            << QStringList{"versionform=02_10_2019", "versionproy=velmoran", "url=https://s.es:8443/c/", "hash=ab12",
+                           "xml=QUJD+/9="}
             << QByteArray("versionform=02_10_2019&versionproy=velmoran&url=https://s.es:8443/c/&hash=ab12"
                           "&xml=QUJD%2B/9%3D");
         QTest::newRow("sin parámetros") << QStringList{} << QByteArray();
@@ -87,24 +87,26 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("puertoEsperado");
         QTest::addColumn<QByteArray>("cabeceraHost");
-        QTest::newRow("HTTP sin puerto: 80") << "srv.es" << "" << false << "srv.es" << 80 << QByteArray("srv.es");
-        QTest::newRow("HTTPS sin puerto: 443") << "srv.es" << "" << true << "srv.es" << 443 << QByteArray("srv.es");
-        QTest::newRow("HTTPS 8443") << "https://srv.es" << "8443" << true << "srv.es" << 8443
-                                    << QByteArray("srv.es:8443");
-        QTest::newRow("esquema en mayúsculas") << "HTTP://srv.es" << "80" << false << "srv.es" << 80
-                                               << QByteArray("srv.es");
-        QTest::newRow("todos los esquemas") << "http://https://srv.es" << "" << false << "srv.es" << 80
-                                            << QByteArray("srv.es");
-        QTest::newRow("443 en HTTP se nombra") << "srv.es" << "443" << false << "srv.es" << 443
-                                               << QByteArray("srv.es:443");
-        QTest::newRow("80 en HTTPS se nombra") << "srv.es" << "80" << true << "srv.es" << 80
-                                               << QByteArray("srv.es:80");
-        QTest::newRow("dirección IPv4") << "127.0.0.1" << "8080" << false << "127.0.0.1" << 8080
-                                        << QByteArray("127.0.0.1:8080");
-        QTest::newRow("dirección IPv6") << "[::1]" << "8080" << false << "[::1]" << 8080
-                                        << QByteArray("[::1]:8080");
-        QTest::newRow("blancos alrededor") << " srv.es " << " 81 " << false << "srv.es" << 81
-                                           << QByteArray("srv.es:81");
+        QTest::newRow("HTTP sin puerto: 80") << "srv.es"
+                                             << "" << false << "srv.es" << 80 << QByteArray("srv.es");
+        QTest::newRow("HTTPS sin puerto: 443") << "srv.es"
+                                               << "" << true << "srv.es" << 443 << QByteArray("srv.es");
+        QTest::newRow("HTTPS 8443") << "https://srv.es"
+                                    << "8443" << true << "srv.es" << 8443 << QByteArray("srv.es:8443");
+        QTest::newRow("esquema en mayúsculas") << "HTTP://srv.es"
+                                               << "80" << false << "srv.es" << 80 << QByteArray("srv.es");
+        QTest::newRow("todos los esquemas") << "http://https://srv.es"
+                                            << "" << false << "srv.es" << 80 << QByteArray("srv.es");
+        QTest::newRow("443 en HTTP se nombra") << "srv.es"
+                                               << "443" << false << "srv.es" << 443 << QByteArray("srv.es:443");
+        QTest::newRow("80 en HTTPS se nombra") << "srv.es"
+                                               << "80" << true << "srv.es" << 80 << QByteArray("srv.es:80");
+        QTest::newRow("dirección IPv4") << "127.0.0.1"
+                                        << "8080" << false << "127.0.0.1" << 8080 << QByteArray("127.0.0.1:8080");
+        QTest::newRow("dirección IPv6") << "[::1]"
+                                        << "8080" << false << "[::1]" << 8080 << QByteArray("[::1]:8080");
+        QTest::newRow("blancos alrededor") << " srv.es "
+                                           << " 81 " << false << "srv.es" << 81 << QByteArray("srv.es:81");
     }
     void destino()
     {
@@ -125,15 +127,33 @@ private slots:
         QTest::addColumn<QString>("servidor");
         QTest::addColumn<QString>("puerto");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("sin servidor") << "http://" << "" << "No se ha indicado el servidor.";
-        QTest::newRow("con ruta") << "srv.es/x" << "" << "El nombre del servidor «srv.es/x» no es válido.";
-        QTest::newRow("con blanco") << "srv es" << "" << "El nombre del servidor «srv es» no es válido.";
-        QTest::newRow("con puerto") << "srv.es:81" << "" << "El nombre del servidor «srv.es:81» no es válido.";
-        QTest::newRow("salto de línea") << "srv.es\r\nX: y" << "" << "El nombre del servidor «srv.es\r\nX: y» no es válido.";
-        QTest::newRow("puerto 0") << "srv.es" << "0" << "El puerto «0» no es válido.";
-        QTest::newRow("puerto 65536") << "srv.es" << "65536" << "El puerto «65536» no es válido.";
-        QTest::newRow("puerto con letra") << "srv.es" << "8o" << "El puerto «8o» no es válido.";
-        QTest::newRow("puerto negativo") << "srv.es" << "-1" << "El puerto «-1» no es válido.";
+        QTest::newRow("sin servidor") << "http://"
+                                      << ""
+                                      << "No se ha indicado el servidor.";
+        QTest::newRow("con ruta") << "srv.es/x"
+                                  << ""
+                                  << "El nombre del servidor «srv.es/x» no es válido.";
+        QTest::newRow("con blanco") << "srv es"
+                                    << ""
+                                    << "El nombre del servidor «srv es» no es válido.";
+        QTest::newRow("con puerto") << "srv.es:81"
+                                    << ""
+                                    << "El nombre del servidor «srv.es:81» no es válido.";
+        QTest::newRow("salto de línea") << "srv.es\r\nX: y"
+                                        << ""
+                                        << "El nombre del servidor «srv.es\r\nX: y» no es válido.";
+        QTest::newRow("puerto 0") << "srv.es"
+                                  << "0"
+                                  << "El puerto «0» no es válido.";
+        QTest::newRow("puerto 65536") << "srv.es"
+                                      << "65536"
+                                      << "El puerto «65536» no es válido.";
+        QTest::newRow("puerto con letra") << "srv.es"
+                                          << "8o"
+                                          << "El puerto «8o» no es válido.";
+        QTest::newRow("puerto negativo") << "srv.es"
+                                         << "-1"
+                                         << "El puerto «-1» no es válido.";
     }
     void destinoNoValido()
     {
@@ -153,12 +173,18 @@ private slots:
         QTest::addColumn<QString>("direccion");
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("puerto");
-        QTest::newRow("esquema y puerto") << "http://proxy.local:3128" << "proxy.local" << 3128;
-        QTest::newRow("sin esquema") << "proxy.local:3128" << "proxy.local" << 3128;
-        QTest::newRow("sin puerto: 80") << "HTTP://proxy.local" << "proxy.local" << 80;
-        QTest::newRow("puerto vacío: 80") << "http://proxy.local:" << "proxy.local" << 80;
-        QTest::newRow("barra final") << "http://10.0.0.1:8080/" << "10.0.0.1" << 8080;
-        QTest::newRow("IPv6") << "http://[::1]:8080" << "[::1]" << 8080;
+        QTest::newRow("esquema y puerto") << "http://proxy.local:3128"
+                                          << "proxy.local" << 3128;
+        QTest::newRow("sin esquema") << "proxy.local:3128"
+                                     << "proxy.local" << 3128;
+        QTest::newRow("sin puerto: 80") << "HTTP://proxy.local"
+                                        << "proxy.local" << 80;
+        QTest::newRow("puerto vacío: 80") << "http://proxy.local:"
+                                          << "proxy.local" << 80;
+        QTest::newRow("barra final") << "http://10.0.0.1:8080/"
+                                     << "10.0.0.1" << 8080;
+        QTest::newRow("IPv6") << "http://[::1]:8080"
+                              << "[::1]" << 8080;
     }
     void proxy()
     {
@@ -187,8 +213,8 @@ private slots:
         QTest::newRow("sin barra inicial") << "c/e" << QByteArray("/c/e");
         QTest::newRow("vacía") << "" << QByteArray("/");
         QTest::newRow("blanco") << "/a b" << QByteArray("/a%20b");
-        QTest::newRow("no puede partir la línea") << "/x HTTP/1.1\r\nHost: otro"
-                                                  << QByteArray("/x%20HTTP/1.1%0D%0AHost:%20otro");
+        QTest::newRow("no puede partir la línea")
+            << "/x HTTP/1.1\r\nHost: otro" << QByteArray("/x%20HTTP/1.1%0D%0AHost:%20otro");
         QTest::newRow("no ASCII en UTF-8") << "/año" << QByteArray("/a%C3%B1o");
         QTest::newRow("consulta y escapes se conservan") << "/e?a=1%20" << QByteArray("/e?a=1%20");
     }
@@ -206,11 +232,11 @@ private slots:
         QTest::addColumn<bool>("conProxy");
         QTest::addColumn<bool>("tunel");
         QTest::addColumn<QByteArray>("esperada");
-        QTest::newRow("directa")
-            << false << "" << false << false
-            << QByteArray("POST /c/e HTTP/1.1\r\nHOST: srv.es:8080\r\n"
-                          "Content-type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n"
-                          "Connection: close\r\n\r\na=1");
+        QTest::newRow("directa") << false << "" << false << false
+                                 << QByteArray(
+                                        "POST /c/e HTTP/1.1\r\nHOST: srv.es:8080\r\n"
+                                        "Content-type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n"
+                                        "Connection: close\r\n\r\na=1");
         QTest::newRow("por proxy con usuario")
             << false << "usuario" << true << false
             << QByteArray("POST http://srv.es:8080/c/e HTTP/1.1\r\nHOST: srv.es:8080\r\n"
@@ -222,10 +248,9 @@ private slots:
             << QByteArray("POST http://srv.es:8080/c/e HTTP/1.1\r\nHOST: srv.es:8080\r\n"
                           "Content-type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n"
                           "Connection: close\r\n\r\na=1");
-        QTest::newRow("túnel con usuario")
-            << true << "usuario" << true << true
-            << QByteArray("CONNECT srv.es:8080 HTTP/1.1\r\nHost: srv.es:8080\r\n"
-                          "Proxy-Authorization: Basic dXN1YXJpbzpjbGF2ZQ==\r\n\r\n");
+        QTest::newRow("túnel con usuario") << true << "usuario" << true << true
+                                           << QByteArray("CONNECT srv.es:8080 HTTP/1.1\r\nHost: srv.es:8080\r\n"
+                                                         "Proxy-Authorization: Basic dXN1YXJpbzpjbGF2ZQ==\r\n\r\n");
         QTest::newRow("túnel sin usuario")
             << true << "" << true << true << QByteArray("CONNECT srv.es:8080 HTTP/1.1\r\nHost: srv.es:8080\r\n\r\n");
     }
@@ -238,8 +263,8 @@ private slots:
         QFETCH(QByteArray, esperada);
         const DestinoHttp d = InterpretarDestino(QStringLiteral("srv.es"), QStringLiteral("8080"), ssl);
         const auto p = InterpretarProxy(QStringLiteral("http://proxy:3128"), usuario, QStringLiteral("clave"));
-        const QByteArray real = tunel ? PeticionConnect(d, *p)
-                                      : PeticionPost(d, QStringLiteral("/c/e"), "a=1", conProxy ? &*p : nullptr);
+        const QByteArray real
+            = tunel ? PeticionConnect(d, *p) : PeticionPost(d, QStringLiteral("/c/e"), "a=1", conProxy ? &*p : nullptr);
         QCOMPARE(real, esperada);
     }
 

@@ -9,9 +9,9 @@ namespace {
 
 const QString kUsuario = QStringLiteral("usuario");
 const QString kClave = QStringLiteral("secreta");
-const QStringList kCampos = {QStringLiteral("versionform=02_10_2019"), QStringLiteral("versionproy=velmoran"),
-                             QStringLiteral("url=http://x/c/"), QStringLiteral("hash=ab"),
-                             QStringLiteral("xml=QUJD+/9=")};
+const QStringList kCampos
+    = {QStringLiteral("versionform=02_10_2019"), QStringLiteral("versionproy=velmoran"),
+       QStringLiteral("url=http://x/c/"), QStringLiteral("hash=ab"), QStringLiteral("xml=QUJD+/9=")};
 
 bool ContieneCabecera(const QByteArray &peticion, const QByteArray &nombre)
 {
@@ -29,8 +29,8 @@ class PruebaProxy : public QObject {
         const bool ok = servicio.Arrancar(QStringList{QStringLiteral("--https"), QStringLiteral("--certificados"),
                                                       m_certificados.path(), QStringLiteral("--proxy"),
                                                       QStringLiteral("--proxy-usuario"), kUsuario,
-                                                      QStringLiteral("--proxy-clave"), kClave} +
-                                          extra);
+                                                      QStringLiteral("--proxy-clave"), kClave}
+                                          + extra);
         ThttpRTC::AsignarAutoridadesAdicionales(servicio.Autoridad());
         return ok;
     }
@@ -41,7 +41,7 @@ private slots:
     void conCredencialesCorrectas_data()
     {
         QTest::addColumn<bool>("ssl");
-        QTest::addColumn<QString>("direccionProxy");  // %1: the proxy's port
+        QTest::addColumn<QString>("direccionProxy"); // %1: the proxy's port
         QTest::newRow("HTTP") << false << "http://127.0.0.1:%1";
         QTest::newRow("HTTP, dirección sin esquema") << false << "127.0.0.1:%1";
         QTest::newRow("HTTPS por túnel") << true << "http://127.0.0.1:%1";
@@ -62,15 +62,17 @@ private slots:
                  qPrintable(cliente.MensajeError()));
         QCOMPARE(respuesta, QByteArray("OK\r\n12345\r\n"));
 
-        const QByteArray credenciales = "Proxy-Authorization: Basic " + QByteArray("usuario:secreta").toBase64() + "\r\n";
+        const QByteArray credenciales
+            = "Proxy-Authorization: Basic " + QByteArray("usuario:secreta").toBase64() + "\r\n";
         const QList<QByteArray> alProxy = servicio.Peticiones(QStringLiteral("proxy"));
         QCOMPARE(alProxy.size(), 1);
         if (ssl)
-            QCOMPARE(alProxy.first(), "CONNECT 127.0.0.1:" + puerto + " HTTP/1.1\r\nHost: 127.0.0.1:" + puerto +
-                                          "\r\n" + credenciales + "\r\n");
+            QCOMPARE(alProxy.first(),
+                     "CONNECT 127.0.0.1:" + puerto + " HTTP/1.1\r\nHost: 127.0.0.1:" + puerto + "\r\n" + credenciales
+                         + "\r\n");
         else
-            QVERIFY2(alProxy.first().startsWith("POST http://127.0.0.1:" + puerto + "/c/e HTTP/1.1\r\nHOST: 127.0.0.1:" +
-                                                puerto + "\r\n" + credenciales),
+            QVERIFY2(alProxy.first().startsWith("POST http://127.0.0.1:" + puerto
+                                                + "/c/e HTTP/1.1\r\nHOST: 127.0.0.1:" + puerto + "\r\n" + credenciales),
                      alProxy.first().constData());
 
         const QList<QByteArray> alServicio = servicio.Peticiones(QStringLiteral("servicio"));
@@ -91,7 +93,8 @@ private slots:
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("clave");
         QTest::newRow("HTTP, contraseña errónea") << false << kUsuario << "mala";
-        QTest::newRow("HTTP, sin usuario") << false << "" << "";
+        QTest::newRow("HTTP, sin usuario") << false << ""
+                                           << "";
         QTest::newRow("HTTPS, contraseña errónea") << true << kUsuario << "mala";
         QTest::newRow("HTTPS, sin usuario") << true << "" << kClave;
     }
@@ -107,8 +110,8 @@ private slots:
         cliente.AsignarProxy(QStringLiteral("http://127.0.0.1:%1").arg(servicio.PuertoProxy()), usuario, clave);
         QByteArray respuesta;
         QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"),
-                              QString::number(ssl ? servicio.PuertoHttps() : servicio.PuertoHttp()), respuesta,
-                              kCampos, QStringLiteral("/c/e")));
+                              QString::number(ssl ? servicio.PuertoHttps() : servicio.PuertoHttp()), respuesta, kCampos,
+                              QStringLiteral("/c/e")));
         QCOMPARE(cliente.CodigoEstado(), QStringLiteral("407"));
         QCOMPARE(cliente.MensajeError(), QStringLiteral("Es necesario autentificarse con el servidor proxy"));
         QVERIFY(respuesta.contains("407"));
@@ -192,8 +195,8 @@ private slots:
         cliente.AsignarProxy(QStringLiteral("http://127.0.0.1:%1").arg(servicio.PuertoProxy()), kUsuario, kClave);
         QByteArray respuesta;
         QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"),
-                              QString::number(ssl ? servicio.PuertoHttps() : servicio.PuertoHttp()), respuesta,
-                              kCampos, QStringLiteral("/c/cortar")));
+                              QString::number(ssl ? servicio.PuertoHttps() : servicio.PuertoHttp()), respuesta, kCampos,
+                              QStringLiteral("/c/cortar")));
         QCOMPARE(cliente.MensajeError(), QStringLiteral("No se ha podido conectar con el servidor."));
         QVERIFY(!cliente.Respuesta().has_value());
         QTest::qWait(300);

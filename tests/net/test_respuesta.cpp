@@ -33,15 +33,13 @@ private slots:
         QTest::addColumn<qint64>("longitud");
         QTest::addColumn<bool>("completaSinCierre");
 
-        QTest::newRow("Content-Length")
-            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << false << 200
-            << QByteArray("hello") << qint64(5) << true;
+        QTest::newRow("Content-Length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << false
+                                        << 200 << QByteArray("hello") << qint64(5) << true;
         QTest::newRow("nombre de cabecera en minúsculas")
-            << QByteArray("HTTP/1.1 404 Not Found\r\ncontent-length: 3\r\n\r\nabc") << false << 404
-            << QByteArray("abc") << qint64(3) << true;
-        QTest::newRow("longitud cero")
-            << QByteArray("HTTP/1.1 500 Error\r\nContent-Length: 0\r\n\r\n") << false << 500 << QByteArray()
-            << qint64(0) << true;
+            << QByteArray("HTTP/1.1 404 Not Found\r\ncontent-length: 3\r\n\r\nabc") << false << 404 << QByteArray("abc")
+            << qint64(3) << true;
+        QTest::newRow("longitud cero") << QByteArray("HTTP/1.1 500 Error\r\nContent-Length: 0\r\n\r\n") << false << 500
+                                       << QByteArray() << qint64(0) << true;
         QTest::newRow("troceada con extensión y remolque")
             << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"
                           "6;n=1\r\n world\r\nA\r\n0123456789\r\n0\r\nX-Fin: 1\r\n\r\n")
@@ -50,32 +48,28 @@ private slots:
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 99\r\nTransfer-Encoding: chunked\r\n\r\n"
                           "2\r\nok\r\n0\r\n\r\n")
             << false << 200 << QByteArray("ok") << qint64(-1) << true;
-        QTest::newRow("hasta el cierre")
-            << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nOK\r\n123") << false << 200
-            << QByteArray("OK\r\n123") << qint64(-1) << false;
+        QTest::newRow("hasta el cierre") << QByteArray("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nOK\r\n123")
+                                         << false << 200 << QByteArray("OK\r\n123") << qint64(-1) << false;
         QTest::newRow("codificación que no es troceada: hasta el cierre")
-            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nzz") << false << 200
-            << QByteArray("zz") << qint64(-1) << false;
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\n\r\nzz") << false << 200 << QByteArray("zz")
+            << qint64(-1) << false;
         QTest::newRow("100 Continue antes de la respuesta")
-            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 503 No\r\nContent-Length: 2\r\n\r\nno")
-            << false << 503 << QByteArray("no") << qint64(2) << true;
-        QTest::newRow("204 sin cuerpo")
-            << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << 204 << QByteArray() << qint64(-1) << true;
-        QTest::newRow("líneas solo con LF")
-            << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nok") << false << 200 << QByteArray("ok")
-            << qint64(2) << true;
-        QTest::newRow("sin texto de razón")
-            << QByteArray("HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nok") << false << 200 << QByteArray("ok")
-            << qint64(2) << true;
-        QTest::newRow("túnel abierto")
-            << QByteArray("HTTP/1.1 200 Connection established\r\n\r\n") << true << 200 << QByteArray()
-            << qint64(-1) << true;
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 503 No\r\nContent-Length: 2\r\n\r\nno") << false << 503
+            << QByteArray("no") << qint64(2) << true;
+        QTest::newRow("204 sin cuerpo") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << 204 << QByteArray()
+                                        << qint64(-1) << true;
+        QTest::newRow("líneas solo con LF") << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nok") << false << 200
+                                            << QByteArray("ok") << qint64(2) << true;
+        QTest::newRow("sin texto de razón") << QByteArray("HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nok") << false << 200
+                                            << QByteArray("ok") << qint64(2) << true;
+        QTest::newRow("túnel abierto") << QByteArray("HTTP/1.1 200 Connection established\r\n\r\n") << true << 200
+                                       << QByteArray() << qint64(-1) << true;
         QTest::newRow("túnel rechazado con cuerpo")
-            << QByteArray("HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 4\r\n\r\nauth")
-            << true << 407 << QByteArray("auth") << qint64(4) << true;
+            << QByteArray("HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 4\r\n\r\nauth") << true << 407
+            << QByteArray("auth") << qint64(4) << true;
         QTest::newRow("lo que sigue a la respuesta se ignora")
-            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokBASURA") << false << 200
-            << QByteArray("ok") << qint64(2) << true;
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokBASURA") << false << 200 << QByteArray("ok")
+            << qint64(2) << true;
     }
 
     // Whole, byte by byte and in pieces of 7 bytes: the same answer.

@@ -28,8 +28,8 @@ bool EscribirTodo(const QString &ruta, const QByteArray &datos)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(datos) == datos.size();
 }
 
-int Ejecutar(const QString &programa, const QStringList &argumentos, QByteArray *salida,
-             QByteArray *errores, const QByteArray &entrada)
+int Ejecutar(const QString &programa, const QStringList &argumentos, QByteArray *salida, QByteArray *errores,
+             const QByteArray &entrada)
 {
     QProcess p;
     p.start(programa, argumentos);

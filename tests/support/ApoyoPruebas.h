@@ -9,10 +9,10 @@
 #include <memory>
 
 // Folders of the build, fixed at configure time.
-QString CarpetaFuentes();      // the source tree
-QString CarpetaCompilacion();  // the build tree
-QString InstalacionCompilada();  // build/share/velmoran
-QString Programa(const QString &nombre);  // build/bin/<nombre>
+QString CarpetaFuentes(); // the source tree
+QString CarpetaCompilacion(); // the build tree
+QString InstalacionCompilada(); // build/share/velmoran
+QString Programa(const QString &nombre); // build/bin/<nombre>
 
 // Reads a whole file; fails the test (QVERIFY-style message on stderr) and answers empty when missing.
 QByteArray LeerTodo(const QString &ruta);

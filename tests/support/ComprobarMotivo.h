@@ -15,11 +15,11 @@ inline QString SinDetalleSistema(const QString &mensaje)
 inline QString InglesEnMotivo(const QString &mensaje)
 {
     static const QStringList kIngles = {
-        QStringLiteral("Permission"), QStringLiteral("denied"),      QStringLiteral("No space"),
+        QStringLiteral("Permission"),    QStringLiteral("denied"),       QStringLiteral("No space"),
         QStringLiteral("Unknown error"), QStringLiteral("not writable"), QStringLiteral("No such file"),
-        QStringLiteral("Read-only"),  QStringLiteral("directory"),   QStringLiteral("Existing file"),
-        QStringLiteral("device"),     QStringLiteral("busy"),        QStringLiteral("too long"),
-        QStringLiteral("quota"),      QStringLiteral("File exists"),
+        QStringLiteral("Read-only"),     QStringLiteral("directory"),    QStringLiteral("Existing file"),
+        QStringLiteral("device"),        QStringLiteral("busy"),         QStringLiteral("too long"),
+        QStringLiteral("quota"),         QStringLiteral("File exists"),
     };
     const QString resto = SinDetalleSistema(mensaje);
     for (const QString &palabra : kIngles)

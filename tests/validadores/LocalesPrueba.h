@@ -28,10 +28,10 @@ inline int EjecutarEnDosLocales(QObject &prueba, int argc, char **argv)
     return fallos;
 }
 
-#define VELMORAN_MAIN_DOS_LOCALES(Clase)                                                          \
-    int main(int argc, char **argv)                                                               \
-    {                                                                                             \
-        QCoreApplication aplicacion(argc, argv);                                                  \
-        Clase prueba;                                                                             \
-        return EjecutarEnDosLocales(prueba, argc, argv);                                          \
+#define VELMORAN_MAIN_DOS_LOCALES(Clase)                                                                               \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        QCoreApplication aplicacion(argc, argv);                                                                       \
+        Clase prueba;                                                                                                  \
+        return EjecutarEnDosLocales(prueba, argc, argv);                                                               \
     }

@@ -9,10 +9,14 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("todos los separadores") << " ,-./:;\\_" << "";
-        QTest::newRow("mezclados") << "a b,c-d.e/f:g;h\\i_j" << "abcdefghij";
-        QTest::newRow("otros signos quedan") << "(a)+#'" << "(a)+#'";
-        QTest::newRow("tabulador queda") << "a\tb" << "a\tb";
+        QTest::newRow("todos los separadores") << " ,-./:;\\_"
+                                               << "";
+        QTest::newRow("mezclados") << "a b,c-d.e/f:g;h\\i_j"
+                                   << "abcdefghij";
+        QTest::newRow("otros signos quedan") << "(a)+#'"
+                                             << "(a)+#'";
+        QTest::newRow("tabulador queda") << "a\tb"
+                                         << "a\tb";
     }
     void quitarSeparadores()
     {
@@ -25,12 +29,18 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("millares") << "1.234.567,8" << "1234567,8";
-        QTest::newRow("cero solo") << "0" << "0";
-        QTest::newRow("0. queda vacío") << "0." << "";
-        QTest::newRow(".0 queda vacío") << ".0" << "";
-        QTest::newRow("0.0 se queda en 00") << "0.0" << "00";
-        QTest::newRow("vacío") << "" << "";
+        QTest::newRow("millares") << "1.234.567,8"
+                                  << "1234567,8";
+        QTest::newRow("cero solo") << "0"
+                                   << "0";
+        QTest::newRow("0. queda vacío") << "0."
+                                        << "";
+        QTest::newRow(".0 queda vacío") << ".0"
+                                        << "";
+        QTest::newRow("0.0 se queda en 00") << "0.0"
+                                            << "00";
+        QTest::newRow("vacío") << ""
+                               << "";
     }
     void quitarPuntos()
     {
@@ -41,19 +51,14 @@ private slots:
 
     void reemplazarYContar()
     {
-        QCOMPARE(ReemplazarCaracter(QStringLiteral("1-2-2003"), u'-', QStringLiteral("/")),
-                 QStringLiteral("1/2/2003"));
+        QCOMPARE(ReemplazarCaracter(QStringLiteral("1-2-2003"), u'-', QStringLiteral("/")), QStringLiteral("1/2/2003"));
         QCOMPARE(ReemplazarCaracter(QStringLiteral("a.b"), u'.', QString()), QStringLiteral("ab"));
-        QCOMPARE(ReemplazarCaracter(QStringLiteral("a\nb"), u'\n', QStringLiteral("\r\n")),
-                 QStringLiteral("a\r\nb"));
+        QCOMPARE(ReemplazarCaracter(QStringLiteral("a\nb"), u'\n', QStringLiteral("\r\n")), QStringLiteral("a\r\nb"));
         QCOMPARE(ContarCaracter(QStringLiteral("1-2-2003"), u'-'), 2);
         QCOMPARE(ContarCaracter(QString(), u'-'), 0);
     }
 
-    void mayusculasAscii()
-    {
-        QCOMPARE(MayusculasAscii(QStringLiteral("az09ñµß")), QStringLiteral("AZ09ñµß"));
-    }
+    void mayusculasAscii() { QCOMPARE(MayusculasAscii(QStringLiteral("az09ñµß")), QStringLiteral("AZ09ñµß")); }
 
     void separar_data()
     {
@@ -61,16 +66,17 @@ private slots:
         QTest::addColumn<QString>("separador");
         QTest::addColumn<QStringList>("dos");
         QTest::addColumn<QStringList>("tres");
-        QTest::newRow("provincia") << "28,Madrid" << "," << QStringList{"28", "Madrid"}
-                                   << QStringList{"28", "Madrid", ""};
-        QTest::newRow("municipio") << "28,079,Madrid, capital" << ","
-                                   << QStringList{"28", "079,Madrid, capital"}
+        QTest::newRow("provincia") << "28,Madrid"
+                                   << "," << QStringList{"28", "Madrid"} << QStringList{"28", "Madrid", ""};
+        QTest::newRow("municipio") << "28,079,Madrid, capital"
+                                   << "," << QStringList{"28", "079,Madrid, capital"}
                                    << QStringList{"28", "079", "Madrid, capital"};
-        QTest::newRow("sin separador") << "Madrid" << "," << QStringList{"Madrid", ""}
-                                       << QStringList{"Madrid", "", ""};
-        QTest::newRow("separador largo") << "a::b::c" << "::" << QStringList{"a", "b::c"}
-                                         << QStringList{"a", "b", "c"};
-        QTest::newRow("vacía") << "" << "," << QStringList{"", ""} << QStringList{"", "", ""};
+        QTest::newRow("sin separador") << "Madrid"
+                                       << "," << QStringList{"Madrid", ""} << QStringList{"Madrid", "", ""};
+        QTest::newRow("separador largo") << "a::b::c"
+                                         << "::" << QStringList{"a", "b::c"} << QStringList{"a", "b", "c"};
+        QTest::newRow("vacía") << ""
+                               << "," << QStringList{"", ""} << QStringList{"", "", ""};
     }
     void separar()
     {

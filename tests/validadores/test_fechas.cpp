@@ -6,7 +6,7 @@
 #include <QtTest>
 
 namespace {
-const QDate kHoy(2025, 6, 15);  // the century window is 1975..2074
+const QDate kHoy(2025, 6, 15); // the century window is 1975..2074
 }
 
 class PruebaFechas : public QObject {
@@ -16,7 +16,7 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QDate>("hoy");
-        QTest::addColumn<QDate>("fecha");  // invalid: the text cannot be read
+        QTest::addColumn<QDate>("fecha"); // invalid: the text cannot be read
         const QDate mala;
         QTest::newRow("barras") << "01/02/2003" << kHoy << QDate(2003, 2, 1);
         QTest::newRow("dos guiones") << "1-2-2003" << kHoy << QDate(2003, 2, 1);
@@ -106,10 +106,13 @@ private slots:
     void fechaFormularioAXML_data()
     {
         QTest::addColumn<QString>("formulario");
-        QTest::addColumn<QString>("xml");  // null: raises
-        QTest::newRow("normal") << "01/02/2003" << "2003-02-01";
-        QTest::newRow("vacío") << "" << "";
-        QTest::newRow("con guiones") << "1-2-2003" << "2003-02-01";
+        QTest::addColumn<QString>("xml"); // null: raises
+        QTest::newRow("normal") << "01/02/2003"
+                                << "2003-02-01";
+        QTest::newRow("vacío") << ""
+                               << "";
+        QTest::newRow("con guiones") << "1-2-2003"
+                                     << "2003-02-01";
         QTest::newRow("31 de febrero") << "31/02/2005" << QString();
         QTest::newRow("texto") << "abc" << QString();
     }
@@ -128,20 +131,27 @@ private slots:
     {
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("formulario");
-        QTest::newRow("normal") << "2003-02-01" << "01/02/2003";
-        QTest::newRow("vacío") << "" << "";
-        QTest::newRow("día que no existe queda igual") << "2003-02-30" << "2003-02-30";
-        QTest::newRow("ya en formato de formulario queda igual") << "01/02/2003" << "01/02/2003";
-        QTest::newRow("sin ceros queda igual") << "2003-2-1" << "2003-2-1";
-        QTest::newRow("letras quedan igual") << "abcd-ef-gh" << "abcd-ef-gh";
-        QTest::newRow("año cero queda igual") << "0000-01-01" << "0000-01-01";
+        QTest::newRow("normal") << "2003-02-01"
+                                << "01/02/2003";
+        QTest::newRow("vacío") << ""
+                               << "";
+        QTest::newRow("día que no existe queda igual") << "2003-02-30"
+                                                       << "2003-02-30";
+        QTest::newRow("ya en formato de formulario queda igual") << "01/02/2003"
+                                                                 << "01/02/2003";
+        QTest::newRow("sin ceros queda igual") << "2003-2-1"
+                                               << "2003-2-1";
+        QTest::newRow("letras quedan igual") << "abcd-ef-gh"
+                                             << "abcd-ef-gh";
+        QTest::newRow("año cero queda igual") << "0000-01-01"
+                                              << "0000-01-01";
     }
     void fechaXMLAFormulario()
     {
         QFETCH(QString, xml);
         QFETCH(QString, formulario);
         QCOMPARE(FechaXMLAFormulario(xml), formulario);
-        if (formulario != xml)  // a converted date goes back to the same document text
+        if (formulario != xml) // a converted date goes back to the same document text
             QCOMPARE(FechaFormularioAXML(formulario), xml);
     }
 

@@ -26,10 +26,7 @@ private slots:
         QFETCH(QChar, letra);
         QCOMPARE(LetraNIF(numero), letra);
     }
-    void letraNIFNegativoEsUnError()
-    {
-        QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, LetraNIF(-1));
-    }
+    void letraNIFNegativoEsUnError() { QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, LetraNIF(-1)); }
 
     void validar_data()
     {
@@ -38,8 +35,7 @@ private slots:
         QTest::addColumn<bool>("valido");
         QTest::addColumn<QString>("normal");
 
-        const auto fila = [](const char *nombre, Regla regla, const char *texto, bool valido,
-                             const char *normal) {
+        const auto fila = [](const char *nombre, Regla regla, const char *texto, bool valido, const char *normal) {
             QTest::newRow(nombre) << regla << QString::fromUtf8(texto) << valido << QString::fromUtf8(normal);
         };
         // NIF

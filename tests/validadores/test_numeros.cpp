@@ -176,9 +176,9 @@ private slots:
         QFETCH(int, decimales);
         QFETCH(bool, alPar);
         QFETCH(double, resultado);
-        QCOMPARE(RedondearDecimales(valor, decimales,
-                                    alPar ? ModoRedondeo::MitadesAlPar : ModoRedondeo::MitadesLejosDeCero),
-                 resultado);
+        QCOMPARE(
+            RedondearDecimales(valor, decimales, alPar ? ModoRedondeo::MitadesAlPar : ModoRedondeo::MitadesLejosDeCero),
+            resultado);
     }
 
     void decimalesDelDocumento_data()
@@ -186,11 +186,21 @@ private slots:
         QTest::addColumn<QString>("formulario");
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("deVuelta");
-        QTest::newRow("millares") << "1.234,56" << "1234.56" << "1234,56";
-        QTest::newRow("vacío") << "" << "" << "";
-        QTest::newRow("0. queda vacío") << "0." << "" << "";
-        QTest::newRow("entero") << "12" << "12" << "12";
-        QTest::newRow("negativo") << "-3,5" << "-3.5" << "-3,5";
+        QTest::newRow("millares") << "1.234,56"
+                                  << "1234.56"
+                                  << "1234,56";
+        QTest::newRow("vacío") << ""
+                               << ""
+                               << "";
+        QTest::newRow("0. queda vacío") << "0."
+                                        << ""
+                                        << "";
+        QTest::newRow("entero") << "12"
+                                << "12"
+                                << "12";
+        QTest::newRow("negativo") << "-3,5"
+                                  << "-3.5"
+                                  << "-3,5";
     }
     void decimalesDelDocumento()
     {

@@ -45,7 +45,7 @@ struct Mensajes {
         return int(kRespuestaAceptar);
     }};
 };
-}
+} // namespace
 
 class PruebaValidadores : public QObject {
     Q_OBJECT
@@ -56,10 +56,10 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("valido");
         QTest::addColumn<QString>("normal");
-        QTest::addColumn<QString>("aviso");  // the validator's own message, empty for none
+        QTest::addColumn<QString>("aviso"); // the validator's own message, empty for none
 
-        const auto fila = [](const char *nombre, Validador v, const char *texto, bool valido,
-                             const char *normal, const QString &aviso = {}) {
+        const auto fila = [](const char *nombre, Validador v, const char *texto, bool valido, const char *normal,
+                             const QString &aviso = {}) {
             QTest::newRow(nombre) << v << QString::fromUtf8(texto) << valido << QString::fromUtf8(normal) << aviso;
         };
         using V = Validador;
@@ -123,9 +123,11 @@ private slots:
         fila("euros positivos su propio texto", V::EurosPositivos, "1.234,56", true, "1.234,56");
         fila("euros positivos millones", V::EurosPositivos, "1.234.567,89", true, "1.234.567,89");
         fila("euros positivos punto como decimal", V::EurosPositivos, "1.5", false, "1.5", kAvisoEurosPositivos);
-        fila("euros positivos millares sin decimales", V::EurosPositivos, "1.234", false, "1.234", kAvisoEurosPositivos);
+        fila("euros positivos millares sin decimales", V::EurosPositivos, "1.234", false, "1.234",
+             kAvisoEurosPositivos);
         fila("euros positivos grupo mal", V::EurosPositivos, "12.34,56", false, "12.34,56", kAvisoEurosPositivos);
-        fila("euros positivos grupo de cuatro", V::EurosPositivos, "1234.567,00", false, "1234.567,00", kAvisoEurosPositivos);
+        fila("euros positivos grupo de cuatro", V::EurosPositivos, "1234.567,00", false, "1234.567,00",
+             kAvisoEurosPositivos);
         fila("euros positivos punto decimal", V::EurosPositivos, "1234.56", false, "1234.56", kAvisoEurosPositivos);
         fila("euros positivos 0.", V::EurosPositivos, "0.", false, "0.", kAvisoEurosPositivos);
         fila("euros positivos negativo", V::EurosPositivos, "-5", false, "-5", kAvisoEurosPositivos);
@@ -205,7 +207,7 @@ private slots:
             MostrarAvisosTemporal silencio(false);
             QVERIFY(!MostrarAvisos());
             QString copia = texto;
-            QVERIFY(!Aplicar(validador, copia));  // the answer does not change
+            QVERIFY(!Aplicar(validador, copia)); // the answer does not change
             QCOMPARE(copia, texto);
             QVERIFY(mensajes.textos.isEmpty());
         }
@@ -229,7 +231,7 @@ private slots:
             MostrarAvisosTemporal anidado(true);
             QVERIFY(MostrarAvisos());
         }
-        QVERIFY(!MostrarAvisos());  // back to what it was, not simply on
+        QVERIFY(!MostrarAvisos()); // back to what it was, not simply on
         EstablecerMostrarAvisos(true);
     }
 };

@@ -43,30 +43,33 @@ bool PrepararCertificados(const QString &carpeta, CertificadosServicio *c, QStri
     const QStringList curva = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
     QFile extensiones(dir.absoluteFilePath(QStringLiteral("servidor.ext")));
-    if (!extensiones.open(QIODevice::WriteOnly) ||
-        extensiones.write("basicConstraints=critical,CA:FALSE\n"
-                          "keyUsage=critical,digitalSignature,keyEncipherment\n"
-                          "extendedKeyUsage=serverAuth\n"
-                          "subjectAltName=DNS:localhost,IP:127.0.0.1\n") < 0) {
+    if (!extensiones.open(QIODevice::WriteOnly)
+        || extensiones.write("basicConstraints=critical,CA:FALSE\n"
+                             "keyUsage=critical,digitalSignature,keyEncipherment\n"
+                             "extendedKeyUsage=serverAuth\n"
+                             "subjectAltName=DNS:localhost,IP:127.0.0.1\n")
+            < 0) {
         *error = QStringLiteral("no se puede escribir %1").arg(extensiones.fileName());
         return false;
     }
     extensiones.close();
-    return Openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + curva +
-                       QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                   QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("3650"),
-                                   QStringLiteral("-subj"), QStringLiteral("/CN=velmoran autoridad de pruebas"),
-                                   QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                   QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
-                   carpeta, error) &&
-           Openssl(QStringList{QStringLiteral("req")} + curva +
-                       QStringList{QStringLiteral("-keyout"), QStringLiteral("servidor.key"), QStringLiteral("-out"),
-                                   QStringLiteral("servidor.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost")},
-                   carpeta, error) &&
-           Openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("servidor.csr"),
-                    QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                    QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("3650"),
-                    QStringLiteral("-extfile"), QStringLiteral("servidor.ext"), QStringLiteral("-out"),
-                    QStringLiteral("servidor.pem")},
+    return Openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + curva
+                       + QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
+                                     QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("3650"),
+                                     QStringLiteral("-subj"), QStringLiteral("/CN=velmoran autoridad de pruebas"),
+                                     QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                                     QStringLiteral("-addext"),
+                                     QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+                   carpeta, error)
+        && Openssl(QStringList{QStringLiteral("req")} + curva
+                       + QStringList{QStringLiteral("-keyout"), QStringLiteral("servidor.key"), QStringLiteral("-out"),
+                                     QStringLiteral("servidor.csr"), QStringLiteral("-subj"),
+                                     QStringLiteral("/CN=localhost")},
+                   carpeta, error)
+        && Openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                    QStringLiteral("servidor.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                    QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                    QStringLiteral("-days"), QStringLiteral("3650"), QStringLiteral("-extfile"),
+                    QStringLiteral("servidor.ext"), QStringLiteral("-out"), QStringLiteral("servidor.pem")},
                    carpeta, error);
 }

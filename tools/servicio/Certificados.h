@@ -5,9 +5,9 @@
 #include <QString>
 
 struct CertificadosServicio {
-    QString autoridad;    // ca.pem
-    QString certificado;  // servidor.pem
-    QString clave;        // servidor.key
+    QString autoridad; // ca.pem
+    QString certificado; // servidor.pem
+    QString clave; // servidor.key
 };
 
 // Makes (or finds) the certificates in `carpeta`. Answers false with the reason in `error`.

@@ -63,8 +63,8 @@ bool ProxyReenvio::Autorizado(const QByteArray &cabecera) const
 {
     if (m_opciones.usuario.isEmpty())
         return true;
-    const QByteArray esperada =
-        "Basic " + (m_opciones.usuario.toLatin1() + ':' + m_opciones.clave.toLatin1()).toBase64();
+    const QByteArray esperada
+        = "Basic " + (m_opciones.usuario.toLatin1() + ':' + m_opciones.clave.toLatin1()).toBase64();
     return cabecera == esperada;
 }
 
@@ -85,7 +85,7 @@ void ProxyReenvio::Atender(QTcpSocket *cliente)
     connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
     connect(cliente, &QTcpSocket::readyRead, this, [this, cliente, lector] {
         if (lector->Completa())
-            return;  // after the request, the connection belongs to the tunnel or the destination
+            return; // after the request, the connection belongs to the tunnel or the destination
         if (!lector->Anadir(cliente->readAll()))
             return;
         const auto contestar = [cliente](const QByteArray &respuesta) {
@@ -121,8 +121,7 @@ void ProxyReenvio::Atender(QTcpSocket *cliente)
         const auto anotar = [&] {
             Anotar(QStringLiteral("proxy %1 %2 %3 %4")
                        .arg(numero)
-                       .arg(QString::fromLatin1(lector->Metodo()),
-                            QString::fromLatin1(lector->Objetivo()), resultado));
+                       .arg(QString::fromLatin1(lector->Metodo()), QString::fromLatin1(lector->Objetivo()), resultado));
         };
         if (!Autorizado(lector->Cabecera("Proxy-Authorization"))) {
             resultado = QStringLiteral("407");
@@ -149,9 +148,9 @@ void ProxyReenvio::Atender(QTcpSocket *cliente)
         } else {
             envio = lector->Metodo() + ' ' + ruta + " HTTP/1.1\r\n";
             for (const auto &[clave, valor] : lector->Cabeceras()) {
-                if (clave.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0 ||
-                    clave.compare("Proxy-Connection", Qt::CaseInsensitive) == 0 ||
-                    clave.compare("Connection", Qt::CaseInsensitive) == 0)
+                if (clave.compare("Proxy-Authorization", Qt::CaseInsensitive) == 0
+                    || clave.compare("Proxy-Connection", Qt::CaseInsensitive) == 0
+                    || clave.compare("Connection", Qt::CaseInsensitive) == 0)
                     continue;
                 envio += clave + ": " + valor + "\r\n";
             }

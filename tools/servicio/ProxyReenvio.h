@@ -12,9 +12,9 @@ class QTcpSocket;
 class Registro;
 
 struct OpcionesProxy {
-    QString usuario;  // empty: no authentication asked
+    QString usuario; // empty: no authentication asked
     QString clave;
-    QHash<QString, QString> alias;  // host name -> loopback address
+    QHash<QString, QString> alias; // host name -> loopback address
 };
 
 class ProxyReenvio : public QObject {
@@ -32,5 +32,5 @@ private:
 
     Registro *m_registro;
     OpcionesProxy m_opciones;
-    QTcpServer *m_servidor = nullptr;  // child of this
+    QTcpServer *m_servidor = nullptr; // child of this
 };

@@ -15,8 +15,8 @@ namespace {
 
 QByteArray Pagina(const QByteArray &titulo, const QByteArray &texto)
 {
-    return "<html><head><title>" + titulo + "</title></head><body><h1>" + titulo + "</h1><p>" +
-           texto + "</p></body></html>";
+    return "<html><head><title>" + titulo + "</title></head><body><h1>" + titulo + "</h1><p>" + texto
+        + "</p></body></html>";
 }
 
 // name -> value of a form-encoded body.
@@ -40,12 +40,12 @@ void Anotar(const QString &linea)
 
 } // namespace
 
-QByteArray RespuestaHttp(int estado, const QByteArray &razon, const QByteArray &tipo,
-                         const QByteArray &cuerpo, const QByteArray &cabecerasExtra)
+QByteArray RespuestaHttp(int estado, const QByteArray &razon, const QByteArray &tipo, const QByteArray &cuerpo,
+                         const QByteArray &cabecerasExtra)
 {
-    return "HTTP/1.1 " + QByteArray::number(estado) + ' ' + razon + "\r\nContent-Type: " + tipo +
-           "\r\n" + cabecerasExtra + "Content-Length: " + QByteArray::number(cuerpo.size()) +
-           "\r\nConnection: close\r\n\r\n" + cuerpo;
+    return "HTTP/1.1 " + QByteArray::number(estado) + ' ' + razon + "\r\nContent-Type: " + tipo + "\r\n"
+        + cabecerasExtra + "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\nConnection: close\r\n\r\n"
+        + cuerpo;
 }
 
 ServidorTls::ServidorTls(const QSslCertificate &certificado, const QSslKey &clave, QObject *padre)
@@ -74,9 +74,9 @@ ServicioEnvio::ServicioEnvio(Registro *registro, const OpcionesServicio &opcione
 
 QStringList ServicioEnvio::Escenarios()
 {
-    return {QStringLiteral("normal"), QStringLiteral("error"), QStringLiteral("pagina"),
+    return {QStringLiteral("normal"), QStringLiteral("error"),  QStringLiteral("pagina"),
             QStringLiteral("lento"),  QStringLiteral("cortar"), QStringLiteral("404"),
-            QStringLiteral("500"),    QStringLiteral("503"),   QStringLiteral("troceada")};
+            QStringLiteral("500"),    QStringLiteral("503"),    QStringLiteral("troceada")};
 }
 
 bool ServicioEnvio::EscucharHttp(QString *error)
@@ -128,7 +128,7 @@ void ServicioEnvio::Atender(QTcpSocket *socket)
     });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, lector] {
         if (lector->Completa())
-            return;  // one request per connection
+            return; // one request per connection
         if (!lector->Anadir(socket->readAll()))
             return;
         if (lector->Invalida()) {
@@ -175,8 +175,8 @@ void ServicioEnvio::Responder(QTcpSocket *socket, const QByteArray &escenario, c
         });
     } else if (escenario == "troceada") {
         const QByteArray todo = RespuestaNormal(cuerpo);
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + texto +
-                      "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + texto
+                      + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
         // Three chunks 100 ms apart, so that they arrive as separate pieces.
         const QList<QByteArray> trozos = {todo.left(2), todo.mid(2, 3), todo.mid(5)};
         for (qsizetype i = 0; i <= trozos.size(); ++i) {
@@ -199,15 +199,14 @@ void ServicioEnvio::Responder(QTcpSocket *socket, const QByteArray &escenario, c
             respuesta = RespuestaHttp(500, "Internal Server Error", html,
                                       Pagina("500 Error interno", "El servicio ha fallado."));
         else if (escenario == "503")
-            respuesta = RespuestaHttp(503, "Service Unavailable", html,
-                                      Pagina("503 No disponible", "El servicio est\xe1 parado."),
-                                      "Retry-After: 120\r\n");
+            respuesta
+                = RespuestaHttp(503, "Service Unavailable", html,
+                                Pagina("503 No disponible", "El servicio est\xe1 parado."), "Retry-After: 120\r\n");
         else if (escenario == "error")
-            respuesta = RespuestaHttp(200, "OK", texto,
-                                      "ERROR\r\nSolicitud rechazada por el servicio de pruebas.\r\n");
+            respuesta = RespuestaHttp(200, "OK", texto, "ERROR\r\nSolicitud rechazada por el servicio de pruebas.\r\n");
         else if (escenario == "pagina")
-            respuesta = RespuestaHttp(200, "OK", html,
-                                      Pagina("Servicio de pruebas", "Respuesta en forma de p\xe1gina."));
+            respuesta
+                = RespuestaHttp(200, "OK", html, Pagina("Servicio de pruebas", "Respuesta en forma de p\xe1gina."));
         else
             respuesta = RespuestaHttp(200, "OK", texto, RespuestaNormal(cuerpo));
         socket->write(respuesta);

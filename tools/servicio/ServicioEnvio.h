@@ -25,7 +25,7 @@ class Registro;
 struct OpcionesServicio {
     QString escenario = QStringLiteral("normal");
     int demoraMs = 3000;
-    qint64 expediente = 12345;  // the first file number given
+    qint64 expediente = 12345; // the first file number given
 };
 
 // Accepts TLS connections and hands each socket over once the handshake has started.
@@ -63,10 +63,10 @@ private:
     Registro *m_registro;
     OpcionesServicio m_opciones;
     qint64 m_expediente;
-    QTcpServer *m_http = nullptr;   // children of this
+    QTcpServer *m_http = nullptr; // children of this
     ServidorTls *m_https = nullptr;
 };
 
 // The whole answer of one status with a body (Content-Length, Connection: close).
-QByteArray RespuestaHttp(int estado, const QByteArray &razon, const QByteArray &tipo,
-                         const QByteArray &cuerpo, const QByteArray &cabecerasExtra = {});
+QByteArray RespuestaHttp(int estado, const QByteArray &razon, const QByteArray &tipo, const QByteArray &cuerpo,
+                         const QByteArray &cabecerasExtra = {});

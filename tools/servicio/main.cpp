@@ -37,40 +37,49 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("velmoran-servicio"));
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "Servicio de envío local de pruebas (HTTP, HTTPS y proxy) en 127.0.0.1.\n"
-        "Escenarios (último segmento de la ruta o --escenario): ") +
-        ServicioEnvio::Escenarios().join(QStringLiteral(", ")));
+    p.setApplicationDescription(
+        QStringLiteral("Servicio de envío local de pruebas (HTTP, HTTPS y proxy) en 127.0.0.1.\n"
+                       "Escenarios (último segmento de la ruta o --escenario): ")
+        + ServicioEnvio::Escenarios().join(QStringLiteral(", ")));
     p.addHelpOption();
-    const QCommandLineOption registro(QStringLiteral("registro"),
+    const QCommandLineOption registro(
+        QStringLiteral("registro"),
         QStringLiteral("Carpeta donde se guarda cada petición recibida (por omisión, una temporal)."),
         QStringLiteral("carpeta"));
     const QCommandLineOption https(QStringLiteral("https"), QStringLiteral("Atiende también por HTTPS."));
-    const QCommandLineOption certificados(QStringLiteral("certificados"),
+    const QCommandLineOption certificados(
+        QStringLiteral("certificados"),
         QStringLiteral("Carpeta de la autoridad y el certificado de pruebas; se crean con openssl si faltan "
                        "(por omisión, <registro>/certificados)."),
         QStringLiteral("carpeta"));
-    const QCommandLineOption proxy(QStringLiteral("proxy"), QStringLiteral("Atiende también como proxy (con CONNECT)."));
+    const QCommandLineOption proxy(QStringLiteral("proxy"),
+                                   QStringLiteral("Atiende también como proxy (con CONNECT)."));
     const QCommandLineOption proxyUsuario(QStringLiteral("proxy-usuario"),
-        QStringLiteral("Usuario que el proxy exige (autentificación Basic)."), QStringLiteral("usuario"));
-    const QCommandLineOption proxyClave(QStringLiteral("proxy-clave"),
-        QStringLiteral("Contraseña que el proxy exige."), QStringLiteral("clave"));
-    const QCommandLineOption escenario(QStringLiteral("escenario"),
-        QStringLiteral("Escenario cuando la ruta no nombra ninguno (por omisión, normal)."),
-        QStringLiteral("nombre"), QStringLiteral("normal"));
-    const QCommandLineOption demora(QStringLiteral("demora-ms"),
-        QStringLiteral("Demora de la respuesta lenta, en milisegundos (por omisión, 3000)."),
-        QStringLiteral("ms"), QStringLiteral("3000"));
-    const QCommandLineOption expediente(QStringLiteral("expediente"),
-        QStringLiteral("Primer número de expediente que se entrega (por omisión, 12345)."),
-        QStringLiteral("numero"), QStringLiteral("12345"));
-    const QCommandLineOption alias(QStringLiteral("alias"),
+                                          QStringLiteral("Usuario que el proxy exige (autentificación Basic)."),
+                                          QStringLiteral("usuario"));
+    const QCommandLineOption proxyClave(QStringLiteral("proxy-clave"), QStringLiteral("Contraseña que el proxy exige."),
+                                        QStringLiteral("clave"));
+    const QCommandLineOption escenario(
+        QStringLiteral("escenario"),
+        QStringLiteral("Escenario cuando la ruta no nombra ninguno (por omisión, normal)."), QStringLiteral("nombre"),
+        QStringLiteral("normal"));
+    const QCommandLineOption demora(
+        QStringLiteral("demora-ms"),
+        QStringLiteral("Demora de la respuesta lenta, en milisegundos (por omisión, 3000)."), QStringLiteral("ms"),
+        QStringLiteral("3000"));
+    const QCommandLineOption expediente(
+        QStringLiteral("expediente"),
+        QStringLiteral("Primer número de expediente que se entrega (por omisión, 12345)."), QStringLiteral("numero"),
+        QStringLiteral("12345"));
+    const QCommandLineOption alias(
+        QStringLiteral("alias"),
         QStringLiteral("nombre=127.0.0.1: el proxy lleva ese nombre de servidor a esa dirección."),
         QStringLiteral("nombre=direccion"));
-    const QCommandLineOption vigilar(QStringLiteral("vigilar-entrada"),
+    const QCommandLineOption vigilar(
+        QStringLiteral("vigilar-entrada"),
         QStringLiteral("Termina cuando se cierra la entrada estándar (el programa que lo arrancó ha terminado)."));
-    p.addOptions({registro, https, certificados, proxy, proxyUsuario, proxyClave, escenario, demora,
-                  expediente, alias, vigilar});
+    p.addOptions({registro, https, certificados, proxy, proxyUsuario, proxyClave, escenario, demora, expediente, alias,
+                  vigilar});
     p.process(app);
 
     OpcionesServicio opciones;
@@ -88,7 +97,7 @@ int main(int argc, char *argv[])
     QString carpeta = p.value(registro);
     if (carpeta.isEmpty()) {
         QTemporaryDir temporal(QDir::tempPath() + QStringLiteral("/velmoran-servicio-XXXXXX"));
-        temporal.setAutoRemove(false);  // kept so the requests can be read afterwards
+        temporal.setAutoRemove(false); // kept so the requests can be read afterwards
         if (!temporal.isValid())
             return Fallo(QStringLiteral("no se puede crear una carpeta temporal"));
         carpeta = temporal.path();
@@ -101,8 +110,10 @@ int main(int argc, char *argv[])
         return Fallo(error);
     CertificadosServicio certs;
     if (p.isSet(https)) {
-        const QString dir = p.isSet(certificados) ? p.value(certificados) : reg.Carpeta() + QStringLiteral("/certificados");
-        if (!PrepararCertificados(dir, &certs, &error) || !servicio.EscucharHttps(certs.certificado, certs.clave, &error))
+        const QString dir
+            = p.isSet(certificados) ? p.value(certificados) : reg.Carpeta() + QStringLiteral("/certificados");
+        if (!PrepararCertificados(dir, &certs, &error)
+            || !servicio.EscucharHttps(certs.certificado, certs.clave, &error))
             return Fallo(error);
     }
     OpcionesProxy opProxy;

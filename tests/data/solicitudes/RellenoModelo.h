@@ -26,7 +26,9 @@ inline void RellenarModelo(FormModel &m, bool obras)
 
     T("Etiposol", obras ? QStringLiteral("O") : QStringLiteral("S"));
     m.EstablecerIndice(QStringLiteral("AB"), 1);
-    T("Enombre", obras ? QStringLiteral("CONSTRUCCIONES RIBERA DEL TAJO, S.L.") : QStringLiteral("LIMPIEZAS Y MANTENIMIENTOS SAGRA, S.A."));
+    T("Enombre",
+      obras ? QStringLiteral("CONSTRUCCIONES RIBERA DEL TAJO, S.L.")
+            : QStringLiteral("LIMPIEZAS Y MANTENIMIENTOS SAGRA, S.A."));
     T("Edomicilio", QStringLiteral("Avenida de Europa, 14, 2º B"));
     T("Ecp", QStringLiteral("45003"));
     T("Epoblacion", QStringLiteral("Toledo"));
@@ -73,8 +75,9 @@ inline void RellenarModelo(FormModel &m, bool obras)
     T("Ecuan2", QStringLiteral("2025"));
     K("Crnominal", true), K("Ccerobras", true), K("Cdnifirmantes", true), K("Ccopiater", false);
     K("Ccopiadeclar", true), K("Ccopiaautor", false), K("Ccertmed", true), K("Cotros", true), K("Crindustrial", obras);
-    T("Mobjsocial", QStringLiteral("La construcción, reforma y rehabilitación de edificios & obras civiles.\n"
-                                   "Movimientos de tierras <explanaciones> y urbanización; importe mínimo 3.000 €."));
+    T("Mobjsocial",
+      QStringLiteral("La construcción, reforma y rehabilitación de edificios & obras civiles.\n"
+                     "Movimientos de tierras <explanaciones> y urbanización; importe mínimo 3.000 €."));
     T("Morigen", QStringLiteral("Empresa familiar fundada en 1998.\nAmpliación de capital en 2011."));
     m.EstablecerIndice(QStringLiteral("Rorgano"), 4);
     K("organo5", true);
@@ -83,21 +86,21 @@ inline void RellenarModelo(FormModel &m, bool obras)
     T("M6obs", QStringLiteral("Sin observaciones adicionales.\n\"Certificados\" en el anexo 'B'."));
 
     // Requested groups: eight pairs, read across the six grids row by row.
-    const QStringList grupos = obras ? QStringList{QStringLiteral("A|1"), QStringLiteral("A|2"), QStringLiteral("C|1"),
-                                                   QStringLiteral("C|2"), QStringLiteral("C|4"), QStringLiteral("E|1"),
-                                                   QStringLiteral("G|4"), QStringLiteral("G|6")}
-                                     : QStringList{QStringLiteral("O|1"), QStringLiteral("P|1"), QStringLiteral("U|1"),
-                                                   QStringLiteral("U|2"), QStringLiteral("U|3"), QStringLiteral("U|4"),
-                                                   QStringLiteral("U|5"), QStringLiteral("V|1")};
+    const QStringList grupos = obras
+        ? QStringList{QStringLiteral("A|1"), QStringLiteral("A|2"), QStringLiteral("C|1"), QStringLiteral("C|2"),
+                      QStringLiteral("C|4"), QStringLiteral("E|1"), QStringLiteral("G|4"), QStringLiteral("G|6")}
+        : QStringList{QStringLiteral("O|1"), QStringLiteral("P|1"), QStringLiteral("U|1"), QStringLiteral("U|2"),
+                      QStringLiteral("U|3"), QStringLiteral("U|4"), QStringLiteral("U|5"), QStringLiteral("V|1")};
     for (int k = 0; k < grupos.size(); ++k) {
         const QStringList par = grupos[k].split(QLatin1Char('|'));
         const QString tabla = N("Sgrupos", k % 6 + 1);
         m.EstablecerCelda(tabla, 0, k / 6, par[0]);
         m.EstablecerCelda(tabla, 1, k / 6, par[1]);
     }
-    Tabla(m, QStringLiteral("Scapital"), {{QStringLiteral("GÓMEZ-ORTEGA RUIZ, MARÍA JESÚS"), QStringLiteral("03876543Z"), QStringLiteral("60")},
-                                          {QStringLiteral("INVERSIONES TAJO 2010, S.L."), QStringLiteral("B45000111"), QStringLiteral("37,5")},
-                                          {QStringLiteral("RUIZ PEÑA, ANTONIO"), QStringLiteral("03111222J"), QStringLiteral("2,5")}});
+    Tabla(m, QStringLiteral("Scapital"),
+          {{QStringLiteral("GÓMEZ-ORTEGA RUIZ, MARÍA JESÚS"), QStringLiteral("03876543Z"), QStringLiteral("60")},
+           {QStringLiteral("INVERSIONES TAJO 2010, S.L."), QStringLiteral("B45000111"), QStringLiteral("37,5")},
+           {QStringLiteral("RUIZ PEÑA, ANTONIO"), QStringLiteral("03111222J"), QStringLiteral("2,5")}});
     K("Calta", true);
     for (int n = 1; n <= 3; ++n) {
         K(qPrintable(N("Calta", n)), true);
@@ -111,59 +114,84 @@ inline void RellenarModelo(FormModel &m, bool obras)
         T(qPrintable(N("Efinf", n)), QStringLiteral("01/0%1/2026").arg(n));
         T(qPrintable(N("Efinf", n) + QStringLiteral("fin")), QStringLiteral("30/0%1/2026").arg(n + 3));
     }
-    Tabla(m, QStringLiteral("Sescrituras"), {{QStringLiteral("Constitución de la sociedad"), QStringLiteral("02/04/1998")},
-                                             {QStringLiteral("Ampliación de capital"), QStringLiteral("18/06/2011")}});
-    Tabla(m, QStringLiteral("Scadmin"), {{QStringLiteral("GÓMEZ-ORTEGA RUIZ"), QStringLiteral("MARÍA JESÚS"), QStringLiteral("Consejera delegada"), QStringLiteral("03876543Z")},
-                                         {QStringLiteral("RUIZ PEÑA"), QStringLiteral("ANTONIO"), QStringLiteral("Vocal"), QStringLiteral("03111222J")}});
-    Tabla(m, QStringLiteral("Sapoderados"), {{QStringLiteral("LÓPEZ SANZ"), QStringLiteral("JAVIER"), QString(), QStringLiteral("47222333K"), QStringLiteral("10/01/2020"), QString()},
-                                             {QStringLiteral("MARTÍN GIL"), QStringLiteral("ELENA"), QString(), QStringLiteral("70111444P"), QStringLiteral("15/05/2022"), QString()}});
-    Tabla(m, QStringLiteral("Sdireccion"), {{QStringLiteral("SERRANO DÍAZ"), QStringLiteral("PABLO"), QStringLiteral("Jefe de obra"), QStringLiteral("03999888L")},
-                                            {QStringLiteral("CANO VEGA"), QStringLiteral("LUCÍA"), QStringLiteral("Directora técnica"), QStringLiteral("03555666Q")}});
-    static const char *const kFinanzas[] = {"Efondospropios", "Ecapsus", "Eprimemi", "Eresre", "Eres", "Ereejer",
-                                            "Epergan", "Edivacuen", "Eaccprop", "Eotrosinstrumentos", "Eajustescambio", "Esubvenciones"};
+    Tabla(m, QStringLiteral("Sescrituras"),
+          {{QStringLiteral("Constitución de la sociedad"), QStringLiteral("02/04/1998")},
+           {QStringLiteral("Ampliación de capital"), QStringLiteral("18/06/2011")}});
+    Tabla(m, QStringLiteral("Scadmin"),
+          {{QStringLiteral("GÓMEZ-ORTEGA RUIZ"), QStringLiteral("MARÍA JESÚS"), QStringLiteral("Consejera delegada"),
+            QStringLiteral("03876543Z")},
+           {QStringLiteral("RUIZ PEÑA"), QStringLiteral("ANTONIO"), QStringLiteral("Vocal"),
+            QStringLiteral("03111222J")}});
+    Tabla(m, QStringLiteral("Sapoderados"),
+          {{QStringLiteral("LÓPEZ SANZ"), QStringLiteral("JAVIER"), QString(), QStringLiteral("47222333K"),
+            QStringLiteral("10/01/2020"), QString()},
+           {QStringLiteral("MARTÍN GIL"), QStringLiteral("ELENA"), QString(), QStringLiteral("70111444P"),
+            QStringLiteral("15/05/2022"), QString()}});
+    Tabla(m, QStringLiteral("Sdireccion"),
+          {{QStringLiteral("SERRANO DÍAZ"), QStringLiteral("PABLO"), QStringLiteral("Jefe de obra"),
+            QStringLiteral("03999888L")},
+           {QStringLiteral("CANO VEGA"), QStringLiteral("LUCÍA"), QStringLiteral("Directora técnica"),
+            QStringLiteral("03555666Q")}});
+    static const char *const kFinanzas[]
+        = {"Efondospropios", "Ecapsus",  "Eprimemi",           "Eresre",         "Eres",         "Ereejer", "Epergan",
+           "Edivacuen",      "Eaccprop", "Eotrosinstrumentos", "Eajustescambio", "Esubvenciones"};
     for (int n = 1; n <= 3; ++n) {
         T(qPrintable(N("E3aano", n)), QString::number(2022 + n));
         T(qPrintable(N("E3bano", n)), QString::number(2022 + n));
         for (int i = 0; i < 12; ++i)
-            T(qPrintable(N(kFinanzas[i], n)), QString::number((i + 1) * 1000 + n * 7) + (i % 3 == 0 ? QStringLiteral(",25") : QString()));
+            T(qPrintable(N(kFinanzas[i], n)),
+              QString::number((i + 1) * 1000 + n * 7) + (i % 3 == 0 ? QStringLiteral(",25") : QString()));
         T(qPrintable(N("Eingresos", n)), QString::number(2500000 + n * 125000));
         T(qPrintable(N("Eobrassub", n)), QString::number(2100000 + n * 90000));
     }
     T("PBEdit1", QStringLiteral("2025"));
     for (int n = 1; n <= (obras ? 5 : 3); ++n)
         T(qPrintable(N("Enumtratc", n)), QString::number(n + 1));
-    Tabla(m, QStringLiteral("Spadmin"), {{QStringLiteral("01"), QStringLiteral("Ingeniero de caminos"), QStringLiteral("2")},
-                                         {QStringLiteral("05"), QStringLiteral("Administrativo"), QStringLiteral("3")},
-                                         {QStringLiteral("08"), QStringLiteral("Oficial de primera"), QStringLiteral("24")}});
+    Tabla(m, QStringLiteral("Spadmin"),
+          {{QStringLiteral("01"), QStringLiteral("Ingeniero de caminos"), QStringLiteral("2")},
+           {QStringLiteral("05"), QStringLiteral("Administrativo"), QStringLiteral("3")},
+           {QStringLiteral("08"), QStringLiteral("Oficial de primera"), QStringLiteral("24")}});
     if (obras) {
         T("Eencargados", QStringLiteral("4"));
         T("Enotecnicos", QStringLiteral("3"));
     }
     T("Eobreros", QStringLiteral("42"));
     T("totpersact", QStringLiteral("29"));
-    Tabla(m, QStringLiteral("grid_personal"),
-          {{QStringLiteral("1"), QStringLiteral("03999888L"), QStringLiteral("451234567890"), QStringLiteral("SERRANO DÍAZ"), QStringLiteral("PABLO"),
-            QStringLiteral("02"), QStringLiteral("A"), QStringLiteral("Jefe de obra"), QStringLiteral("2431"), QStringLiteral("12"), QStringLiteral("Ingeniero técnico")},
-           {QStringLiteral("1"), QStringLiteral("03555666Q"), QStringLiteral("451234567891"), QStringLiteral("CANO VEGA"), QStringLiteral("LUCÍA"),
-            QStringLiteral("01"), QStringLiteral("A"), QStringLiteral("Directora técnica"), QStringLiteral("2421"), QStringLiteral("18"), QStringLiteral("Arquitecta")},
-           {QStringLiteral("2"), QStringLiteral("X1234567L"), QStringLiteral("451234567892"), QStringLiteral("POPESCU"), QStringLiteral("ION"),
-            QStringLiteral("08"), QStringLiteral("B"), QStringLiteral("Encargado"), QStringLiteral("3121"), QStringLiteral("7"), QString()}});
+    Tabla(
+        m, QStringLiteral("grid_personal"),
+        {{QStringLiteral("1"), QStringLiteral("03999888L"), QStringLiteral("451234567890"),
+          QStringLiteral("SERRANO DÍAZ"), QStringLiteral("PABLO"), QStringLiteral("02"), QStringLiteral("A"),
+          QStringLiteral("Jefe de obra"), QStringLiteral("2431"), QStringLiteral("12"),
+          QStringLiteral("Ingeniero técnico")},
+         {QStringLiteral("1"), QStringLiteral("03555666Q"), QStringLiteral("451234567891"), QStringLiteral("CANO VEGA"),
+          QStringLiteral("LUCÍA"), QStringLiteral("01"), QStringLiteral("A"), QStringLiteral("Directora técnica"),
+          QStringLiteral("2421"), QStringLiteral("18"), QStringLiteral("Arquitecta")},
+         {QStringLiteral("2"), QStringLiteral("X1234567L"), QStringLiteral("451234567892"), QStringLiteral("POPESCU"),
+          QStringLiteral("ION"), QStringLiteral("08"), QStringLiteral("B"), QStringLiteral("Encargado"),
+          QStringLiteral("3121"), QStringLiteral("7"), QString()}});
     Tabla(m, QStringLiteral("grid_asistencia"),
-          {{QStringLiteral("Geotecnia Castellana, S.L."), QStringLiteral("Estudios geotécnicos"), QStringLiteral("03/03/2024"), QStringLiteral("Contrato marco 2024/11")},
-           {QStringLiteral("Topografía Sagra"), QStringLiteral("Topografía"), QStringLiteral("15/09/2025"), QStringLiteral("Pedido 2025-88")}});
+          {{QStringLiteral("Geotecnia Castellana, S.L."), QStringLiteral("Estudios geotécnicos"),
+            QStringLiteral("03/03/2024"), QStringLiteral("Contrato marco 2024/11")},
+           {QStringLiteral("Topografía Sagra"), QStringLiteral("Topografía"), QStringLiteral("15/09/2025"),
+            QStringLiteral("Pedido 2025-88")}});
     T("Etranumhojas", QStringLiteral("3"));
     T("Easinumhojas", QStringLiteral("2"));
     Tabla(m, QStringLiteral("Smaquinaria"),
-          {{QStringLiteral("01.01.Excavadora hidráulica de cadenas"), QStringLiteral("2"), QStringLiteral("185000"), QStringLiteral("92000"), QStringLiteral("370000"), QStringLiteral("184000")},
-           {QStringLiteral("03.02.Camión hormigonera"), QStringLiteral("3"), QStringLiteral("96000"), QStringLiteral("40000"), QStringLiteral("288000"), QStringLiteral("120000")},
-           {QStringLiteral("Bomba sumergible de achique 7,5 kW"), QStringLiteral("4"), QStringLiteral("3200"), QStringLiteral("900"), QStringLiteral("12800"), QStringLiteral("3600")}});
+          {{QStringLiteral("01.01.Excavadora hidráulica de cadenas"), QStringLiteral("2"), QStringLiteral("185000"),
+            QStringLiteral("92000"), QStringLiteral("370000"), QStringLiteral("184000")},
+           {QStringLiteral("03.02.Camión hormigonera"), QStringLiteral("3"), QStringLiteral("96000"),
+            QStringLiteral("40000"), QStringLiteral("288000"), QStringLiteral("120000")},
+           {QStringLiteral("Bomba sumergible de achique 7,5 kW"), QStringLiteral("4"), QStringLiteral("3200"),
+            QStringLiteral("900"), QStringLiteral("12800"), QStringLiteral("3600")}});
     T("Etadquisicioneur", QStringLiteral("670800"));
     T("Etactualeur", QStringLiteral("307600"));
     Tabla(m, QStringLiteral("grid_maquinaria"),
-          {{QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("Excavadora 25 t"),
-            QStringLiteral("2018"), QStringLiteral("2018"), QStringLiteral("185000"), QStringLiteral("92000")},
-           {QStringLiteral("2"), QStringLiteral("03"), QStringLiteral("02"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("Hormigonera 9 m3"),
-            QStringLiteral("2020"), QStringLiteral("2021"), QStringLiteral("96000"), QStringLiteral("40000")}});
+          {{QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("2"), QStringLiteral("1"),
+            QStringLiteral("Excavadora 25 t"), QStringLiteral("2018"), QStringLiteral("2018"), QStringLiteral("185000"),
+            QStringLiteral("92000")},
+           {QStringLiteral("2"), QStringLiteral("03"), QStringLiteral("02"), QStringLiteral("3"), QStringLiteral("2"),
+            QStringLiteral("Hormigonera 9 m3"), QStringLiteral("2020"), QStringLiteral("2021"), QStringLiteral("96000"),
+            QStringLiteral("40000")}});
     T("Emaqnumhojas", QStringLiteral("2"));
 
     // Year blocks: five years for works, three (the last three) for services.
@@ -180,15 +208,22 @@ inline void RellenarModelo(FormModel &m, bool obras)
         T(qPrintable(N("Eadmon", n)), QString::number(800000 + n * 51000));
         T(qPrintable(N("Eparticular", n)), QString::number(300000 + n * 12000));
         T(qPrintable(N("Etotal", n)), QString::number(1100000 + n * 63000));
-        materiales.append({ano, QStringLiteral("Alquileres Centro, S.A."), QString::number(6000 + n * 1000), QStringLiteral("Grúa autopropulsada"), QStringLiteral("1")});
-        materiales.append({ano, QStringLiteral("Maquinaria Sagra"), QString::number(4000 + n * 500), QStringLiteral("Dumper articulado"), QStringLiteral("2")});
+        materiales.append({ano, QStringLiteral("Alquileres Centro, S.A."), QString::number(6000 + n * 1000),
+                           QStringLiteral("Grúa autopropulsada"), QStringLiteral("1")});
+        materiales.append({ano, QStringLiteral("Maquinaria Sagra"), QString::number(4000 + n * 500),
+                           QStringLiteral("Dumper articulado"), QStringLiteral("2")});
     }
     Tabla(m, QStringLiteral("Smateriales"), materiales);
     QList<QStringList> experiencia, resumen;
     for (int r = 0; r < 3; ++r) {
-        QStringList fila{QStringLiteral("CERT-%1").arg(r + 1), grupos[r].left(1), grupos[r].mid(2),
-                         QStringLiteral("Obra número %1 de la comarca").arg(r + 1), QStringLiteral("Ayuntamiento de Toledo"),
-                         QString::number(450000 + r * 10000), QString::number(300000 + r * 5000), QStringLiteral("24"),
+        QStringList fila{QStringLiteral("CERT-%1").arg(r + 1),
+                         grupos[r].left(1),
+                         grupos[r].mid(2),
+                         QStringLiteral("Obra número %1 de la comarca").arg(r + 1),
+                         QStringLiteral("Ayuntamiento de Toledo"),
+                         QString::number(450000 + r * 10000),
+                         QString::number(300000 + r * 5000),
+                         QStringLiteral("24"),
                          QString::number(150000 + r * 2500)};
         for (int n = 1; n <= 5; ++n)
             fila.append(n < primera ? QString() : QString::number(50000 + r * 1000 + n * 100));
