@@ -20,6 +20,11 @@ struct NodoXml {
     int linea = 0;
     std::vector<std::unique_ptr<NodoXml>> hijos;
 
+    NodoXml() = default;
+    NodoXml(const NodoXml &) = delete;
+    NodoXml &operator=(const NodoXml &) = delete;
+    ~NodoXml() { LiberarHijos(hijos); }
+
     QString atributo(const QString &n) const
     {
         for (const auto &[k, v] : atributos)
@@ -62,6 +67,9 @@ std::unique_ptr<NodoXml> LeerArbol(const QString &texto)
         case QXmlStreamReader::EntityReference:
             Fallo(QStringLiteral("usa la entidad «&%1;», que no está definida").arg(lector.name()), linea);
         case QXmlStreamReader::StartElement: {
+            if (pila.size() >= static_cast<size_t>(kProfundidadMaximaTform))
+                Fallo(QStringLiteral("tiene más de %1 niveles de elementos anidados").arg(kProfundidadMaximaTform),
+                      linea);
             const QString ns = lector.namespaceUri().toString();
             if (!ns.isEmpty() && ns != kEspacioXhtml)
                 Fallo(QStringLiteral("el elemento «%1» pertenece al espacio de nombres «%2», que no está admitido")

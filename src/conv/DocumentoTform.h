@@ -12,7 +12,33 @@
 #include <memory>
 #include <vector>
 
+// Deepest element nesting of a page file, counted from its root (`tforms` or `tform` is level 1).
+// Real pages use about a dozen levels. Reading, building, laying out and freeing the tree follow
+// the nesting, so the limit keeps a hostile file far from the end of the stack.
+inline constexpr int kProfundidadMaximaTform = 256;
+
+// Empties `hijos`, freeing the subtrees below with an explicit stack instead of one nested
+// destructor call per level, so that freeing never depends on the depth of the tree.
+template <class Nodo>
+void LiberarHijos(std::vector<std::unique_ptr<Nodo>> &hijos)
+{
+    std::vector<std::unique_ptr<Nodo>> pendientes = std::move(hijos);
+    hijos.clear();
+    while (!pendientes.empty()) {
+        std::unique_ptr<Nodo> nodo = std::move(pendientes.back());
+        pendientes.pop_back();
+        for (auto &h : nodo->hijos)
+            pendientes.push_back(std::move(h));
+        nodo->hijos.clear();
+    } // each node is freed without children
+}
+
 struct NodoTform {
+    NodoTform() = default;
+    NodoTform(const NodoTform &) = delete;
+    NodoTform &operator=(const NodoTform &) = delete;
+    ~NodoTform() { LiberarHijos(hijos); }
+
     enum Tipo { Cuerpo, Parrafo, Division, Tabla, GrupoFilas, Fila, Celda, Imagen, Tramo, Texto, Salto };
     Tipo tipo = Texto;
     QString etiqueta;
@@ -39,6 +65,7 @@ struct FormularioTform {
 QString DecodificarXml(const QByteArray &bytes);
 
 // Reads a page file: root `tform`, or root `tforms` holding one or more `tform`. Raises
-// ErrorVelmoran with a Spanish reason (and line) for XML that is not well formed, an element,
-// attribute or style outside the subset, or a picture that is missing or cannot be decoded.
+// ErrorVelmoran with a Spanish reason (and line) for XML that is not well formed, elements nested
+// deeper than kProfundidadMaximaTform, an element, attribute or style outside the subset, or a
+// picture that is missing or cannot be decoded.
 std::vector<FormularioTform> LeerPaginaTform(const QByteArray &bytes);

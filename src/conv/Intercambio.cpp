@@ -7,8 +7,29 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace {
+// QDomDocument builds, copies, writes and frees its tree with one call per nesting level. An
+// exchange document has four levels: anything nested past this is refused before it is parsed.
+constexpr int kProfundidadMaximaIntercambio = 64;
+
+// The line of the first element nested deeper than the limit; 0 when there is none. Errors of
+// form are left to the parser, which reports them.
+qint64 LineaDemasiadoHonda(const QByteArray &bytes)
+{
+    QXmlStreamReader lector(bytes);
+    int profundidad = 0;
+    while (!lector.atEnd()) {
+        const auto token = lector.readNext();
+        if (token == QXmlStreamReader::StartElement && ++profundidad > kProfundidadMaximaIntercambio)
+            return lector.lineNumber();
+        if (token == QXmlStreamReader::EndElement)
+            --profundidad;
+    }
+    return 0;
+}
+
 QDomElement Hijo(const QDomElement &padre, const QString &nombre)
 {
     return padre.isNull() ? QDomElement() : padre.firstChildElement(nombre);
@@ -26,6 +47,12 @@ QDomElement HijoCreado(QDomDocument &d, QDomElement padre, const QString &nombre
 QDomDocument LeerIntercambio(const QString &ruta)
 {
     const QByteArray bytes = LeerArchivo(ruta);
+    if (const qint64 linea = LineaDemasiadoHonda(bytes))
+        throw ErrorVelmoran(QStringLiteral("El documento de intercambio «%1» tiene más de %2 niveles de elementos "
+                                           "anidados (línea %3).")
+                                .arg(ruta)
+                                .arg(kProfundidadMaximaIntercambio)
+                                .arg(linea));
     QDomDocument documento;
     QString mensaje;
     int linea = 0, columna = 0;

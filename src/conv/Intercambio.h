@@ -15,8 +15,8 @@ struct RespuestaIntercambio {
     }
 };
 
-// Reads and parses the document; raises ErrorVelmoran when it cannot be read, is not XML or
-// its root is not comApp.
+// Reads and parses the document; raises ErrorVelmoran when it cannot be read, is not XML, is
+// nested more than 64 levels deep or its root is not comApp.
 QDomDocument LeerIntercambio(const QString &ruta);
 
 // The full paths of comApp/workPaths/inFiles/inFile, in document order.

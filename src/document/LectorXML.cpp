@@ -4,6 +4,7 @@
 #include "common/Error.h"
 #include "common/Texto1252.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 #include <expat.h>
 
@@ -28,6 +29,11 @@ struct HashVista {
 
 struct Lectura {
     XML_Parser parser = nullptr;
+    // Expat hands over UTF-8. QString::fromUtf8 drops a leading U+FEFF, which in a text or name is
+    // a character like any other (the byte-order mark of the file never reaches the handlers):
+    // texts and names are decoded with a decoder that keeps it, as the direct reading does.
+    QStringDecoder utf8{QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     std::shared_ptr<ArbolXML> arbol = std::make_shared<ArbolXML>();
     std::vector<NodoXML *> pila;
     std::vector<std::string> textos; // text gathered so far for each open element (UTF-8)
@@ -41,7 +47,7 @@ const QString &Nombre(Lectura &l, const char *utf8)
     const std::string_view vista(utf8);
     auto it = l.nombres.find(vista);
     if (it == l.nombres.end())
-        it = l.nombres.emplace(std::string(vista), QString::fromUtf8(vista.data(), qsizetype(vista.size()))).first;
+        it = l.nombres.emplace(std::string(vista), QString(l.utf8.decode(QByteArrayView(vista)))).first;
     return it->second;
 }
 
@@ -61,6 +67,7 @@ void XMLCALL AlEmpezar(void *datos, const XML_Char *nombre, const XML_Char **)
         l.textos.resize(l.pila.size());
 }
 
+// The blanks of XML are ASCII, so the test on the UTF-8 bytes is the test on the characters.
 bool SoloBlancos(std::string_view texto)
 {
     for (char c : texto)
@@ -75,7 +82,7 @@ void XMLCALL AlTerminar(void *datos, const XML_Char *)
     NodoXML *nodo = l.pila.back();
     std::string &texto = l.textos[l.pila.size() - 1];
     if (!texto.empty() && !(nodo->NumHijos() > 0 && SoloBlancos(texto)))
-        nodo->FijarTexto(QString::fromUtf8(texto.data(), qsizetype(texto.size())));
+        nodo->FijarTexto(QString(l.utf8.decode(QByteArrayView(texto))));
     texto.clear();
     l.pila.pop_back();
 }
@@ -486,14 +493,36 @@ private:
     Nombrado *anterior = nullptr; // the name of the last start tag
 };
 
-std::shared_ptr<ArbolXML> LeerArbolXML(const QByteArray &bytes)
+namespace {
+
+void ComprobarTamano(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
         throw ErrorVelmoran(QStringLiteral("El documento XML está vacío."));
     if (bytes.size() > std::numeric_limits<int>::max())
         throw ErrorVelmoran(QStringLiteral("El documento XML es demasiado grande."));
+}
+
+} // namespace
+
+std::shared_ptr<ArbolXML> LeerArbolXML(const QByteArray &bytes)
+{
+    ComprobarTamano(bytes);
     if (std::shared_ptr<ArbolXML> arbol = LectorDirectoXML(bytes).Leer())
         return arbol;
+    return LeerArbolXMLConExpat(bytes);
+}
+
+std::shared_ptr<ArbolXML> LeerArbolXMLDirecto(const QByteArray &bytes)
+{
+    if (bytes.size() > std::numeric_limits<int>::max())
+        return nullptr;
+    return LectorDirectoXML(bytes).Leer();
+}
+
+std::shared_ptr<ArbolXML> LeerArbolXMLConExpat(const QByteArray &bytes)
+{
+    ComprobarTamano(bytes);
     Lectura l;
     l.parser = XML_ParserCreate(nullptr);
     if (!l.parser)

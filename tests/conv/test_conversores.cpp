@@ -150,6 +150,15 @@ QByteArray PaginaSencilla(const QByteArray &cuerpo, const QByteArray &estilo = {
     return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tform><style>" + estilo + "</style><body>" + cuerpo
         + "</body></tform>\r\n";
 }
+
+// The deepest nesting a page may have, counted from its root (docs/tform.md).
+constexpr int kProfundidadMaxima = 256;
+
+// `dentro` inside `n` nested `etiqueta` elements; without `cerrar`, the end tags are missing.
+QByteArray Anidados(const QByteArray &etiqueta, int n, const QByteArray &dentro, bool cerrar = true)
+{
+    return ("<" + etiqueta + ">").repeated(n) + dentro + (cerrar ? ("</" + etiqueta + ">").repeated(n) : QByteArray());
+}
 } // namespace
 
 class PruebaConversores : public QObject {
@@ -165,6 +174,8 @@ private slots:
     void paginaDefectuosa_data();
     void paginaDefectuosa();
     void intercambioIlegible();
+    void intercambioAnidado_data();
+    void intercambioAnidado();
     void salidaSinAcceso_data();
     void salidaSinAcceso();
     void codigoDeBarrasEnLaPagina();
@@ -316,6 +327,17 @@ void PruebaConversores::maquetacion_data()
                       "<p>despues</p></body><images><image><name>codigobarras.jpg</name><content></content></image>"
                       "</images></tform>")
         << QStringList{"antes", "despues"} << QStringList{} << 1 << false;
+    // The deepest nesting allowed lays out: blocks, tables and inline runs inside each other.
+    QTest::newRow("anidamiento máximo (muestra)")
+        << LeerTodo(Muestra("anidamiento_maximo.xml")) << QStringList{"ARRIBA HONDO MÁS AL FONDO"} << QStringList{} << 1
+        << false;
+    // tform and body are the first two levels; p is the third.
+    QTest::newRow("tramos anidados al máximo")
+        << PaginaSencilla("<p>" + Anidados("span", kProfundidadMaxima - 3, "HONDO") + "</p>") << QStringList{"HONDO"}
+        << QStringList{} << 1 << false;
+    QTest::newRow("bloques anidados al máximo bajo tforms")
+        << "<tforms><tform><body>" + Anidados("div", kProfundidadMaxima - 3, "HONDO") + "</body></tform></tforms>"
+        << QStringList{"HONDO"} << QStringList{} << 1 << false;
 }
 
 // Pages that are accepted: the texts (in the order given) and the sheets the PDF ends with.
@@ -387,6 +409,20 @@ void PruebaConversores::paginaDefectuosa_data()
                                        << QStringList{"«colspan» no es válido"};
     QTest::newRow("codificación desconocida") << QByteArray("<?xml version=\"1.0\" encoding=\"EBCDIC\"?><tform/>")
                                               << "21" << QStringList{"codificación «EBCDIC» no está admitida"};
+    const QString niveles = QStringLiteral("tiene más de %1 niveles de elementos anidados").arg(kProfundidadMaxima);
+    QTest::newRow("un nivel de más (muestra)")
+        << LeerTodo(Muestra("anidamiento_excesivo.xml")) << "21" << QStringList{niveles, "(línea 258)"};
+    QTest::newRow("un nivel de más bajo tforms")
+        << "<tforms><tform><body>" + Anidados("div", kProfundidadMaxima - 2, "x") + "</body></tform></tforms>"
+        << "21" << QStringList{niveles};
+    // Hostile files: far deeper than the stack allows one call per level, with or without their
+    // end tags (the unclosed ones are malformed too, and must be freed without a crash).
+    for (const int profundidad : {16000, 200000})
+        for (const bool cerrado : {true, false}) {
+            const QByteArray divs = Anidados("div", profundidad, "x", cerrado);
+            QTest::addRow("%d niveles %s", profundidad, cerrado ? "cerrados" : "sin cerrar")
+                << (cerrado ? PaginaSencilla(divs) : "<tform><body>" + divs) << "21" << QStringList{niveles};
+        }
     QTest::newRow("archivo de página que falta")
         << QByteArray() << "20" << QStringList{"No se puede leer la página 2", "no existe"};
 }
@@ -430,6 +466,59 @@ void PruebaConversores::intercambioIlegible()
     QCOMPARE(t.pdfConv(), 1);
     QCOMPARE(t.respuesta("state"), QString("2"));
     QVERIFY(t.respuesta("description").contains("no nombra ninguna página"));
+}
+
+void PruebaConversores::intercambioAnidado_data()
+{
+    QTest::addColumn<QByteArray>("anidado"); // put inside comApp, after the page list
+    QTest::addColumn<bool>("cerrado");
+    QTest::addColumn<bool>("aceptado");
+    // comApp is the first level.
+    QTest::newRow("64 niveles") << Anidados("x", 63, "") << true << true;
+    QTest::newRow("65 niveles") << Anidados("x", 64, "") << true << false;
+    QTest::newRow("200000 niveles cerrados") << Anidados("x", 200000, "") << true << false;
+    QTest::newRow("200000 niveles sin cerrar") << Anidados("x", 200000, "", false) << false << false;
+}
+
+// The exchange document is outside input too: nesting far past its own four levels is refused
+// with the failure answer (code 10) by the conversion, and by the join, without a crash.
+void PruebaConversores::intercambioAnidado()
+{
+    QFETCH(QByteArray, anidado);
+    QFETCH(bool, cerrado);
+    QFETCH(bool, aceptado);
+    Trabajo t;
+    t.escribirPaginas({PaginaSencilla("<p>bien</p>")});
+    const QByteArray lista = LeerTodo(t.intercambio());
+    const qsizetype fin = lista.indexOf("</comApp>");
+    QVERIFY(fin > 0);
+    const QByteArray exito = "<response><state>0</state><error><code>0</code></error></response>";
+    const auto documento = [&](const QByteArray &respuesta) {
+        return lista.left(fin) + respuesta + anidado + (cerrado ? lista.mid(fin) : QByteArray());
+    };
+    QVERIFY(EscribirTodo(t.intercambio(), documento({})));
+    QByteArray errores;
+    QCOMPARE(t.ejecutar("pdfConv \"" + t.intercambio() + "\" /usr/share/fonts/", &errores), aceptado ? 0 : 1);
+    QVERIFY2(!errores.contains("AddressSanitizer"), errores.constData());
+    QCOMPARE(t.respuesta("state"), QString(aceptado ? "0" : "2"));
+    if (!aceptado) {
+        QCOMPARE(t.respuesta("code"), QString("10"));
+        QVERIFY2(t.respuesta("description").contains("tiene más de 64 niveles de elementos anidados"),
+                 qPrintable(t.respuesta("description")));
+        // With the page converted and a success answer, the join still refuses the document.
+        QVERIFY(EscribirTodo(t.intercambio(), lista));
+        QCOMPARE(t.pdfConv(), 0);
+        QVERIFY(EscribirTodo(t.intercambio(), documento(exito)));
+        QCOMPARE(t.ejecutar("-cp x vestra/conversores/paginacionpdf/PdfMerge \"" + t.d() + "\" \"" + t.total() + "\"",
+                            &errores),
+                 1);
+        QVERIFY2(QString::fromUtf8(errores).contains("tiene más de 64 niveles de elementos anidados"),
+                 errores.constData());
+        QVERIFY(!QFileInfo::exists(t.total()));
+        return;
+    }
+    QCOMPARE(t.pdfMerge(), 0);
+    QCOMPARE(Paginas(t.total()), 1);
 }
 
 void PruebaConversores::salidaSinAcceso_data()
