@@ -1,0 +1,138 @@
+// Table changes with the editor window showing the table: deleting the first row of a full
+// experience table, filling the machinery table as an annex import does, and setting one cell
+// of a large table. Each figure includes the view's update and the repaint that follows.
+#include "common/CarpetaPrograma.h"
+#include "document/FicheroSolicitud.h"
+#include "document/SolicitudEnBlanco.h"
+#include "editor/TFPrincipal.h"
+#include "formulario/FormModel.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QStringList FilaDe(const FormModel &m, const QString &tabla, int n)
+{
+    QStringList fila;
+    for (int c = 0; c < m.Columnas(tabla); ++c)
+        fila << QStringLiteral("%1-%2").arg(n).arg(c);
+    return fila;
+}
+
+QList<QStringList> Filas(const FormModel &m, const QString &tabla, int n)
+{
+    QList<QStringList> filas;
+    for (int f = 0; f < n; ++f)
+        filas << FilaDe(m, tabla, f);
+    return filas;
+}
+
+// An editor showing the page of `tabla`.
+std::unique_ptr<TFPrincipal> EditorEnPagina(const QString &tabla)
+{
+    auto editor = std::make_unique<TFPrincipal>();
+    editor->EstablecerTipoSolicitud(QStringLiteral("O"));
+    editor->NoGuardarAlCerrar = true;
+    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol")))
+        return nullptr;
+    editor->resize(1200, 900);
+    editor->show();
+    editor->PageControl1()->setCurrentIndex(editor->Modelo().Campo(tabla).definicion->pagina);
+    QApplication::processEvents();
+    return editor;
+}
+
+void BorrarPrimeraFila(benchmark::State &estado)
+{
+    const QString tabla = QStringLiteral("Sexperiencia");
+    auto editor = EditorEnPagina(tabla);
+    if (!editor) {
+        estado.SkipWithError("no se abre el editor");
+        return;
+    }
+    FormModel &m = editor->Modelo();
+    m.EstablecerCeldas(tabla, Filas(m, tabla, 1008));
+    QApplication::processEvents();
+    for (auto _ : estado) {
+        m.EliminarFila(tabla, 0);
+        editor->repaint();
+        estado.PauseTiming();
+        m.InsertarFila(tabla, 0, FilaDe(m, tabla, 0));
+        QApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    estado.SetLabel(std::to_string(m.Filas(tabla)) + " filas");
+}
+BENCHMARK(BorrarPrimeraFila)->Unit(benchmark::kMillisecond);
+
+// Row after row inside one batch, as an import fills a table.
+void LlenarMaquinaria(benchmark::State &estado)
+{
+    const QString tabla = QStringLiteral("Smaquinaria");
+    auto editor = EditorEnPagina(tabla);
+    if (!editor) {
+        estado.SkipWithError("no se abre el editor");
+        return;
+    }
+    FormModel &m = editor->Modelo();
+    const QList<QStringList> filas = Filas(m, tabla, 1000);
+    for (auto _ : estado) {
+        {
+            LoteCambios lote(m);
+            for (int f = 0; f < filas.size(); ++f)
+                m.EstablecerFila(tabla, f, filas[f]);
+        }
+        editor->repaint();
+        estado.PauseTiming();
+        m.EstablecerFilas(tabla, 1);
+        m.EstablecerFila(tabla, 0, {});
+        QApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    estado.SetLabel("1000 filas");
+}
+BENCHMARK(LlenarMaquinaria)->Unit(benchmark::kMillisecond);
+
+void UnaCelda(benchmark::State &estado)
+{
+    const QString tabla = QStringLiteral("Sexperiencia");
+    auto editor = EditorEnPagina(tabla);
+    if (!editor) {
+        estado.SkipWithError("no se abre el editor");
+        return;
+    }
+    FormModel &m = editor->Modelo();
+    const int filas = static_cast<int>(estado.range(0));
+    m.EstablecerCeldas(tabla, Filas(m, tabla, filas));
+    QApplication::processEvents();
+    int n = 0;
+    for (auto _ : estado) {
+        m.EstablecerCelda(tabla, 1, 3, QString::number(++n));
+        editor->repaint();
+    }
+    estado.SetLabel(std::to_string(filas) + " filas");
+}
+BENCHMARK(UnaCelda)->Arg(10)->Arg(1008)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacion(argc, argv);
+    QTemporaryDir raiz;
+    PrepararCarpetaPrograma(raiz.path(), DirectorioInstalacion());
+    EstablecerCarpetaPrograma(raiz.path());
+    EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
