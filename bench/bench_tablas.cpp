@@ -1,6 +1,6 @@
 // Table changes with the editor window showing the table: deleting the first row of a full
 // experience table, filling the machinery table as an annex import does, and setting one cell
-// of a large table. Each figure includes the view's update and the repaint that follows.
+// of a large table. Each figure includes the view's update and the repaint of what changed.
 #include "common/CarpetaPrograma.h"
 #include "document/FicheroSolicitud.h"
 #include "document/SolicitudEnBlanco.h"
@@ -61,7 +61,7 @@ void BorrarPrimeraFila(benchmark::State &estado)
     QApplication::processEvents();
     for (auto _ : estado) {
         m.EliminarFila(tabla, 0);
-        editor->repaint();
+        QApplication::processEvents();  // the view repaints what changed
         estado.PauseTiming();
         m.InsertarFila(tabla, 0, FilaDe(m, tabla, 0));
         QApplication::processEvents();
@@ -88,7 +88,7 @@ void LlenarMaquinaria(benchmark::State &estado)
             for (int f = 0; f < filas.size(); ++f)
                 m.EstablecerFila(tabla, f, filas[f]);
         }
-        editor->repaint();
+        QApplication::processEvents();  // the view repaints what changed
         estado.PauseTiming();
         m.EstablecerFilas(tabla, 1);
         m.EstablecerFila(tabla, 0, {});
@@ -114,7 +114,7 @@ void UnaCelda(benchmark::State &estado)
     int n = 0;
     for (auto _ : estado) {
         m.EstablecerCelda(tabla, 1, 3, QString::number(++n));
-        editor->repaint();
+        QApplication::processEvents();  // the view repaints what changed
     }
     estado.SetLabel(std::to_string(filas) + " filas");
 }
