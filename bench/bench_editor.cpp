@@ -1,9 +1,7 @@
 // The editor: opening a blank application of either kind (creation of every page and widget,
 // the kind's layout, the pictures read and decrypted, the first one decoded and shown) and
 // changing page (the page's picture decoded and shown, the previous one dropped).
-#include "common/CarpetaPrograma.h"
-#include "document/FicheroSolicitud.h"
-#include "document/SolicitudEnBlanco.h"
+#include "EditorBench.h"
 #include "editor/TFPrincipal.h"
 
 #include <QApplication>
@@ -55,17 +53,4 @@ BENCHMARK(CambiarPagina)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    QTemporaryDir raiz;
-    PrepararCarpetaPrograma(raiz.path(), DirectorioInstalacion());
-    EstablecerCarpetaPrograma(raiz.path());
-    EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return EjecutarBenchEditor(argc, argv); }

@@ -1,9 +1,7 @@
 // Table changes with the editor window showing the table: deleting the first row of a full
 // experience table, filling the machinery table as an annex import does, and setting one cell
 // of a large table. Each figure includes the view's update and the repaint of what changed.
-#include "common/CarpetaPrograma.h"
-#include "document/FicheroSolicitud.h"
-#include "document/SolicitudEnBlanco.h"
+#include "EditorBench.h"
 #include "editor/TFPrincipal.h"
 #include "formulario/FormModel.h"
 
@@ -33,14 +31,16 @@ QList<QStringList> Filas(const FormModel &m, const QString &tabla, int n)
     return filas;
 }
 
-// An editor showing the page of `tabla`.
-std::unique_ptr<TFPrincipal> EditorEnPagina(const QString &tabla)
+// An editor showing the page of `tabla`; nullptr (the benchmark skipped) when it does not open.
+std::unique_ptr<TFPrincipal> EditorEnPagina(benchmark::State &estado, const QString &tabla)
 {
     auto editor = std::make_unique<TFPrincipal>();
     editor->EstablecerTipoSolicitud(QStringLiteral("O"));
     editor->NoGuardarAlCerrar = true;
-    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol")))
+    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"))) {
+        estado.SkipWithError(qPrintable(editor->UltimoError()));
         return nullptr;
+    }
     editor->resize(1200, 900);
     editor->show();
     editor->PageControl1()->setCurrentIndex(editor->Modelo().Campo(tabla).definicion->pagina);
@@ -51,17 +51,15 @@ std::unique_ptr<TFPrincipal> EditorEnPagina(const QString &tabla)
 void BorrarPrimeraFila(benchmark::State &estado)
 {
     const QString tabla = QStringLiteral("Sexperiencia");
-    auto editor = EditorEnPagina(tabla);
-    if (!editor) {
-        estado.SkipWithError("no se abre el editor");
+    auto editor = EditorEnPagina(estado, tabla);
+    if (!editor)
         return;
-    }
     FormModel &m = editor->Modelo();
     m.EstablecerCeldas(tabla, Filas(m, tabla, 1008));
     QApplication::processEvents();
     for (auto _ : estado) {
         m.EliminarFila(tabla, 0);
-        QApplication::processEvents();  // the view repaints what changed
+        QApplication::processEvents(); // the view repaints what changed
         estado.PauseTiming();
         m.InsertarFila(tabla, 0, FilaDe(m, tabla, 0));
         QApplication::processEvents();
@@ -75,11 +73,9 @@ BENCHMARK(BorrarPrimeraFila)->Unit(benchmark::kMillisecond);
 void LlenarMaquinaria(benchmark::State &estado)
 {
     const QString tabla = QStringLiteral("Smaquinaria");
-    auto editor = EditorEnPagina(tabla);
-    if (!editor) {
-        estado.SkipWithError("no se abre el editor");
+    auto editor = EditorEnPagina(estado, tabla);
+    if (!editor)
         return;
-    }
     FormModel &m = editor->Modelo();
     const QList<QStringList> filas = Filas(m, tabla, 1000);
     for (auto _ : estado) {
@@ -88,7 +84,7 @@ void LlenarMaquinaria(benchmark::State &estado)
             for (int f = 0; f < filas.size(); ++f)
                 m.EstablecerFila(tabla, f, filas[f]);
         }
-        QApplication::processEvents();  // the view repaints what changed
+        QApplication::processEvents(); // the view repaints what changed
         estado.PauseTiming();
         m.EstablecerFilas(tabla, 1);
         m.EstablecerFila(tabla, 0, {});
@@ -102,11 +98,9 @@ BENCHMARK(LlenarMaquinaria)->Unit(benchmark::kMillisecond);
 void UnaCelda(benchmark::State &estado)
 {
     const QString tabla = QStringLiteral("Sexperiencia");
-    auto editor = EditorEnPagina(tabla);
-    if (!editor) {
-        estado.SkipWithError("no se abre el editor");
+    auto editor = EditorEnPagina(estado, tabla);
+    if (!editor)
         return;
-    }
     FormModel &m = editor->Modelo();
     const int filas = static_cast<int>(estado.range(0));
     m.EstablecerCeldas(tabla, Filas(m, tabla, filas));
@@ -114,7 +108,7 @@ void UnaCelda(benchmark::State &estado)
     int n = 0;
     for (auto _ : estado) {
         m.EstablecerCelda(tabla, 1, 3, QString::number(++n));
-        QApplication::processEvents();  // the view repaints what changed
+        QApplication::processEvents(); // the view repaints what changed
     }
     estado.SetLabel(std::to_string(filas) + " filas");
 }
@@ -122,17 +116,4 @@ BENCHMARK(UnaCelda)->Arg(10)->Arg(1008)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    QTemporaryDir raiz;
-    PrepararCarpetaPrograma(raiz.path(), DirectorioInstalacion());
-    EstablecerCarpetaPrograma(raiz.path());
-    EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return EjecutarBenchEditor(argc, argv); }
