@@ -22,7 +22,7 @@
 
 namespace {
 
-QString Fuentes() { return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/.."); }
+QString Fuentes() { return QStringLiteral(VELMORAN_SOURCE_DIR); }
 
 void Filas(FormModel &m, const QString &tabla, int filas, const std::function<QString(int c, int f)> &celda)
 {

@@ -136,7 +136,7 @@ int main(int argc, char **argv)
     QCoreApplication aplicacion(argc, argv);
     g_conversor = QCoreApplication::applicationDirPath() + "/../bin/velmoran-conv";
     // The templates are read from the source tree, found from this file's own path.
-    g_fuentes = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    g_fuentes = QStringLiteral(VELMORAN_SOURCE_DIR);
     if (!QFile::exists(g_conversor)) {
         std::fprintf(stderr, "no se encuentra %s\n", qPrintable(g_conversor));
         return 1;
