@@ -153,7 +153,7 @@ private slots:
         QTest::qWait(250);
         QVERIFY(!QFile::exists(RutaRecuperacion(ruta)));
 
-        for (const QString &t : {"A", "AB", "ABC", "ABCD"}) {
+        for (const char *t : {"A", "AB", "ABC", "ABCD"}) {
             m.EstablecerTexto("Enombre", t);
             QTest::qWait(50);
             QVERIFY(!QFile::exists(RutaRecuperacion(ruta))); // never while typing goes on
@@ -191,31 +191,38 @@ private slots:
         QVERIFY2(reloj.elapsed() >= 550 && reloj.elapsed() < 1500, QByteArray::number(reloj.elapsed()));
     }
 
-    // Saved, or closed giving the changes up: the copy goes.
+    // Saved, or closed giving the changes up: the copy goes, and a write handed out just before
+    // never brings it back.
     void guardadoYDescartado()
     {
         for (const bool guardar : {true, false}) {
             FormModel m;
             ArchivoSolicitudPol archivo;
             const QString ruta = Pendiente("a.pol");
+            QFile::remove(ruta);
             Autoguardado a(
                 m, [&]() -> ArchivoSolicitud & { return archivo; }, ruta, QByteArray());
             m.EstablecerTexto("Enombre", "EMPRESA");
-            a.GuardarAhora();
+            a.GuardarEnSegundoPlano();
+            a.EsperarEscritura();
             QVERIFY(QFile::exists(RutaRecuperacion(ruta)));
+            m.EstablecerTexto("Enombre", "EMPRESA NUEVA");
+            a.GuardarEnSegundoPlano(); // pending while the file is saved
             if (guardar) {
                 archivo.Escribir(ruta, archivo.Generar(m));
                 a.Guardado(archivo.Leer(ruta));
             } else {
                 a.Descartar();
             }
+            a.EsperarEscritura();
             QVERIFY(!QFile::exists(RutaRecuperacion(ruta)));
             QVERIFY(!a.Pendiente());
         }
     }
 
-    // A copy that cannot be written is said once, and the copy before it stays whole.
-    void fallo_de_escritura()
+    // A copy that cannot be written is said once, the copy before it stays whole, and copies are
+    // written again once the disk takes them.
+    void falloDeEscritura()
     {
         FormModel m;
         ArchivoSolicitudPol archivo;
@@ -223,8 +230,18 @@ private slots:
         Autoguardado a(
             m, [&]() -> ArchivoSolicitud & { return archivo; }, ruta, QByteArray());
         a.EstablecerEsperas(20, 1000);
-        m.EstablecerTexto("Enombre", "PRIMERA");
-        a.GuardarAhora();
+        const auto Escribir = [&](const QString &nombre) {
+            m.EstablecerTexto("Enombre", nombre);
+            QTRY_VERIFY(!a.Pendiente());
+            a.EsperarEscritura();
+            QCoreApplication::processEvents(); // the writing thread's answer
+        };
+        const auto EnLaCopia = [&]() {
+            FormModel leido;
+            archivo.Llenar(leido, LeerRecuperacion(RutaRecuperacion(ruta)).texto);
+            return leido.Texto("Enombre");
+        };
+        Escribir("PRIMERA");
         QStringList avisos;
         RespondedorMensajesTemporal r([&](const QString &texto, int) {
             avisos << texto;
@@ -232,17 +249,17 @@ private slots:
         });
         {
             FalloEscrituraTemporal fallo(10, ENOSPC);
-            for (const QString &t : {"SEGUNDA", "TERCERA"}) {
-                m.EstablecerTexto("Enombre", t);
-                QTRY_VERIFY(!a.Pendiente());
-                QTest::qWait(50);
-            }
+            Escribir("SEGUNDA");
+            Escribir("TERCERA");
         }
         QCOMPARE(avisos.size(), 1);
         QVERIFY2(avisos.first().contains("copia de recuperación"), qPrintable(avisos.first()));
-        FormModel leido;
-        QVERIFY(archivo.Llenar(leido, LeerRecuperacion(RutaRecuperacion(ruta)).texto));
-        QCOMPARE(leido.Texto("Enombre"), QString("PRIMERA"));
+        QVERIFY(!a.UltimoError().isEmpty());
+        QCOMPARE(EnLaCopia(), QString("PRIMERA"));
+
+        Escribir("CUARTA");
+        QCOMPARE(EnLaCopia(), QString("CUARTA"));
+        QVERIFY(a.UltimoError().isEmpty());
     }
 };
 
