@@ -228,8 +228,13 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         QByteArray base; // what the file holds, the recovery copy's reference
         bool lleno = false;
         if (recuperado) {
-            if (QFileInfo::exists(fichero))
-                base = m_archivo->Leer(fichero);
+            if (QFileInfo::exists(fichero)) {
+                try {
+                    base = m_archivo->Leer(fichero);
+                } catch (const ErrorVelmoran &) {
+                    base.clear(); // unreadable now: the recovered values replace it when saved
+                }
+            }
             lleno = m_archivo->Llenar(m_modelo, *recuperado);
         } else {
             lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero);

@@ -203,6 +203,31 @@ private slots:
         QVERIFY(menu.CerrarHijas());
     }
 
+    // A file that became unreadable is never replaced without asking; recovered, saving mends it.
+    void archivoIlegible()
+    {
+        ArchivoSolicitudPol archivo;
+        FormModel m;
+        m.EstablecerTexto("Etiposol", "O");
+        m.EstablecerTexto("Enombre", "DE LA COPIA");
+        EscribirRecuperacion({m_fichero, HuellaTexto(archivo.Leer(m_fichero)), archivo.Generar(m), {}, {}});
+        QVERIFY(EscribirTodo(m_fichero, "dañado"));
+        QStringList textos;
+        RespondedorMensajesTemporal r([&](const QString &texto, int tipo) {
+            textos << texto;
+            return tipo == kMensajeConfirmacion ? kRespuestaSi : kRespuestaAceptar;
+        });
+        TFmenu menu;
+        QCOMPARE(OfrecerRecuperaciones(menu), QStringList{m_fichero});
+        QVERIFY2(textos.size() == 1 && textos.first().contains("ha cambiado"), qPrintable(textos.join('|')));
+        QCOMPARE(LeerTodo(m_fichero), QByteArray("dañado"));
+        EditorDe(menu)->TBGuardarClick();
+        FormModel leido;
+        QVERIFY(archivo.Llenar(leido, archivo.Leer(m_fichero)));
+        QCOMPARE(leido.Texto("Enombre"), QString("DE LA COPIA"));
+        QVERIFY(menu.CerrarHijas());
+    }
+
     // The file given on the command line opens in an editor; an unreadable one is said.
     void abrirArgumento()
     {
