@@ -1,6 +1,7 @@
 // velmoran-datos: the data tool. Encrypts and decrypts .bd files in either variant and lays out
 // the installation data from the plain sources of data/.
 // Exit status: 0 done, 1 failure (message on standard error), 2 wrong usage.
+#include "Iconos.h"
 #include "Instalacion.h"
 
 #include "common/ArchivoAtomico.h"
@@ -22,7 +23,9 @@ constexpr const char *kUso = "Uso:\n"
                              "  velmoran-datos descifrar [--relleno] <origen> <destino>\n"
                              "      descifra un fichero .bd (con --relleno, de la variante con relleno)\n"
                              "  velmoran-datos construir <carpeta-datos> <carpeta-salida>\n"
-                             "      construye la carpeta de instalación según <carpeta-datos>/instalacion.txt\n";
+                             "      construye la carpeta de instalación según <carpeta-datos>/instalacion.txt\n"
+                             "  velmoran-datos iconos <icono.svg> <carpeta-hicolor>\n"
+                             "      dibuja el icono del programa en los tamaños del tema hicolor\n";
 
 void Escribir(std::FILE *destino, const QString &texto)
 {
@@ -76,14 +79,15 @@ int main(int argc, char **argv)
     bool relleno = false;
     QStringList rutas;
     for (const QString &a : argumentos) {
-        if (a == QLatin1String("--relleno") && orden != QLatin1String("construir"))
+        if (a == QLatin1String("--relleno") && (orden == QLatin1String("cifrar") || orden == QLatin1String("descifrar")))
             relleno = true;
         else if (a.startsWith(QLatin1String("--")))
             return UsoIncorrecto(QStringLiteral("opción desconocida «%1».").arg(a));
         else
             rutas.append(a);
     }
-    if (orden != QLatin1String("cifrar") && orden != QLatin1String("descifrar") && orden != QLatin1String("construir"))
+    if (orden != QLatin1String("cifrar") && orden != QLatin1String("descifrar") && orden != QLatin1String("construir") &&
+        orden != QLatin1String("iconos"))
         return UsoIncorrecto(QStringLiteral("orden desconocida «%1».").arg(orden));
     if (rutas.size() != 2)
         return UsoIncorrecto(QStringLiteral("«%1» lleva dos rutas y hay %2.").arg(orden).arg(rutas.size()));
@@ -93,6 +97,11 @@ int main(int argc, char **argv)
             Cifrar(rutas[0], rutas[1], relleno);
         } else if (orden == QLatin1String("descifrar")) {
             Descifrar(rutas[0], rutas[1], relleno);
+        } else if (orden == QLatin1String("iconos")) {
+            const int hechos = DibujarIconos(rutas[0], rutas[1], QStringLiteral("velmoran"));
+            Escribir(stdout, QStringLiteral("velmoran-datos: %1 iconos en %2\n")
+                                 .arg(hechos)
+                                 .arg(QDir::toNativeSeparators(rutas[1])));
         } else {
             const int hechas = ConstruirInstalacion(rutas[0], rutas[1]);
             Escribir(stdout,

@@ -33,6 +33,8 @@ public:
     // Adds an editor window (a widget that implements ComandosEditor) and shows it.
     QMdiSubWindow *AnadirEditor(QWidget *editor);
     ComandosEditor *EditorActivo() const;
+    // The control panel does not open on the first activation (an application is already open).
+    void OmitirPanelInicial() { m_primeraActivacion = false; }
 
     // Asks every open child window to close (an editor saves first). Answers false when one
     // stays open (its save failed and it keeps its data); the command that asked then stops.

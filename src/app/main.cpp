@@ -1,4 +1,5 @@
 #include "Arranque.h"
+#include "RecuperacionArranque.h"
 #include "TFNuevaSolicitud.h"
 #include "TFmenu.h"
 #include "TFpanel.h"
@@ -29,6 +30,12 @@ int main(int argc, char **argv)
     const QString aviso = PrimerArranque();
     if (!aviso.isEmpty())
         MostrarMensaje(aviso, kMensajeInformacion);
+    // Unsaved work of an earlier run first, then the file of the command line (`velmoran <file.pol>`).
+    const QStringList recuperadas = OfrecerRecuperaciones(menu);
+    const QStringList argumentos = QApplication::arguments().mid(1);
+    const bool abierta = !argumentos.isEmpty() && AbrirArgumento(menu, argumentos.first(), recuperadas);
+    if (abierta || !recuperadas.isEmpty())
+        menu.OmitirPanelInicial();
     menu.showMaximized();
     return app.exec();
 }

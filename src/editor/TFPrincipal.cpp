@@ -213,7 +213,11 @@ bool TFPrincipal::ImagenCargada(int pagina) const
     return l && !l->pixmap().isNull();
 }
 
-bool TFPrincipal::AbrirSolicitud(const QString &fichero)
+bool TFPrincipal::AbrirSolicitud(const QString &fichero) { return Abrir(fichero, nullptr); }
+
+bool TFPrincipal::RecuperarSolicitud(const QString &fichero, const QByteArray &texto) { return Abrir(fichero, &texto); }
+
+bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
 {
     FicheroSolicitud = fichero;
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + QFileInfo(fichero).fileName());
@@ -221,8 +225,24 @@ bool TFPrincipal::AbrirSolicitud(const QString &fichero)
     m_ultimoError.clear();
     try {
         Cargando = true;
-        const bool lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero);
+        QByteArray base; // what the file holds, the recovery copy's reference
+        bool lleno = false;
+        if (recuperado) {
+            if (QFileInfo::exists(fichero)) {
+                try {
+                    base = m_archivo->Leer(fichero);
+                } catch (const ErrorVelmoran &) {
+                    base.clear(); // unreadable now: the recovered values replace it when saved
+                }
+            }
+            lleno = m_archivo->Llenar(m_modelo, *recuperado);
+        } else {
+            lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero);
+            base = m_archivo->Leer(fichero);
+        }
         Cargando = false;
+        m_autoguardado = std::make_unique<Autoguardado>(
+            m_modelo, [this]() -> ArchivoSolicitud & { return *m_archivo; }, fichero, base);
         if (!lleno)
             m_modelo.EstablecerPosicion(QStringLiteral("UpDown1"), AnyoReferencia);
         if (TipoSolicitud() == QLatin1String("S"))
@@ -391,7 +411,14 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud()
             PreguntarAlGuardar = false;
             return Interfaz().Confirmar(pregunta);
         };
-    return GuardarDesdeModelo(*m_archivo, m_modelo, FicheroSolicitud, confirmar);
+    const ResultadoGuardado resultado = GuardarDesdeModelo(*m_archivo, m_modelo, FicheroSolicitud, confirmar);
+    if (m_autoguardado) {
+        if (resultado == ResultadoGuardado::Descartada)
+            m_autoguardado->Descartar();
+        else
+            m_autoguardado->Guardado(m_archivo->Leer(FicheroSolicitud));
+    }
+    return resultado;
 }
 
 void TFPrincipal::closeEvent(QCloseEvent *evento)

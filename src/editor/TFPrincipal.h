@@ -7,6 +7,7 @@
 #include "ComandosEditor.h"
 #include "ControlesEditor.h"
 #include "formulario/ArchivoSolicitud.h"
+#include "formulario/Autoguardado.h"
 #include "formulario/FormModel.h"
 #include "formulario/InterfazUsuario.h"
 #include "formulario/Paginas.h"
@@ -71,6 +72,11 @@ public:
     // Opens the application in this editor; answers false (with UltimoError) when anything failed.
     bool AbrirSolicitud(const QString &fichero);
     QString UltimoError() const { return m_ultimoError; }
+    // Opens the application with the text of its recovery copy instead of the file's (the file
+    // may be missing): the values are then unsaved changes. Answers as AbrirSolicitud.
+    bool RecuperarSolicitud(const QString &fichero, const QByteArray &texto);
+    // The recovery copy kept while there are unsaved changes; nullptr until an application is open.
+    Autoguardado *Recuperacion() const { return m_autoguardado.get(); }
     // Writes the application when it differs from the stored one (asking first while closing).
     // Raises ErrorVelmoran when it cannot be written; the file is then left as it was.
     ResultadoGuardado GuardarSolicitud();
@@ -107,6 +113,7 @@ protected:
 
 private:
     void FormCreate();
+    bool Abrir(const QString &fichero, const QByteArray *recuperado);
     void FormShow();
     void ConstruirPagina(int indice, const QString &carpetaDisposiciones);
     void AplicarDisposicionServicios();
@@ -126,6 +133,7 @@ private:
     std::unique_ptr<ControlesEditor> m_controles;
     InterfazUsuario *m_interfaz = nullptr;
     std::unique_ptr<ArchivoSolicitud> m_archivo;
+    std::unique_ptr<Autoguardado> m_autoguardado;
     ServiciosEditor m_servicios;
     QDate m_hoy;
     QString m_ultimoError;

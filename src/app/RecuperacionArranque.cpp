@@ -1,0 +1,92 @@
+#include "RecuperacionArranque.h"
+
+#include "PanelArchivo.h"
+#include "TFmenu.h"
+#include "common/Error.h"
+#include "common/Mensajes.h"
+#include "editor/TFPrincipal.h"
+#include "formulario/ArchivoSolicitudPol.h"
+#include "formulario/Recuperacion.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+namespace {
+
+// Opens the copy's values in a new editor; answers false with the reason in *error.
+bool AbrirCopia(TFmenu &menu, const CopiaRecuperacion &copia, QString *error)
+{
+    std::unique_ptr<TFPrincipal> editor;
+    try {
+        editor = std::make_unique<TFPrincipal>();
+    } catch (const ErrorVelmoran &e) {
+        *error = e.mensaje();
+        return false;
+    }
+    if (!editor->RecuperarSolicitud(copia.fichero, copia.texto)) {
+        *error = editor->UltimoError();
+        editor->NoGuardarAlCerrar = true;
+        return false;
+    }
+    menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
+    return true;
+}
+
+} // namespace
+
+QStringList OfrecerRecuperaciones(TFmenu &menu)
+{
+    QStringList abiertos;
+    ArchivoSolicitudPol archivo;
+    for (const QString &ruta : Recuperaciones()) {
+        try {
+            const CopiaRecuperacion copia = LeerRecuperacion(ruta);
+            const EstadoRecuperacion estado = ClasificarRecuperacion(copia, archivo);
+            if (estado == EstadoRecuperacion::Obsoleta) {
+                EliminarRecuperacion(copia.fichero);
+                continue;
+            }
+            switch (PreguntarRecuperacion(copia, estado)) {
+            case DecisionRecuperacion::Recuperar: {
+                QString error;
+                if (!AbrirCopia(menu, copia, &error))
+                    throw ErrorVelmoran(QStringLiteral("No se ha podido recuperar la solicitud %1; se conserva su "
+                                                       "copia de recuperación.\n%2")
+                                            .arg(QDir::toNativeSeparators(copia.fichero), error));
+                abiertos << QFileInfo(copia.fichero).absoluteFilePath();
+                break;
+            }
+            case DecisionRecuperacion::Conservar: break;
+            case DecisionRecuperacion::Descartar: EliminarRecuperacion(copia.fichero); break;
+            }
+        } catch (const ErrorVelmoran &e) {
+            MostrarMensaje(e.mensaje(), kMensajeError); // this copy stays; the others go on
+        }
+    }
+    return abiertos;
+}
+
+bool AbrirArgumento(TFmenu &menu, const QString &ruta, const QStringList &abiertos)
+{
+    const QString absoluta = QFileInfo(ruta).absoluteFilePath();
+    if (abiertos.contains(absoluta))
+        return true;
+    const QString tipo = TipoFicheroPanel(absoluta);
+    if (tipo.isEmpty())
+        return false; // the user was told why
+    if (tipo != QLatin1String("xml")) {
+        MostrarMensaje(
+            QStringLiteral("La importación de solicitudes de versiones antiguas todavía no está disponible."),
+            kMensajeInformacion);
+        return false;
+    }
+    QString error;
+    if (!AbrirEnEditor(menu, absoluta, QString(), &error)) {
+        MostrarMensaje(MensajeNoSeAbre() + QStringLiteral("\n") + error, kMensajeError);
+        return false;
+    }
+    return true;
+}
