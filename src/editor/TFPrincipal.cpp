@@ -63,7 +63,10 @@ bool EsPaginaConAnyos(int pagina) { return pagina == 11 || pagina == 16 || pagin
 
 TFPrincipal::TFPrincipal(QWidget *parent, const QDate &hoy)
     : QWidget(parent), m_controles(std::make_unique<ControlesEditor>(m_modelo)),
-      m_archivo(std::make_unique<ArchivoSolicitudPol>()), m_hoy(hoy)
+      m_reglas(std::make_unique<ReglasFormulario>(
+          m_modelo, [this]() -> InterfazUsuario & { return Interfaz(); }, [this] { return Interactivo; },
+          [this] { return m_paginas ? m_paginas->currentIndex() : 0; }, hoy)),
+      m_archivo(std::make_unique<ArchivoSolicitudPol>(m_reglas.get())), m_hoy(hoy)
 {
     FormCreate();
     FormShow();
@@ -83,6 +86,8 @@ void TFPrincipal::FormCreate()
     setWindowTitle(QStringLiteral("Formulario"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_controles->alPulsar = [this](const QString &boton) { PulsarBoton(boton); };
+    m_controles->alSalir = [this](const QString &campo) { m_reglas->Salida(campo); };
+    m_controles->alElegir = [this](const QString &campo) { m_reglas->Eleccion(campo); };
 
     auto *caja = new QVBoxLayout(this);
     caja->setContentsMargins(0, 0, 0, 0);
@@ -203,6 +208,7 @@ void TFPrincipal::FormShow()
             m_modelo.EstablecerPosicion(contador, AnyoReferencia - f.desplazamiento);
         m_modelo.EstablecerTexto(QString::fromLatin1(f.caja), QString::number(AnyoReferencia - f.desplazamiento));
     }
+    m_reglas->PrimeraPresentacion();
     m_paginas->setCurrentIndex(0);
     m_cajas[0]->verticalScrollBar()->setValue(0);
 }
@@ -220,9 +226,9 @@ bool TFPrincipal::AbrirSolicitud(const QString &fichero)
     Interactivo = false;
     m_ultimoError.clear();
     try {
-        Cargando = true;
+        m_reglas->FijarCargando(true);
         const bool lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero);
-        Cargando = false;
+        m_reglas->FijarCargando(false);
         if (!lleno)
             m_modelo.EstablecerPosicion(QStringLiteral("UpDown1"), AnyoReferencia);
         if (TipoSolicitud() == QLatin1String("S"))
@@ -231,7 +237,7 @@ bool TFPrincipal::AbrirSolicitud(const QString &fichero)
         ColocarControlesAnyo(0, false);
         ComprobarCertificados();
     } catch (const ErrorVelmoran &e) {
-        Cargando = false;
+        m_reglas->FijarCargando(false);
         m_ultimoError = e.mensaje();
         return false;
     }
@@ -336,6 +342,8 @@ void TFPrincipal::PageControl1Change(int indice)
     QScrollArea *caja = m_cajas[static_cast<size_t>(indice)];
     caja->horizontalScrollBar()->setValue(0);
     caja->verticalScrollBar()->setValue(0);
+    m_reglas->SalirPagina(m_paginaActual);
+    m_paginaActual = indice;
     CambiarImagen(indice);
     ColocarControlesAnyo(indice, true);
     auto Anyo = [this](const char *ultimo, const char *penultimo) {
@@ -385,6 +393,7 @@ void TFPrincipal::ComprobarCertificados()
 ResultadoGuardado TFPrincipal::GuardarSolicitud()
 {
     m_paginas->setFocus();
+    m_reglas->ComprobarAntesDeGuardar();
     std::function<bool(const QString &)> confirmar;
     if (PreguntarAlGuardar)
         confirmar = [this](const QString &pregunta) {
