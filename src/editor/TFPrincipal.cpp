@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -594,4 +595,7 @@ void TFPrincipal::PedirFoco(const QString &nombre)
         m_paginas->setCurrentIndex(pagina);
     m_cajas[static_cast<size_t>(std::max(pagina, 0))]->ensureWidgetVisible(w);
     w->setFocus();
+    // Asked while the focus is leaving a field (its exit rule refused the value): the focus
+    // comes back once the move has ended.
+    QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }

@@ -4,9 +4,9 @@
 
 namespace {
 
-const char *const kFinancieros[] = {"Ecapsus",   "Eprimemi",           "Eresre",          "Eres",
-                                    "Ereejer",   "Epergan",            "Edivacuen",       "Eaccprop",
-                                    "Eotrosinstrumentos", "Efondospropios", "Eajustescambio", "Esubvenciones"};
+const char *const kFinancieros[]
+    = {"Ecapsus",  "Eprimemi",           "Eresre",         "Eres",           "Ereejer",      "Epergan", "Edivacuen",
+       "Eaccprop", "Eotrosinstrumentos", "Efondospropios", "Eajustescambio", "Esubvenciones"};
 
 // The experience table's year columns are 9..13.
 constexpr int kPrimeraColumnaExperiencia = 9;
@@ -91,8 +91,7 @@ bool CacheAnyos::Recuperar(const QString &anyo, QStringList &valores) const
     return false;
 }
 
-VentanasAnyos::VentanasAnyos(FormModel &modelo, std::function<void()> totalesFondos,
-                             std::function<void()> totalesObras)
+VentanasAnyos::VentanasAnyos(FormModel &modelo, std::function<void()> totalesFondos, std::function<void()> totalesObras)
     : m_modelo(modelo), m_totalesFondos(std::move(totalesFondos)), m_totalesObras(std::move(totalesObras))
 {
 }

@@ -23,20 +23,33 @@ QString N(const char *prefijo, int n) { return FormModel::Nombre(QLatin1String(p
 
 // Legal forms, rewritten in this order; each step sees the result of the ones before.
 const char *const kFormasJuridicas[][2] = {
-    {"S.L.", "SL"},           {"S. L.", "SL"},         {"S.L", "SL"},          {"S L", "SL"},
-    {"SL.", "SL"},            {",SL", " SL"},          {", SL", " SL"},        {".SL", " SL"},
-    {". SL", " SL"},          {"S.A.", "SA"},          {"S. A.", "SA"},        {"S.A", "SA"},
-    {"S A", "SA"},            {"SA.", "SA"},           {",SA", " SA"},         {", SA", " SA"},
-    {".SA", " SA"},           {". SA", " SA"},         {"S.L.U.", "SLU"},      {"S. L. U.", "SLU"},
-    {"S.L.U", "SLU"},         {"S L U", "SLU"},        {"SL.U.", "SLU"},       {"SL. U.", "SLU"},
-    {"SL.U", "SLU"},          {"SL U", "SLU"},         {"SLU.", "SLU"},        {",SLU", " SLU"},
-    {", SLU", " SLU"},        {".SLU", " SLU"},        {". SLU", " SLU"},      {"S.L.P.", "SLP"},
-    {"S. L. P.", "SLP"},      {"S.L.P", "SLP"},        {"S L P", "SLP"},       {"SL.P.", "SLP"},
-    {"SL. P.", "SLP"},        {"SL.P", "SLP"},         {"SL P", "SLP"},        {"SLP.", "SLP"},
-    {",SLP", " SLP"},         {", SLP", " SLP"},       {".SLP", " SLP"},       {". SLP", " SLP"},
-    {"S.COOP.V.", "SCOOPV"},  {"S. COOP. V.", "SCOOPV"}, {"S.COOP.V", "SCOOPV"}, {"S COOP V", " SCOOPV"},
-    {"SCOOPV.", "SCOOPV"},    {".S.COOP.V.", "SCOOPV"}, {",SCOOPV", " SCOOPV"}, {", SCOOPV", " SCOOPV"},
-    {".SCOOPV", " SCOOPV"},   {". SCOOPV", " SCOOPV"},
+    {"S.L.", "SL"},          {"S. L.", "SL"},
+    {"S.L", "SL"},           {"S L", "SL"},
+    {"SL.", "SL"},           {",SL", " SL"},
+    {", SL", " SL"},         {".SL", " SL"},
+    {". SL", " SL"},         {"S.A.", "SA"},
+    {"S. A.", "SA"},         {"S.A", "SA"},
+    {"S A", "SA"},           {"SA.", "SA"},
+    {",SA", " SA"},          {", SA", " SA"},
+    {".SA", " SA"},          {". SA", " SA"},
+    {"S.L.U.", "SLU"},       {"S. L. U.", "SLU"},
+    {"S.L.U", "SLU"},        {"S L U", "SLU"},
+    {"SL.U.", "SLU"},        {"SL. U.", "SLU"},
+    {"SL.U", "SLU"},         {"SL U", "SLU"},
+    {"SLU.", "SLU"},         {",SLU", " SLU"},
+    {", SLU", " SLU"},       {".SLU", " SLU"},
+    {". SLU", " SLU"},       {"S.L.P.", "SLP"},
+    {"S. L. P.", "SLP"},     {"S.L.P", "SLP"},
+    {"S L P", "SLP"},        {"SL.P.", "SLP"},
+    {"SL. P.", "SLP"},       {"SL.P", "SLP"},
+    {"SL P", "SLP"},         {"SLP.", "SLP"},
+    {",SLP", " SLP"},        {", SLP", " SLP"},
+    {".SLP", " SLP"},        {". SLP", " SLP"},
+    {"S.COOP.V.", "SCOOPV"}, {"S. COOP. V.", "SCOOPV"},
+    {"S.COOP.V", "SCOOPV"},  {"S COOP V", " SCOOPV"},
+    {"SCOOPV.", "SCOOPV"},   {".S.COOP.V.", "SCOOPV"},
+    {",SCOOPV", " SCOOPV"},  {", SCOOPV", " SCOOPV"},
+    {".SCOOPV", " SCOOPV"},  {". SCOOPV", " SCOOPV"},
 };
 
 // Fields that copy each other: leaving any of `salidas` checks the text and writes it to `copias`.
@@ -77,10 +90,14 @@ struct Lazo {
     const char *casilla, *opuestas, *mismas;
 };
 const Lazo kLazos[] = {
-    {"Csoli1", "Csoli1N|Csoli2", "Csoli2N"}, {"Csoli1N", "Csoli1|Csoli2N", "Csoli2"},
-    {"Csoli2", "Csoli2N|Csoli1", "Csoli1N"}, {"Csoli2N", "Csoli2|Csoli1N", "Csoli1"},
-    {"Csoli3", "Csoli3N", ""},               {"Csoli3N", "Csoli3", ""},
-    {"Csoli4", "Csoli4N", ""},               {"Csoli4N", "Csoli4", ""},
+    {"Csoli1", "Csoli1N|Csoli2", "Csoli2N"},
+    {"Csoli1N", "Csoli1|Csoli2N", "Csoli2"},
+    {"Csoli2", "Csoli2N|Csoli1", "Csoli1N"},
+    {"Csoli2N", "Csoli2|Csoli1N", "Csoli1"},
+    {"Csoli3", "Csoli3N", ""},
+    {"Csoli3N", "Csoli3", ""},
+    {"Csoli4", "Csoli4N", ""},
+    {"Csoli4N", "Csoli4", ""},
 };
 
 // Check boxes that enable a group: checked enables `grupo` (the first with the focus); unchecked
@@ -145,8 +162,8 @@ const QHash<QString, Posicion> &Posiciones()
 
 bool Limitada(const QString &texto, qsizetype i, qsizetype largo, const QString &forma)
 {
-    const bool antes = i == 0 || texto[i - 1] == u' ' || texto[i - 1] == u',' || forma[0] == u','
-        || forma[0] == u'.' || forma[0] == u' ';
+    const bool antes = i == 0 || texto[i - 1] == u' ' || texto[i - 1] == u',' || forma[0] == u',' || forma[0] == u'.'
+        || forma[0] == u' ';
     const qsizetype fin = i + largo;
     const bool despues = fin == texto.size() || texto[fin] == u' ';
     return antes && despues;
@@ -176,9 +193,8 @@ ReglasFormulario::ReglasFormulario(FormModel &modelo, std::function<InterfazUsua
                                    std::function<bool()> interactivo, std::function<int()> pagina, const QDate &hoy,
                                    QObject *parent)
     : QObject(parent), m_modelo(modelo), m_interfaz(std::move(interfaz)), m_interactivo(std::move(interactivo)),
-      m_pagina(std::move(pagina)), m_hoy(hoy),
-      m_anyos(
-          modelo, [this] { TotalesFondos(); }, [this] { TotalesObras(); })
+      m_pagina(std::move(pagina)), m_hoy(hoy), m_anyos(
+                                                   modelo, [this] { TotalesFondos(); }, [this] { TotalesObras(); })
 {
     connect(&m_modelo, &FormModel::Cambio, this, &ReglasFormulario::AlCambiar);
 }
@@ -200,7 +216,8 @@ void ReglasFormulario::Rehusar(const QString &campo, const QString &mensaje, con
 void ReglasFormulario::PrimeraPresentacion()
 {
     const auto Regla = [this](const char *contador, std::function<bool(int)> f) {
-        m_modelo.EstablecerReglaPosicion(QLatin1String(contador), [this, f](int n) { return m_anyos.Silencio() || f(n); });
+        m_modelo.EstablecerReglaPosicion(QLatin1String(contador),
+                                         [this, f](int n) { return m_anyos.Silencio() || f(n); });
     };
     Regla("UpDown1", [this](int n) {
         return m_anyos.Referencia(n, m_modelo.Marcado(QStringLiteral("CheckBox1")), m_pagina ? m_pagina() : 0);
@@ -339,7 +356,8 @@ void ReglasFormulario::AnyoEjercicio(const QString &campo)
     const QString texto = m_modelo.Texto(campo);
     if (texto.isEmpty() || ValidarRango(texto, 1990, m_hoy.year()))
         return;
-    m_interfaz().Informar(L("Debe introducir una año válido. Comprendido entre 1990 y ") + QString::number(m_hoy.year()));
+    m_interfaz().Informar(L("Debe introducir una año válido. Comprendido entre 1990 y ")
+                          + QString::number(m_hoy.year()));
     Rehusar(campo, QString());
 }
 
@@ -396,7 +414,8 @@ void ReglasFormulario::TotalesFondos()
         bool alguno = false;
         for (const QString &t : terminos)
             alguno = alguno || !m_modelo.Texto(t).isEmpty();
-        m_modelo.EstablecerTexto(N("Etotfon", n), alguno ? RealATextoEntero(SumarCampos(m_modelo, terminos)) : QString());
+        m_modelo.EstablecerTexto(N("Etotfon", n),
+                                 alguno ? RealATextoEntero(SumarCampos(m_modelo, terminos)) : QString());
     }
 }
 

@@ -34,9 +34,8 @@ class ReglasFormulario : public QObject, public ReglasCarga {
 public:
     // `interfaz` answers the editor's current way to the user; `interactivo` whether rules may
     // move the focus; `hoy` stands for the current date; `pagina` answers the page on screen.
-    ReglasFormulario(FormModel &modelo, std::function<InterfazUsuario &()> interfaz,
-                     std::function<bool()> interactivo, std::function<int()> pagina, const QDate &hoy,
-                     QObject *parent = nullptr);
+    ReglasFormulario(FormModel &modelo, std::function<InterfazUsuario &()> interfaz, std::function<bool()> interactivo,
+                     std::function<int()> pagina, const QDate &hoy, QObject *parent = nullptr);
 
     bool Cargando() const { return m_cargando; }
 

@@ -46,9 +46,9 @@ struct Formulario {
             const char *contador, *caja;
             int desplazamiento;
         };
-        for (const Fila &f : {Fila{"UpDown1", "PBEdit1", 0}, Fila{"UDE3aano1", "E3aano1", 2},
-                              Fila{"UDE3bano1", "E3bano1", 2}, Fila{"UDE5bano1", "E5bano1", 4},
-                              Fila{"UDE6aano1", "E6aano1", 4}, Fila{"UDE6bano1", "E6bano1", 4}}) {
+        for (const Fila &f :
+             {Fila{"UpDown1", "PBEdit1", 0}, Fila{"UDE3aano1", "E3aano1", 2}, Fila{"UDE3bano1", "E3bano1", 2},
+              Fila{"UDE5bano1", "E5bano1", 4}, Fila{"UDE6aano1", "E6aano1", 4}, Fila{"UDE6bano1", "E6bano1", 4}}) {
             m.EstablecerLimites(f.contador, 2011 - f.desplazamiento, 2031 - f.desplazamiento);
             m.EstablecerPosicion(f.contador, 2025 - f.desplazamiento);
             m.EstablecerTexto(f.caja, QString::number(2025 - f.desplazamiento));
@@ -97,15 +97,31 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("b . l: one comma") << "Ecapsus1" << "b.l" << ",";
-        QTest::newRow("point becomes comma") << "Ecapsus1" << "120000.50" << "120000,50";
-        QTest::newRow("second comma dropped") << "Eingresos2" << "1,2,3.4" << "1,234";
-        QTest::newRow("sign on page 11") << "Ecapsus2" << "-15" << "-15";
-        QTest::newRow("no sign in Eobreros") << "Eobreros" << "-3" << "3";
-        QTest::newRow("no sign in Ecasocial") << "Ecasocial" << "-1.5" << "1,5";
-        QTest::newRow("no sign in Eadmon") << "Eadmon4" << "a-7.25" << "7,25";
+        QTest::newRow("b . l: one comma") << "Ecapsus1"
+                                          << "b.l"
+                                          << ",";
+        QTest::newRow("point becomes comma") << "Ecapsus1"
+                                             << "120000.50"
+                                             << "120000,50";
+        QTest::newRow("second comma dropped") << "Eingresos2"
+                                              << "1,2,3.4"
+                                              << "1,234";
+        QTest::newRow("sign on page 11") << "Ecapsus2"
+                                         << "-15"
+                                         << "-15";
+        QTest::newRow("no sign in Eobreros") << "Eobreros"
+                                             << "-3"
+                                             << "3";
+        QTest::newRow("no sign in Ecasocial") << "Ecasocial"
+                                              << "-1.5"
+                                              << "1,5";
+        QTest::newRow("no sign in Eadmon") << "Eadmon4"
+                                           << "a-7.25"
+                                           << "7,25";
         QTest::newRow("euro in a memo") << "Mobjsocial" << QString::fromUtf8("10 €") << "10 E";
-        QTest::newRow("Mindicual third line, no fourth") << "Mindicual" << "a\nb\nc\nd" << "a\nb\ncd";
+        QTest::newRow("Mindicual third line, no fourth") << "Mindicual"
+                                                         << "a\nb\nc\nd"
+                                                         << "a\nb\ncd";
     }
     void teclas()
     {
@@ -122,14 +138,32 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("previo");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("amount with a point kept for the exit rule") << "Ecapsus1" << "120000.50" << "" << "120000.50";
-        QTest::newRow("amount with thousands") << "Ecasocial" << "1.234,56" << "" << "1.234,56";
-        QTest::newRow("letters refuse the paste") << "Ecapsus1" << "12a34" << "" << "";
-        QTest::newRow("too long is not cut") << "Ecapsus1" << "12345678901" << "" << "";
-        QTest::newRow("sign refused without sign") << "Eobreros" << "-3" << "" << "";
+        QTest::newRow("amount with a point kept for the exit rule") << "Ecapsus1"
+                                                                    << "120000.50"
+                                                                    << ""
+                                                                    << "120000.50";
+        QTest::newRow("amount with thousands") << "Ecasocial"
+                                               << "1.234,56"
+                                               << ""
+                                               << "1.234,56";
+        QTest::newRow("letters refuse the paste") << "Ecapsus1"
+                                                  << "12a34"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("too long is not cut") << "Ecapsus1"
+                                             << "12345678901"
+                                             << ""
+                                             << "";
+        QTest::newRow("sign refused without sign") << "Eobreros"
+                                                   << "-3"
+                                                   << ""
+                                                   << "";
         QTest::newRow("60 lines into Mobjsocial") << "Mobjsocial" << Lineas(60) << "" << Lineas(50);
         QTest::newRow("Morigen 37") << "Morigen" << Lineas(40) << "" << Lineas(37);
-        QTest::newRow("full memo takes no line") << "Mindicual" << "\nx" << "a\nb\nc" << "a\nb\nc";
+        QTest::newRow("full memo takes no line") << "Mindicual"
+                                                 << "\nx"
+                                                 << "a\nb\nc"
+                                                 << "a\nb\nc";
     }
     void pegar()
     {
@@ -177,15 +211,24 @@ private slots:
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("comma S.L.") << "ACME, S.L." << "ACME SL";
-        QTest::newRow("S.L.U.") << "ACME S.L.U." << "ACME SLU";
-        QTest::newRow("S.A") << "  OBRAS S.A" << "OBRAS SA";
-        QTest::newRow("comma SL") << "ACME,SL" << "ACME SL";
-        QTest::newRow("point SLP") << "ESTUDIO.SLP" << "ESTUDIO SLP";
-        QTest::newRow("cooperative") << "AGRO S.COOP.V." << "AGRO SCOOPV";
-        QTest::newRow("S L inside words") << "CASAS LOPEZ" << "CASAS LOPEZ";
-        QTest::newRow("S A inside words") << "HERMANOS ALONSO" << "HERMANOS ALONSO";
-        QTest::newRow("SL. inside a word") << "ISL.A" << "ISL.A";
+        QTest::newRow("comma S.L.") << "ACME, S.L."
+                                    << "ACME SL";
+        QTest::newRow("S.L.U.") << "ACME S.L.U."
+                                << "ACME SLU";
+        QTest::newRow("S.A") << "  OBRAS S.A"
+                             << "OBRAS SA";
+        QTest::newRow("comma SL") << "ACME,SL"
+                                  << "ACME SL";
+        QTest::newRow("point SLP") << "ESTUDIO.SLP"
+                                   << "ESTUDIO SLP";
+        QTest::newRow("cooperative") << "AGRO S.COOP.V."
+                                     << "AGRO SCOOPV";
+        QTest::newRow("S L inside words") << "CASAS LOPEZ"
+                                          << "CASAS LOPEZ";
+        QTest::newRow("S A inside words") << "HERMANOS ALONSO"
+                                          << "HERMANOS ALONSO";
+        QTest::newRow("SL. inside a word") << "ISL.A"
+                                           << "ISL.A";
     }
     void nombreEmpresa()
     {
@@ -210,28 +253,72 @@ private slots:
         QTest::addColumn<QString>("copia");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("postal code") << "Ecp" << "46001" << "Eacp" << "46001" << "";
-        QTest::newRow("postal code short") << "Eacp" << "4600" << "Ecp" << ""
+        QTest::newRow("postal code") << "Ecp"
+                                     << "46001"
+                                     << "Eacp"
+                                     << "46001"
+                                     << "";
+        QTest::newRow("postal code short") << "Eacp"
+                                           << "4600"
+                                           << "Ecp"
+                                           << ""
                                            << "El código postal ha de introducirse con cinco dígitos, por ejemplo "
                                               "46001 o 03201";
-        QTest::newRow("telephone separators") << "Etelf" << "96 123 45 67" << "Eatelf" << "961234567" << "";
-        QTest::newRow("telephone 8 digits") << "Etelf" << "96123456" << "Eatelf" << ""
+        QTest::newRow("telephone separators") << "Etelf"
+                                              << "96 123 45 67"
+                                              << "Eatelf"
+                                              << "961234567"
+                                              << "";
+        QTest::newRow("telephone 8 digits") << "Etelf"
+                                            << "96123456"
+                                            << "Eatelf"
+                                            << ""
                                             << "El teléfono debe introducirse con 9 dígitos.";
-        QTest::newRow("telephone first digit") << "Eatelf" << "661234567" << "Etelf" << ""
+        QTest::newRow("telephone first digit") << "Eatelf"
+                                               << "661234567"
+                                               << "Etelf"
+                                               << ""
                                                << "El teléfono debe empezar por 9/8.";
-        QTest::newRow("mobile") << "Emovil" << "612345678" << "Eamovil" << "612345678" << "";
-        QTest::newRow("mobile starting with 5") << "Emovil" << "512345678" << "Eamovil" << ""
+        QTest::newRow("mobile") << "Emovil"
+                                << "612345678"
+                                << "Eamovil"
+                                << "612345678"
+                                << "";
+        QTest::newRow("mobile starting with 5") << "Emovil"
+                                                << "512345678"
+                                                << "Eamovil"
+                                                << ""
                                                 << "El móvil debe empezar por 6/7.";
-        QTest::newRow("mobile short") << "Eamovil" << "6123" << "Emovil" << ""
+        QTest::newRow("mobile short") << "Eamovil"
+                                      << "6123"
+                                      << "Emovil"
+                                      << ""
                                       << "El móvil debe introducirse con 9 dígitos.";
-        QTest::newRow("e-mail without @") << "Ecorreoe" << "empresa.es" << "Eacorreoe" << ""
-                                          << "Debe indicar un correo electrónico válido. Por ejemplo: empresa@dominio.es";
-        QTest::newRow("e-mail long copied whole") << "Ecorreoe" << "administracion.general@constructora-ejemplo.es"
-                                                  << "Eacorreoe" << "administracion.general@constructora-ejemplo.es"
+        QTest::newRow("e-mail without @")
+            << "Ecorreoe"
+            << "empresa.es"
+            << "Eacorreoe"
+            << ""
+            << "Debe indicar un correo electrónico válido. Por ejemplo: empresa@dominio.es";
+        QTest::newRow("e-mail long copied whole") << "Ecorreoe"
+                                                  << "administracion.general@constructora-ejemplo.es"
+                                                  << "Eacorreoe"
+                                                  << "administracion.general@constructora-ejemplo.es"
                                                   << "";
-        QTest::newRow("signature") << "Efirma" << "JUAN" << "Efirma2" << "JUAN" << "";
-        QTest::newRow("date completed") << "Efecha" << "1-2-2026" << "Efecha2" << "01/02/2026" << "";
-        QTest::newRow("date later than today") << "Efecha" << "11/05/2026" << "Efecha2" << ""
+        QTest::newRow("signature") << "Efirma"
+                                   << "JUAN"
+                                   << "Efirma2"
+                                   << "JUAN"
+                                   << "";
+        QTest::newRow("date completed") << "Efecha"
+                                        << "1-2-2026"
+                                        << "Efecha2"
+                                        << "01/02/2026"
+                                        << "";
+        QTest::newRow("date later than today") << "Efecha"
+                                               << "11/05/2026"
+                                               << "Efecha2"
+                                               << ""
                                                << "La fecha no debe ser posterior a la fecha de hoy.";
     }
     void copias()
@@ -257,12 +344,26 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("valid CIF") << 1 << "Eanif" << "b-12345674" << "B12345674" << "";
-        QTest::newRow("wrong CIF") << 1 << "Eanif" << "B12345678" << "" << "Debe introducir un CIF válido.";
-        QTest::newRow("NIF for an individual") << 0 << "Eanif" << "12345678z" << "12345678Z" << "";
-        QTest::newRow("CIF for an individual") << 0 << "Eanif" << "B12345674" << ""
+        QTest::newRow("valid CIF") << 1 << "Eanif"
+                                   << "b-12345674"
+                                   << "B12345674"
+                                   << "";
+        QTest::newRow("wrong CIF") << 1 << "Eanif"
+                                   << "B12345678"
+                                   << ""
+                                   << "Debe introducir un CIF válido.";
+        QTest::newRow("NIF for an individual") << 0 << "Eanif"
+                                               << "12345678z"
+                                               << "12345678Z"
+                                               << "";
+        QTest::newRow("CIF for an individual") << 0 << "Eanif"
+                                               << "B12345674"
+                                               << ""
                                                << "Debe indicar un NIF o NIE válido.";
-        QTest::newRow("representative") << 1 << "Erepnif" << "12345678A" << "" << "Debe indicar un NIF o NIE válido.";
+        QTest::newRow("representative") << 1 << "Erepnif"
+                                        << "12345678A"
+                                        << ""
+                                        << "Debe indicar un NIF o NIE válido.";
     }
     void nif()
     {
@@ -335,8 +436,14 @@ private slots:
         QTest::addColumn<QString>("admon1");
         QTest::addColumn<QString>("totaleuros1");
         QTest::addColumn<QString>("totaleuros3");
-        QTest::newRow("works: rows 1 to 5") << "O" << "1000" << "1100" << "1150";
-        QTest::newRow("services: rows 3 to 5") << "S" << "1000" << "100" << "150";
+        QTest::newRow("works: rows 1 to 5") << "O"
+                                            << "1000"
+                                            << "1100"
+                                            << "1150";
+        QTest::newRow("services: rows 3 to 5") << "S"
+                                               << "1000"
+                                               << "100"
+                                               << "150";
     }
     void totalesPorAnyos()
     {
@@ -363,11 +470,16 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<bool>("rehusado");
-        QTest::newRow("two decimals") << "12,5" << "12,50" << false;
-        QTest::newRow("empty") << "" << "0,00" << false;
-        QTest::newRow("thousands") << "1234,5" << "1.234,50" << false;
-        QTest::newRow("own text again") << "1.234,50" << "1.234,50" << false;
-        QTest::newRow("negative") << "-3" << "" << true;
+        QTest::newRow("two decimals") << "12,5"
+                                      << "12,50" << false;
+        QTest::newRow("empty") << ""
+                               << "0,00" << false;
+        QTest::newRow("thousands") << "1234,5"
+                                   << "1.234,50" << false;
+        QTest::newRow("own text again") << "1.234,50"
+                                        << "1.234,50" << false;
+        QTest::newRow("negative") << "-3"
+                                  << "" << true;
     }
     void obreros()
     {
@@ -391,16 +503,33 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("certificate recent") << "efaeat" << "10/1/26" << "10/01/2026" << "";
-        QTest::newRow("certificate seven months old") << "efss" << "10/10/2025" << "" << "El certificado está caducado.";
-        QTest::newRow("certificate tomorrow") << "Efconshda" << "11/05/2026" << ""
+        QTest::newRow("certificate recent") << "efaeat"
+                                            << "10/1/26"
+                                            << "10/01/2026"
+                                            << "";
+        QTest::newRow("certificate seven months old") << "efss"
+                                                      << "10/10/2025"
+                                                      << ""
+                                                      << "El certificado está caducado.";
+        QTest::newRow("certificate tomorrow") << "Efconshda"
+                                              << "11/05/2026"
+                                              << ""
                                               << "La fecha no debe ser posterior a la fecha de hoy.";
-        QTest::newRow("not a date") << "Efechains" << "31/02/2020" << ""
+        QTest::newRow("not a date") << "Efechains"
+                                    << "31/02/2020"
+                                    << ""
                                     << "Debe introducir una fecha válida (dd/mm/aaaa). Por ejemplo: 30/12/2000";
-        QTest::newRow("year of accounts") << "Ecuan1" << "2025" << "2025" << "";
-        QTest::newRow("year too early") << "Ecuan3" << "1989" << ""
+        QTest::newRow("year of accounts") << "Ecuan1"
+                                          << "2025"
+                                          << "2025"
+                                          << "";
+        QTest::newRow("year too early") << "Ecuan3"
+                                        << "1989"
+                                        << ""
                                         << "Debe introducir una año válido. Comprendido entre 1990 y 2026";
-        QTest::newRow("year later") << "Ecuan2" << "2027" << ""
+        QTest::newRow("year later") << "Ecuan2"
+                                    << "2027"
+                                    << ""
                                     << "Debe introducir una año válido. Comprendido entre 1990 y 2026";
     }
     void fechas()
@@ -464,8 +593,7 @@ private slots:
         f.m.EstablecerIndice("AB", 0);
         f.m.EstablecerMarcado("Ccseguro", true);
         f.m.EstablecerMarcado("Ccanuales", true);
-        QCOMPARE(f.u.mensajes,
-                 QStringList{"No es posible marcar esta opción al tratarse de un empresario individual"});
+        QCOMPARE(f.u.mensajes, QStringList{"No es posible marcar esta opción al tratarse de un empresario individual"});
         QVERIFY(!f.m.Marcado("Ccanuales"));
         QVERIFY(f.m.Marcado("Ccseguro"));
         f.m.EstablecerMarcado("Ccanuales2", true);
@@ -475,7 +603,8 @@ private slots:
         f.m.EstablecerIndice("AB", 1);
         f.m.EstablecerMarcado("Ccanuales2", false);
         f.m.EstablecerMarcado("Ccanuales2", true);
-        QCOMPARE(f.u.mensajes.last(), QStringLiteral("No es posible marcar esta opción al tratarse de una empresa social"));
+        QCOMPARE(f.u.mensajes.last(),
+                 QStringLiteral("No es posible marcar esta opción al tratarse de una empresa social"));
         QVERIFY(!f.m.Marcado("Ccanuales2"));
         QVERIFY(!f.m.Habilitado("Ecuan3"));
     }
@@ -504,10 +633,14 @@ private slots:
     {
         QTest::addColumn<QString>("casilla");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("declaration date") << "Cart20" << "Efart20";
-        QTest::newRow("certificates") << "Ccertificaciones" << "efaeat";
-        QTest::newRow("contribution accounts") << "Cccotizacion" << "Efinf3fin";
-        QTest::newRow("activity row") << "Calta2" << "Efalta2";
+        QTest::newRow("declaration date") << "Cart20"
+                                          << "Efart20";
+        QTest::newRow("certificates") << "Ccertificaciones"
+                                      << "efaeat";
+        QTest::newRow("contribution accounts") << "Cccotizacion"
+                                               << "Efinf3fin";
+        QTest::newRow("activity row") << "Calta2"
+                                      << "Efalta2";
     }
     void gruposHabilitados()
     {
