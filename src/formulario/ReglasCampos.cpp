@@ -230,6 +230,8 @@ void ReglasFormulario::PrimeraPresentacion()
     Regla("UDE5bano1", [this](int n) { return m_anyos.Alquiler(n); });
     Regla("UDE6aano1", [this](int n) { return m_anyos.Experiencia(n); });
     Regla("UDE6bano1", [this](int n) { return m_anyos.Obras(n); });
+    m_modelo.EstablecerReglaPosicion(QStringLiteral("UDEanomed1"),
+                                     [this](int n) { return m_anyos.Silencio() || PromedioPersonal(n); });
     m_anyos.Ajustar();
 }
 
@@ -441,6 +443,35 @@ void ReglasFormulario::TotalesObras()
                              RealATextoEntero(SumarPorAnyos(m_modelo, QStringLiteral("Eparticular"), obras)));
     m_modelo.EstablecerTexto(QStringLiteral("Etotaleuros3"),
                              RealATextoEntero(SumarPorAnyos(m_modelo, QStringLiteral("etotal"), obras)));
+}
+
+bool ReglasFormulario::PromedioPersonal(int y0)
+{
+    const QString tabla = QStringLiteral("Spadmin");
+    const int actual = m_hoy.year();
+    LoteCambios lote(m_modelo);
+    m_modelo.EstablecerTexto(QStringLiteral("Eanomed1"), QString::number(y0));
+    m_modelo.EstablecerTexto(QStringLiteral("Eanomed2"), QString());
+    m_modelo.EstablecerTexto(QStringLiteral("Eanomed3"), QString());
+    if (y0 == actual - 1) {
+        QList<QStringList> celdas = m_modelo.Celdas(tabla);
+        for (QStringList &fila : celdas)
+            if (fila.size() > 2)
+                fila[2].clear();
+        m_modelo.EstablecerCeldas(tabla, celdas);
+    } else if (y0 < actual - 1) {
+        m_modelo.EstablecerTexto(QStringLiteral("Eanomed2"), QString::number(y0 + 1));
+        if (y0 < actual - 2)
+            m_modelo.EstablecerTexto(QStringLiteral("Eanomed3"), QString::number(y0 + 2));
+    }
+    qint64 total = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const auto suma = static_cast<qint64>(SumarColumna(m_modelo, tabla, k));
+        m_modelo.EstablecerTexto(N("Etotmed", k), QString::number(suma));
+        total += suma;
+    }
+    m_modelo.EstablecerTexto(QStringLiteral("Eobreros"), QString::number(total / 3));
+    return true;
 }
 
 void ReglasFormulario::Obreros()

@@ -58,6 +58,8 @@ public:
     void PonerNIF(const QString &nif);
     void TotalesFondos();
     void TotalesObras();
+    // The staff average of the older staff layout for the first year y0 (UDEanomed1); never refuses.
+    bool PromedioPersonal(int y0);
 
     VentanasAnyos &Anyos() { return m_anyos; }
 

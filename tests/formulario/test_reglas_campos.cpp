@@ -739,6 +739,41 @@ private slots:
         QCOMPARE(f.m.Texto("E3aano1"), QStringLiteral("2023"));
     }
 
+    // The staff average of the older layout: the years after y0 up to last year, column 2
+    // emptied for last year, and the average of the three columns.
+    void promedioPersonal_data()
+    {
+        QTest::addColumn<int>("y0");
+        QTest::addColumn<QString>("anyo2");
+        QTest::addColumn<QString>("anyo3");
+        QTest::addColumn<QString>("obreros");
+        QTest::newRow("last year") << 2025 << ""
+                                   << ""
+                                   << "6";
+        QTest::newRow("two years ago") << 2024 << "2025"
+                                       << ""
+                                       << "8";
+        QTest::newRow("earlier") << 2020 << "2021"
+                                 << "2022"
+                                 << "8";
+    }
+    void promedioPersonal()
+    {
+        QFETCH(int, y0);
+        QFETCH(QString, anyo2);
+        QFETCH(QString, anyo3);
+        QFETCH(QString, obreros);
+        Formulario f;
+        f.m.EstablecerLimites("UDEanomed1", 2010, 2031);
+        f.m.EstablecerCeldas("Spadmin", {{"1", "4", "6", "7,5"}, {"2", "5", "0", "4"}});
+        QVERIFY(f.m.EstablecerPosicion("UDEanomed1", y0));
+        QCOMPARE(f.m.Texto("Eanomed1"), QString::number(y0));
+        QCOMPARE(f.m.Texto("Eanomed2"), anyo2);
+        QCOMPARE(f.m.Texto("Eanomed3"), anyo3);
+        QCOMPARE(f.m.Texto("Etotmed1"), QStringLiteral("9"));
+        QCOMPARE(f.m.Texto("Eobreros"), obreros);
+    }
+
     void cacheAnyos()
     {
         CacheAnyos c;
