@@ -287,7 +287,11 @@ void ReglasFormulario::Copias(const QString &campo)
     QString mensaje;
     switch (copia->control) {
     case Control::Ninguno: break;
-    case Control::Nombre: texto = NormalizarNombreEmpresa(texto); break;
+    case Control::Nombre:
+        // A loaded name is the document's own: the load only copies it.
+        if (!m_cargando)
+            texto = NormalizarNombreEmpresa(texto);
+        break;
     case Control::CodigoPostal:
         if (!texto.isEmpty() && !ValidarCodigoPostal(texto)) {
             texto.clear();

@@ -577,6 +577,7 @@ private slots:
         f.r.FijarCargando(true);
         f.m.EstablecerTexto("Eregistro", "VALENCIA");
         f.m.EstablecerTexto("Eanif", "12345678Z");
+        f.m.EstablecerTexto("Enombre", "ACME, S.L.");
         f.m.EstablecerIndice("AB", 0);
         f.r.Eleccion("AB"); // a pick reported while loading is not the user's
         f.r.AjustarTrasCarga(QStringLiteral("01_01_2026"));
@@ -584,6 +585,7 @@ private slots:
         QVERIFY(f.u.preguntas.isEmpty());
         QCOMPARE(f.m.Texto("Eanif"), QStringLiteral("12345678Z"));
         QCOMPARE(f.m.Texto("LNIF7"), QStringLiteral("12345678Z"));
+        QCOMPARE(f.m.Texto("Eanombre1"), QStringLiteral("ACME, S.L.")); // a loaded name is copied, not rewritten
         QVERIFY(!f.m.Habilitado("Eregistro"));
     }
 
