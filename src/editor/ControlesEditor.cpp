@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -111,10 +112,26 @@ QString ControlesEditor::Campo(const QWidget *w) const
     return {};
 }
 
+ReglasEntrada ControlesEditor::Reglas(const QString &nombre) const
+{
+    return ReglasEntrada::De(*m_modelo.Campo(nombre).definicion,
+                             m_modelo.Texto(QStringLiteral("Etiposol")) != QLatin1String("O"));
+}
+
+bool ControlesEditor::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusOut && alSalir) {
+        const auto razon = static_cast<QFocusEvent *>(evento)->reason();
+        const QString campo = m_campos.value(static_cast<QWidget *>(objeto));
+        if (!campo.isEmpty() && razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason)
+            EjecutarComando([&] { alSalir(campo); });
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
 void ControlesEditor::Texto(QLineEdit *e, const QString &nombre, const QString &propuesto)
 {
-    const ResultadoEdicion r
-        = AplicarEdicion(m_modelo.Texto(nombre), propuesto, ReglasEntrada::De(*m_modelo.Campo(nombre).definicion));
+    const ResultadoEdicion r = AplicarEdicion(m_modelo.Texto(nombre), propuesto, Reglas(nombre));
     if (r.cambiado) {
         e->setText(r.texto);
         e->setCursorPosition(r.cursor);
@@ -126,8 +143,7 @@ void ControlesEditor::TextoMemo(QPlainTextEdit *m, const QString &nombre)
 {
     if (m_mostrando)
         return;
-    const ResultadoEdicion r = AplicarEdicion(m_modelo.Texto(nombre), m->toPlainText(),
-                                              ReglasEntrada::De(*m_modelo.Campo(nombre).definicion));
+    const ResultadoEdicion r = AplicarEdicion(m_modelo.Texto(nombre), m->toPlainText(), Reglas(nombre));
     if (r.cambiado) {
         m_mostrando = true;
         m->setPlainText(r.texto);
@@ -158,6 +174,7 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
         else if (d.banderas & kCentrado)
             e->setAlignment(Qt::AlignCenter);
         connect(e, &QLineEdit::textEdited, this, [this, e, nombre](const QString &t) { Texto(e, nombre, t); });
+        e->installEventFilter(this);
         w = e;
         break;
     }
@@ -166,6 +183,7 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
         m->setFrameShape(QFrame::NoFrame);
         m->setTabChangesFocus(true);
         connect(m, &QPlainTextEdit::textChanged, this, [this, m, nombre] { TextoMemo(m, nombre); });
+        m->installEventFilter(this);
         w = m;
         break;
     }
@@ -183,6 +201,10 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
             if (!m_mostrando)
                 m_modelo.EstablecerIndice(nombre, i);
         });
+        connect(l, &QComboBox::activated, this, Protegido([this, nombre] {
+                    if (alElegir)
+                        alElegir(nombre);
+                }));
         w = l;
         break;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The widgets of the editor's fields: built from the catalogue, named after their fields, kept
 // in step with the form model in both directions. What the user does goes into the model (typed
-// text through the typing rules); what the model says is shown. Buttons are reported by name.
+// text through the typing rules); what the model says is shown. Buttons, a field left by the focus
+// and an item the user picked in a list are reported by name.
+#include "formulario/FiltroEntrada.h"
 #include "formulario/FormModel.h"
 
 #include <QHash>
@@ -45,8 +47,16 @@ public:
     QString Campo(const QWidget *w) const;
 
     std::function<void(const QString &boton)> alPulsar;
+    // An edit box or memo lost the focus to another control (not to a message box or menu).
+    std::function<void(const QString &campo)> alSalir;
+    // The user picked an item of a drop-down list (not a change made by the program).
+    std::function<void(const QString &campo)> alElegir;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    ReglasEntrada Reglas(const QString &nombre) const;
     void Mostrar(const QString &nombre, Aspecto aspecto);
     void MostrarTodo(const QString &nombre);
     void MostrarFilas(const QString &nombre, CambioTabla tipo, int desde, int cuantas);

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -63,7 +64,10 @@ bool EsPaginaConAnyos(int pagina) { return pagina == 11 || pagina == 16 || pagin
 
 TFPrincipal::TFPrincipal(QWidget *parent, const QDate &hoy)
     : QWidget(parent), m_controles(std::make_unique<ControlesEditor>(m_modelo)),
-      m_archivo(std::make_unique<ArchivoSolicitudPol>()), m_hoy(hoy)
+      m_reglas(std::make_unique<ReglasFormulario>(
+          m_modelo, [this]() -> InterfazUsuario & { return Interfaz(); }, [this] { return Interactivo; },
+          [this] { return m_paginas ? m_paginas->currentIndex() : 0; }, hoy)),
+      m_archivo(std::make_unique<ArchivoSolicitudPol>(m_reglas.get())), m_hoy(hoy)
 {
     FormCreate();
     FormShow();
@@ -83,6 +87,8 @@ void TFPrincipal::FormCreate()
     setWindowTitle(QStringLiteral("Formulario"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_controles->alPulsar = [this](const QString &boton) { PulsarBoton(boton); };
+    m_controles->alSalir = [this](const QString &campo) { m_reglas->Salida(campo); };
+    m_controles->alElegir = [this](const QString &campo) { m_reglas->Eleccion(campo); };
 
     auto *caja = new QVBoxLayout(this);
     caja->setContentsMargins(0, 0, 0, 0);
@@ -203,6 +209,7 @@ void TFPrincipal::FormShow()
             m_modelo.EstablecerPosicion(contador, AnyoReferencia - f.desplazamiento);
         m_modelo.EstablecerTexto(QString::fromLatin1(f.caja), QString::number(AnyoReferencia - f.desplazamiento));
     }
+    m_reglas->PrimeraPresentacion();
     m_paginas->setCurrentIndex(0);
     m_cajas[0]->verticalScrollBar()->setValue(0);
 }
@@ -224,7 +231,7 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
     Interactivo = false;
     m_ultimoError.clear();
     try {
-        Cargando = true;
+        m_reglas->FijarCargando(true);
         QByteArray base; // what the file holds, the recovery copy's reference
         bool lleno = false;
         if (recuperado) {
@@ -240,7 +247,7 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
             lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero);
             base = m_archivo->Leer(fichero);
         }
-        Cargando = false;
+        m_reglas->FijarCargando(false);
         m_autoguardado = std::make_unique<Autoguardado>(
             m_modelo, [this]() -> ArchivoSolicitud & { return *m_archivo; }, fichero, base);
         if (!lleno)
@@ -251,7 +258,7 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         ColocarControlesAnyo(0, false);
         ComprobarCertificados();
     } catch (const ErrorVelmoran &e) {
-        Cargando = false;
+        m_reglas->FijarCargando(false);
         m_ultimoError = e.mensaje();
         return false;
     }
@@ -356,6 +363,8 @@ void TFPrincipal::PageControl1Change(int indice)
     QScrollArea *caja = m_cajas[static_cast<size_t>(indice)];
     caja->horizontalScrollBar()->setValue(0);
     caja->verticalScrollBar()->setValue(0);
+    m_reglas->SalirPagina(m_paginaActual);
+    m_paginaActual = indice;
     CambiarImagen(indice);
     ColocarControlesAnyo(indice, true);
     auto Anyo = [this](const char *ultimo, const char *penultimo) {
@@ -405,6 +414,7 @@ void TFPrincipal::ComprobarCertificados()
 ResultadoGuardado TFPrincipal::GuardarSolicitud()
 {
     m_paginas->setFocus();
+    m_reglas->ComprobarAntesDeGuardar();
     std::function<bool(const QString &)> confirmar;
     if (PreguntarAlGuardar)
         confirmar = [this](const QString &pregunta) {
@@ -612,4 +622,7 @@ void TFPrincipal::PedirFoco(const QString &nombre)
         m_paginas->setCurrentIndex(pagina);
     m_cajas[static_cast<size_t>(std::max(pagina, 0))]->ensureWidgetVisible(w);
     w->setFocus();
+    // Asked while the focus is leaving a field (its exit rule refused the value): the focus
+    // comes back once the move has ended.
+    QTimer::singleShot(0, w, [w] { w->setFocus(); });
 }

@@ -11,6 +11,7 @@
 #include "formulario/FormModel.h"
 #include "formulario/InterfazUsuario.h"
 #include "formulario/Paginas.h"
+#include "formulario/ReglasCampos.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -66,7 +67,10 @@ public:
     bool NoGuardarAlCerrar = false;
     bool PreguntarAlGuardar = false;
     bool Interactivo = true;
-    bool Cargando = false;
+    // True while a file's values go into the form: the flag of the load and of the field rules.
+    bool Cargando() const { return m_reglas->Cargando(); }
+    // The field rules (exits, changes, totals, year windows) of this editor.
+    ReglasFormulario &Reglas() { return *m_reglas; }
     int AnyoMaximo = 0, AnyoMinimo = 0, AnyoReferencia = 0;
 
     // Opens the application in this editor; answers false (with UltimoError) when anything failed.
@@ -132,6 +136,7 @@ private:
     FormModel m_modelo;
     std::unique_ptr<ControlesEditor> m_controles;
     InterfazUsuario *m_interfaz = nullptr;
+    std::unique_ptr<ReglasFormulario> m_reglas;
     std::unique_ptr<ArchivoSolicitud> m_archivo;
     std::unique_ptr<Autoguardado> m_autoguardado;
     ServiciosEditor m_servicios;
@@ -145,5 +150,6 @@ private:
     std::array<QByteArray, kNumeroPaginas> m_png{}; // decrypted pictures, decoded when shown
     QLabel *m_inserto = nullptr;
     int m_paginaImagen = -1;
+    int m_paginaActual = 0; // the page shown before a page change
     QPointer<QWidget> m_recordado; // the control that last took the focus colour
 };

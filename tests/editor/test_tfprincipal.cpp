@@ -321,7 +321,9 @@ private slots:
         QCOMPARE(m.Posicion("UDE5bano1"), referencia - 4);
         QCOMPARE(m.Maximo("UDE5bano1"), maximo - 4);
         QCOMPARE(m.Minimo("UDE3aano1"), minimo - 2);
-        QCOMPARE(m.Texto("E3aano2"), QString());
+        // Every column of a block shows its year.
+        QCOMPARE(m.Texto("E3aano2"), QString::number(referencia - 1));
+        QCOMPARE(m.Texto("E6bano5"), QString::number(referencia));
         QCOMPARE(e.PageControl1()->currentIndex(), 0);
     }
 
@@ -336,10 +338,10 @@ private slots:
         QTest::newRow("17 con el quinto") << 17 << QStringList{"E6aano4=2023", "E6aano5=2024"} << "2024" << true;
         QTest::newRow("17 sin el quinto") << 17 << QStringList{"E6aano4=2023", "E6aano5="} << "2023" << true;
         QTest::newRow("16") << 16 << QStringList{"E5bano4=2020", "E5bano5=2021"} << "2021" << true;
-        QTest::newRow("19 sin el quinto") << 19 << QStringList{"E6bano4=2019"} << "2019" << true;
+        QTest::newRow("19 sin el quinto") << 19 << QStringList{"E6bano4=2019", "E6bano5="} << "2019" << true;
         QTest::newRow("11") << 11 << QStringList{"E3aano2=2022", "E3aano3=2023"} << "2023" << true;
-        QTest::newRow("5 toma el bloque A") << 5 << QStringList{"E3aano2=2022"} << "2022" << false;
-        QTest::newRow("12 sin años") << 12 << QStringList{"E6aano5=2024"} << "" << false;
+        QTest::newRow("5 toma el bloque A") << 5 << QStringList{"E3aano2=2022", "E3aano3="} << "2022" << false;
+        QTest::newRow("12 sin años") << 12 << QStringList{"E6aano5=2024", "E3aano3=", "E3aano2="} << "" << false;
     }
     void cambioDePagina()
     {

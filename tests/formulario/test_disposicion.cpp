@@ -79,10 +79,15 @@ private slots:
                                                         << "1234567"
                                                         << "12345678"
                                                         << "1234567" << 7;
+        // A pasted amount is kept whole or refused whole, never stripped into another number.
         QTest::newRow("importe") << "Ecasocial"
                                  << ""
-                                 << "1.000,5e-"
-                                 << "1.000,5-" << 8;
+                                 << "1.000,5"
+                                 << "1.000,5" << 7;
+        QTest::newRow("importe con letra") << "Ecasocial"
+                                           << ""
+                                           << "1.000,5e-"
+                                           << "" << 0;
         QTest::newRow("dígitos y un punto") << "Eepigrafe1"
                                             << "50"
                                             << "50.1.2"

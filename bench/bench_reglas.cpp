@@ -1,0 +1,90 @@
+// The field rules on an open editor (widgets mirroring the model): moving the reference year,
+// which moves all four year blocks, with a long experience table, and single exit rules.
+#include "common/CarpetaPrograma.h"
+#include "document/FicheroSolicitud.h"
+#include "document/SolicitudEnBlanco.h"
+#include "editor/TFPrincipal.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TFPrincipal> Editor(benchmark::State &estado)
+{
+    auto editor = std::make_unique<TFPrincipal>();
+    editor->EstablecerTipoSolicitud(QStringLiteral("O"));
+    editor->NoGuardarAlCerrar = true;
+    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol")))
+        estado.SkipWithError(qPrintable(editor->UltimoError()));
+    editor->show();
+    QApplication::processEvents();
+    return editor;
+}
+
+void MoverAnyoReferencia(benchmark::State &estado)
+{
+    auto editor = Editor(estado);
+    FormModel &m = editor->Modelo();
+    const int filas = static_cast<int>(estado.range(0));
+    QList<QStringList> celdas;
+    for (int f = 0; f < filas; ++f) {
+        QStringList fila;
+        for (int c = 0; c < m.Columnas(QStringLiteral("Sexperiencia")); ++c)
+            fila << QString::number(f * 100 + c);
+        celdas << fila;
+    }
+    m.EstablecerCeldas(QStringLiteral("Sexperiencia"), celdas);
+    for (int n = 1; n <= 3; ++n)
+        m.EstablecerTexto(FormModel::Nombre(QStringLiteral("Ecapsus"), n), QString::number(n * 1000));
+    for (int n = 1; n <= 5; ++n)
+        m.EstablecerTexto(FormModel::Nombre(QStringLiteral("Eadmon"), n), QString::number(n * 10));
+    const int anyo = m.Posicion(QStringLiteral("UpDown1"));
+    int paso = 0;
+    for (auto _ : estado) {
+        if (!m.EstablecerPosicion(QStringLiteral("UpDown1"), anyo + (++paso % 2))) {
+            estado.SkipWithError("el año de referencia no se movió");
+            break;
+        }
+    }
+}
+BENCHMARK(MoverAnyoReferencia)->Arg(1008)->Unit(benchmark::kMillisecond);
+
+void ReglaDeSalida(benchmark::State &estado, const char *campo, const char *texto)
+{
+    auto editor = Editor(estado);
+    const QString nombre = QString::fromLatin1(campo), valor = QString::fromUtf8(texto);
+    for (auto _ : estado) {
+        editor->Modelo().EstablecerTexto(nombre, valor);
+        editor->Reglas().Salida(nombre);
+    }
+}
+BENCHMARK_CAPTURE(ReglaDeSalida, nombre, "Enombre", "CONSTRUCCIONES Y OBRAS DEL LEVANTE, S.L.U.")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReglaDeSalida, telefono, "Etelf", "96 123 45 67")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReglaDeSalida, cif, "Eanif", "B12345674")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReglaDeSalida, fecha, "Efecha", "1-2-2026")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReglaDeSalida, importe_fondos, "Efondospropios2", "1.234.567,89")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReglaDeSalida, obras_anuales, "Eadmon3", "12345")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReglaDeSalida, obreros, "Eobreros", "1234,5")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacion(argc, argv);
+    QTemporaryDir raiz;
+    PrepararCarpetaPrograma(raiz.path(), DirectorioInstalacion());
+    EstablecerCarpetaPrograma(raiz.path());
+    EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
