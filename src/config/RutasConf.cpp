@@ -75,13 +75,21 @@ void RutasConf::GuardarRutas()
 {
     if (!m_conf)
         return;
-    m_conf->Java().SetValorRuta(m_java);
-    m_conf->Acrobat().SetValorRuta(m_acrobat);
+    const QString javaAntes = m_conf->Java().ValorRuta();
+    const QString acrobatAntes = m_conf->Acrobat().ValorRuta();
+    if (javaAntes == m_java && acrobatAntes == m_acrobat)
+        return; // already stored as they are: nothing to write
     if (!QFileInfo::exists(m_rutaConf))
         return; // the configuration is part of the installation: never created here
+    m_conf->Java().SetValorRuta(m_java);
+    m_conf->Acrobat().SetValorRuta(m_acrobat);
     QString error;
-    if (!GuardarConf(*m_conf, m_rutaConf, true, false, &error))
+    if (!GuardarConf(*m_conf, m_rutaConf, true, false, &error)) {
+        // The document keeps what the file holds, so a later save tries again.
+        m_conf->Java().SetValorRuta(javaAntes);
+        m_conf->Acrobat().SetValorRuta(acrobatAntes);
         throw ErrorVelmoran(QStringLiteral("No se han podido guardar las rutas en la configuración:\n") + error);
+    }
 }
 
 QString RutasConf::RutaPrograma(ProgramaExterno programa)

@@ -47,7 +47,8 @@ public:
     // "Descargar ...": asks, and Yes opens the download page.
     void Descargar(ProgramaExterno programa);
 
-    // GuardarRutas: with a document held and conf.bd present, writes both fields into it.
+    // GuardarRutas: with a document held and conf.bd present, writes both fields into it (when
+    // they differ from what it holds).
     // Raises ErrorVelmoran (the file unchanged) when the write fails; does nothing otherwise.
     void GuardarRutas();
 

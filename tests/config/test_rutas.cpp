@@ -287,8 +287,12 @@ private slots:
         {
             FalloEscrituraTemporal fallo(10, ENOSPC);
             QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, rutas.GuardarRutas());
+            // Still not stored: trying again fails again instead of pretending.
+            QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, rutas.GuardarRutas());
         }
         QCOMPARE(LeerTodo(conf), antes);
+        rutas.GuardarRutas();
+        QCOMPARE(CargarConf(conf, true, false)->Java().ValorRuta(), QStringLiteral("/y/velmoran-conv"));
 
         // Without conf.bd nothing is read and nothing is created.
         RutasConf sin(dir.filePath(QStringLiteral("falta.bd")), {});
