@@ -1,5 +1,6 @@
 #include "Arranque.h"
 #include "RecuperacionArranque.h"
+#include "Configurar.h"
 #include "TFNuevaSolicitud.h"
 #include "TFmenu.h"
 #include "TFpanel.h"
@@ -26,7 +27,11 @@ int main(int argc, char **argv)
     ServiciosMenu servicios;
     servicios.abrirPanel = AbrirPanelControl; // also on the first activation of the main window
     servicios.nuevaSolicitud = NuevaSolicitudConDialogo;
+    servicios.configurar = AbrirConfiguracion;
     TFmenu menu(servicios);
+    const QString avisoRutas = ComprobarRutasArranque();
+    if (!avisoRutas.isEmpty())
+        MostrarMensaje(avisoRutas, kMensajeError);
     const QString aviso = PrimerArranque();
     if (!aviso.isEmpty())
         MostrarMensaje(aviso, kMensajeInformacion);

@@ -1,7 +1,10 @@
 #include "ProxyInicial.h"
 
+#include "CamposProxy.h"
 #include "Configuracion.h"
+#include "common/Error.h"
 
+#include <QNetworkProxyFactory>
 #include <QUrl>
 
 ProxyDelSistema AnalizarListaProxy(const QString &lista)
@@ -22,61 +25,66 @@ ProxyDelSistema AnalizarListaProxy(const QString &lista)
     return {resto.left(dosPuntos), ok ? puerto : 0};
 }
 
-QString ListaProxySistema()
+namespace {
+// "http://user:pwd@host:port/" as the environment writes it, reduced to "host:port".
+QString HostYPuerto(const QString &valor)
 {
-    QString valor = qEnvironmentVariable("http_proxy");
-    if (valor.isEmpty())
-        valor = qEnvironmentVariable("HTTP_PROXY");
     if (valor.isEmpty())
         return {};
-    // "http://user:pwd@host:port/" as the environment writes it: keep host and port.
     const QUrl url = QUrl::fromUserInput(valor);
     if (!url.isValid() || url.host().isEmpty())
         return {};
     return url.host() + QLatin1Char(':') + QString::number(url.port(80));
 }
 
+QString Variable(const char *minusculas, const char *mayusculas)
+{
+    QString valor = qEnvironmentVariable(minusculas);
+    return valor.isEmpty() ? qEnvironmentVariable(mayusculas) : valor;
+}
+
+// The proxy the desktop's settings name for an HTTP address (Qt asks the platform).
+QString ProxyDelEscritorio()
+{
+    const QList<QNetworkProxy> lista
+        = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(QUrl(QStringLiteral("http://example.org/"))));
+    for (const QNetworkProxy &p : lista)
+        if (p.type() == QNetworkProxy::HttpProxy && !p.hostName().isEmpty())
+            return p.hostName() + QLatin1Char(':') + QString::number(p.port());
+    return {};
+}
+} // namespace
+
+QString ListaProxySistema()
+{
+    const QString http = HostYPuerto(Variable("http_proxy", "HTTP_PROXY"));
+    const QString https = HostYPuerto(Variable("https_proxy", "HTTPS_PROXY"));
+    if (!http.isEmpty() && !https.isEmpty() && http != https)
+        return QStringLiteral("http=%1;https=%2").arg(http, https);
+    // One proxy named: it serves every protocol (the service may be reached over HTTPS).
+    if (!http.isEmpty())
+        return http;
+    if (!https.isEmpty())
+        return https;
+    return ProxyDelEscritorio();
+}
+
 ProxyDelSistema ProxySistema() { return AnalizarListaProxy(ListaProxySistema()); }
 
 QString CopiarProxySistemaEnConf(const QString &rutaConf, const ProxyDelSistema &sistema)
 {
-    const QString errorLectura = QStringLiteral("ERROR al leer el fichero de configuración:\n");
     QString error;
-    std::optional<TXMLConfType> conf = CargarConf(rutaConf, true, false, &error);
+    const std::optional<TXMLConfType> conf = CargarConf(rutaConf, true, false, &error);
     if (!conf)
-        return errorLectura + error;
-
-    // The dialog's fields as it fills them from the document.
-    TXMLProxyType proxy = conf->Proxy();
-    bool autentificacion = proxy.Autentificacion() != QLatin1String("no");
-    const QString usuario = autentificacion ? proxy.User() : QString();
-    const QString clave = autentificacion ? proxy.Pwd() : QString();
-
-    // "Obtener Configuración Internet": a named proxy chooses the proxy option, otherwise the
-    // direct connection, which empties the proxy fields and unticks authentication.
-    const bool usaProxy = !sistema.host.isEmpty();
-    const QString servidor = usaProxy ? sistema.host : QString();
-    const QString puerto = usaProxy && sistema.puerto != 0 ? QString::number(sistema.puerto) : QString();
-    if (!usaProxy)
-        autentificacion = false;
-
-    // "Aceptar": the same checks as the dialog.
-    if (usaProxy && (servidor.isEmpty() || puerto.isEmpty()))
-        return QStringLiteral("Los campos servidor y puerto en la configuración del PROXY no pueden estar vacíos.");
-    if (autentificacion && (usuario.isEmpty() || clave.isEmpty()))
-        return QStringLiteral("Los campos usuario y contraseña en la configuración del PROXY no pueden estar vacíos.");
-
-    conf = CargarConf(rutaConf, true, false, &error);
-    if (!conf)
-        return errorLectura + error;
-    proxy = conf->Proxy();
-    proxy.SetActivo(usaProxy ? QStringLiteral("si") : QStringLiteral("no"));
-    proxy.SetServer(servidor);
-    proxy.SetPport(puerto);
-    proxy.SetAutentificacion(autentificacion ? QStringLiteral("si") : QStringLiteral("no"));
-    proxy.SetUser(autentificacion ? usuario : QString());
-    proxy.SetPwd(autentificacion ? clave : QString());
-    if (!GuardarConf(*conf, rutaConf, true, false, &error))
-        return errorLectura + error;
+        return CabezaErrorConf() + error;
+    CamposProxy campos = LeerCamposProxy(*conf);
+    AplicarProxySistema(campos, sistema);
+    if (const auto rechazo = ComprobarCamposProxy(campos))
+        return rechazo->mensaje;
+    try {
+        GuardarCamposProxy(campos, rutaConf);
+    } catch (const ErrorVelmoran &e) {
+        return e.mensaje();
+    }
     return {};
 }

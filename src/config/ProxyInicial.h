@@ -11,8 +11,10 @@ struct ProxyDelSistema {
 // "host:port" for every protocol. An entry without ':' names no proxy.
 ProxyDelSistema AnalizarListaProxy(const QString &lista);
 
-// The proxy list text of this system for HTTP: the http_proxy (or HTTP_PROXY) setting,
-// reduced to "host:port"; empty when none is set.
+// The proxy list text of this system: from http_proxy and https_proxy (or their upper-case
+// forms), each reduced to "host:port" ("http=...;https=..." when they differ, one "host:port"
+// when only one is set or both agree); without either, the proxy the desktop's settings name
+// for HTTP (Qt's system proxy); empty when none is named. Raises nothing.
 QString ListaProxySistema();
 
 // The proxy the operating system names for HTTP.

@@ -46,11 +46,12 @@ private slots:
         QCOMPARE(leida->Proxy().Pwd(), QStringLiteral("clave <&> ñ€"));
         QCOMPARE(leida->Java().ValorRuta(), QStringLiteral("/usr/bin/velmoran-conv"));
         QCOMPARE(leida->XMLUtf8(), conf->XMLUtf8());
-        // The order of the elements is kept: idioma, proxy, servlet, acrobat, java.
+        // The order of the elements is kept: idioma, proxy, servlet, acrobat, java, then the
+        // download pages.
         QStringList orden;
         for (QDomElement e = leida->Elemento().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
             orden << e.tagName();
-        QCOMPARE(orden, (QStringList{"idioma", "proxy", "servlet", "acrobat", "java"}));
+        QCOMPARE(orden, (QStringList{"idioma", "proxy", "servlet", "acrobat", "java", "descargas"}));
     }
 
     void elRellenoSeLeeConElRelleno()

@@ -74,6 +74,7 @@ public:
     quint16 PuertoHttps() const { return m_https; }
     quint16 PuertoProxy() const { return m_proxy; }
     QList<QSslCertificate> Autoridad() const { return QSslCertificate::fromPath(m_ca); }
+    QString RutaAutoridad() const { return m_ca; } // the test authority's PEM file
 
     // The raw requests recorded for `tipo` ("servicio" or "proxy"), in arrival order.
     QList<QByteArray> Peticiones(const QString &tipo) const

@@ -1,0 +1,38 @@
+#include "Configurar.h"
+
+#include "TFmenu.h"
+#include "common/Error.h"
+#include "config/PeticionComprobacion.h"
+#include "dialogs/TFConfigurar.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+
+RutasConf::Entorno EntornoPrograma()
+{
+    return EntornoSistema(QCoreApplication::applicationDirPath(),
+                          [](const QUrl &url) { QDesktopServices::openUrl(url); });
+}
+
+void AbrirConfiguracion(TFmenu &menu)
+{
+    const QString comprobador
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kProgramaComprobador));
+    TFConfigurar panel(
+        {RutaConf(), EntornoPrograma(), [comprobador] { ComprobarInstalacion(RutaConf(), comprobador); }}, &menu);
+    panel.exec();
+}
+
+QString ComprobarRutasArranque()
+{
+    RutasConf rutas(RutaConf(), EntornoPrograma());
+    try {
+        rutas.RutaPrograma(ProgramaExterno::Acrobat);
+        rutas.RutaPrograma(ProgramaExterno::Java);
+        rutas.GuardarRutas();
+    } catch (const ErrorVelmoran &e) {
+        return e.mensaje();
+    }
+    return {};
+}

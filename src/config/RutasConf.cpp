@@ -1,0 +1,108 @@
+#include "RutasConf.h"
+
+#include "RutasProgramas.h"
+#include "common/Error.h"
+#include "common/Mensajes.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kJavaWeb = QStringLiteral("https://packages.debian.org/search?searchon=names&keywords=velmoran");
+const QString kAcrobatWeb = QStringLiteral("https://wiki.gnome.org/Apps/Evince");
+
+QString ValorDescarga(const TXMLConfType &conf, const QString &hoja)
+{
+    return conf.Elemento().firstChildElement(QStringLiteral("descargas")).firstChildElement(hoja).text().trimmed();
+}
+} // namespace
+
+QUrl PaginaDescarga(ProgramaExterno programa, const std::optional<TXMLConfType> &conf)
+{
+    const bool java = programa == ProgramaExterno::Java;
+    const QString configurada
+        = conf ? ValorDescarga(*conf, java ? QStringLiteral("java") : QStringLiteral("acrobat")) : QString();
+    return QUrl(configurada.isEmpty() ? (java ? kJavaWeb : kAcrobatWeb) : configurada);
+}
+
+QString PreguntaDescarga(ProgramaExterno programa)
+{
+    return programa == ProgramaExterno::Java
+        ? QStringLiteral("¿Quiere ir a la Web de Java e instalar la \"Máquina Virtual de Java\" ahora?")
+        : QStringLiteral("¿Quiere ir a la Web de Acrobat e instalar la \"Adobe Acrobat Reader ©\" ahora?");
+}
+
+QString PreguntaSinPrograma(ProgramaExterno programa)
+{
+    const QString cabeza = programa == ProgramaExterno::Java
+        ? QStringLiteral("No dispone de la \"Máquina Virtual de Java\" 1.6 o superior, que es necesario para "
+                         "poder firmar los documentos.")
+        : QStringLiteral("No dispone del \"Adobe Acrobat Reader ©\" que es necesario para poder visualizar los "
+                         "documentos.");
+    return cabeza + QLatin1Char('\r') + PreguntaDescarga(programa);
+}
+
+RutasConf::RutasConf(QString rutaConf, Entorno entorno) : m_rutaConf(std::move(rutaConf)), m_entorno(std::move(entorno))
+{
+    m_conf = CargarConf(m_rutaConf, true, false);
+    if (m_conf) {
+        m_java = m_conf->Java().ValorRuta();
+        m_acrobat = m_conf->Acrobat().ValorRuta();
+    }
+}
+
+QString RutasConf::Obtener(ProgramaExterno programa)
+{
+    const AlmacenMemoria almacen = m_entorno.almacen ? m_entorno.almacen() : AlmacenMemoria();
+    const QString encontrada = programa == ProgramaExterno::Java
+        ? ObtenerRutaJava(QLatin1String(kVersionMinimaJava), almacen)
+        : ObtenerRutaAcrobat(QLatin1String(kVersionInicialAcrobat), almacen);
+    if (!encontrada.isEmpty()) {
+        Ruta(programa) = encontrada;
+        return encontrada;
+    }
+    if (MostrarMensaje(PreguntaSinPrograma(programa), kMensajeConfirmacion) == kRespuestaSi && m_entorno.abrir)
+        m_entorno.abrir(PaginaDescarga(programa, m_conf));
+    return {};
+}
+
+void RutasConf::Descargar(ProgramaExterno programa)
+{
+    if (MostrarMensaje(PreguntaDescarga(programa), kMensajeConfirmacion) == kRespuestaSi && m_entorno.abrir)
+        m_entorno.abrir(PaginaDescarga(programa, m_conf));
+}
+
+void RutasConf::GuardarRutas()
+{
+    if (!m_conf)
+        return;
+    const QString javaAntes = m_conf->Java().ValorRuta();
+    const QString acrobatAntes = m_conf->Acrobat().ValorRuta();
+    if (javaAntes == m_java && acrobatAntes == m_acrobat)
+        return; // already stored as they are: nothing to write
+    if (!QFileInfo::exists(m_rutaConf))
+        return; // the configuration is part of the installation: never created here
+    m_conf->Java().SetValorRuta(m_java);
+    m_conf->Acrobat().SetValorRuta(m_acrobat);
+    QString error;
+    if (!GuardarConf(*m_conf, m_rutaConf, true, false, &error)) {
+        // The document keeps what the file holds, so a later save tries again.
+        m_conf->Java().SetValorRuta(javaAntes);
+        m_conf->Acrobat().SetValorRuta(acrobatAntes);
+        throw ErrorVelmoran(QStringLiteral("No se han podido guardar las rutas en la configuración:\n") + error);
+    }
+}
+
+QString RutasConf::RutaPrograma(ProgramaExterno programa)
+{
+    const QString guardada = Ruta(programa);
+    if (m_conf && !guardada.isEmpty() && QFileInfo(guardada).isFile())
+        return guardada;
+    const QString encontrada = Obtener(programa);
+    GuardarRutas();
+    return encontrada;
+}
+
+RutasConf::Entorno EntornoSistema(const QString &carpetaPrograma, std::function<void(const QUrl &)> abrir)
+{
+    return {[carpetaPrograma] { return AlmacenSistema(carpetaPrograma); }, std::move(abrir)};
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The paths of the outside programs as the paths dialog keeps them (no widgets): the
+// configuration document read when it is made, the two path fields, storing them, and the
+// answers RutaJava and RutaAcrobat that the rest of the program asks for.
+#include "AlmacenClaves.h"
+#include "Configuracion.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+enum class ProgramaExterno { Java, Acrobat };
+
+// The minimum versions the lookups ask for.
+inline constexpr const char *kVersionMinimaJava = "1.6";
+inline constexpr const char *kVersionInicialAcrobat = "5.0";
+
+// Download pages: from the configuration (descargas/java, descargas/acrobat) when set there.
+QUrl PaginaDescarga(ProgramaExterno programa, const std::optional<TXMLConfType> &conf);
+
+// The questions asked when a program is missing, verbatim.
+QString PreguntaSinPrograma(ProgramaExterno programa); // "No dispone ..." + CR + the download question
+QString PreguntaDescarga(ProgramaExterno programa); // "¿Quiere ir a la Web de ... ahora?"
+
+class RutasConf {
+public:
+    // What the host offers and how an address is opened, for the searches and download questions.
+    struct Entorno {
+        std::function<AlmacenMemoria()> almacen; // the host's keys, built when a search runs
+        std::function<void(const QUrl &)> abrir; // the shell's "open"
+    };
+
+    // Reads `rutaConf`; when it cannot be read the fields stay empty and no document is held.
+    RutasConf(QString rutaConf, Entorno entorno);
+
+    bool TieneDocumento() const { return m_conf.has_value(); }
+    const std::optional<TXMLConfType> &Documento() const { return m_conf; }
+    QString &Ruta(ProgramaExterno programa) { return programa == ProgramaExterno::Java ? m_java : m_acrobat; }
+    QString Ruta(ProgramaExterno programa) const { return programa == ProgramaExterno::Java ? m_java : m_acrobat; }
+
+    // "Obtener Ruta ...": searches the host; a path found goes into its field and is answered.
+    // Otherwise asks whether to open the download page (Yes opens it) and answers empty.
+    QString Obtener(ProgramaExterno programa);
+
+    // "Descargar ...": asks, and Yes opens the download page.
+    void Descargar(ProgramaExterno programa);
+
+    // GuardarRutas: with a document held and conf.bd present, writes both fields into it (when
+    // they differ from what it holds).
+    // Raises ErrorVelmoran (the file unchanged) when the write fails; does nothing otherwise.
+    void GuardarRutas();
+
+    // RutaJava / RutaAcrobat: the stored path when its file exists; otherwise searches again,
+    // stores what it found (GuardarRutas) and answers it (empty when nothing was found). Raises
+    // ErrorVelmoran only when storing a path found fails (the path is not answered then).
+    QString RutaPrograma(ProgramaExterno programa);
+
+private:
+    QString m_rutaConf;
+    Entorno m_entorno;
+    std::optional<TXMLConfType> m_conf;
+    QString m_java, m_acrobat;
+};
+
+// The host's environment for RutasConf: AlmacenSistema of the program's folder and PATH, and
+// `abrir` for the shell's "open".
+RutasConf::Entorno EntornoSistema(const QString &carpetaPrograma, std::function<void(const QUrl &)> abrir);

@@ -1,0 +1,167 @@
+#include "TFConfInternet.h"
+
+#include "common/Comando.h"
+#include "common/Error.h"
+#include "common/Mensajes.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+template <class W, class... A>
+W *Crear(QWidget *padre, const char *nombre, A &&...argumentos)
+{
+    auto *w = new W(std::forward<A>(argumentos)..., padre);
+    w->setObjectName(QString::fromLatin1(nombre));
+    return w;
+}
+} // namespace
+
+TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<ProxyDelSistema()> sistema)
+    : QDialog(parent), m_rutaConf(std::move(rutaConf)), m_sistema(std::move(sistema))
+{
+    setObjectName(QStringLiteral("TFConfInternet"));
+    setWindowTitle(QStringLiteral("Configuración del servidor Proxy"));
+
+    RadioButton1 = Crear<QRadioButton>(this, "RadioButton1", QStringLiteral("Conexión directa a Internet"));
+    RadioButton2 = Crear<QRadioButton>(this, "RadioButton2", QStringLiteral("Acceso mediante servidor PROXY"));
+    grupoProxy = Crear<QGroupBox>(this, "grupoProxy", QStringLiteral("Configuración del PROXY "));
+    Edit1 = Crear<QLineEdit>(grupoProxy, "Edit1");
+    Edit2 = Crear<QLineEdit>(grupoProxy, "Edit2");
+    Edit2->setMaxLength(5);
+    CheckBox1 = Crear<QCheckBox>(grupoProxy, "CheckBox1",
+                                 QStringLiteral("Se requiere autentificación mediante usuario y contraseña"));
+    usuario = Crear<QLineEdit>(grupoProxy, "usuario");
+    password = Crear<QLineEdit>(grupoProxy, "password");
+    password->setEchoMode(QLineEdit::Password);
+    BtnObtener = Crear<QPushButton>(this, "BtnObtener", QStringLiteral("Obtener Configuración Internet"));
+    btnGuardar = Crear<QPushButton>(this, "btnGuardar", QStringLiteral("Aceptar"));
+    btnGuardar->setDefault(true); // Enter anywhere in the dialog
+    BtnCancelar = Crear<QPushButton>(this, "BtnCancelar", QStringLiteral("Cancelar"));
+
+    auto *formulario = new QFormLayout(grupoProxy);
+    formulario->addRow(QStringLiteral("Servidor:"), Edit1);
+    formulario->addRow(QStringLiteral("Puerto:"), Edit2);
+    formulario->addRow(CheckBox1);
+    formulario->addRow(QStringLiteral("Usuario:"), usuario);
+    formulario->addRow(QStringLiteral("Contraseña:"), password);
+    auto *botones = new QHBoxLayout;
+    botones->addWidget(BtnObtener);
+    botones->addStretch();
+    botones->addWidget(btnGuardar);
+    botones->addWidget(BtnCancelar);
+    auto *principal = new QVBoxLayout(this);
+    principal->addWidget(RadioButton1);
+    principal->addWidget(RadioButton2);
+    principal->addWidget(grupoProxy);
+    principal->addLayout(botones);
+
+    // Neither connection is chosen until the document is read.
+    HabilitarProxy(false);
+    usuario->setEnabled(false);
+    password->setEnabled(false);
+
+    connect(RadioButton1, &QRadioButton::clicked, this, Protegido([this] { RadioButton1Click(); }));
+    connect(RadioButton2, &QRadioButton::clicked, this, Protegido([this] { RadioButton2Click(); }));
+    connect(CheckBox1, &QCheckBox::clicked, this, Protegido([this] { CheckBox1Click(); }));
+    connect(BtnObtener, &QPushButton::clicked, this, Protegido([this] { BtnObtenerClick(); }));
+    connect(btnGuardar, &QPushButton::clicked, this, Protegido([this] { BtnGuardarClick(); }));
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    QString error;
+    const std::optional<TXMLConfType> conf = CargarConf(m_rutaConf, true, false, &error);
+    if (!conf) {
+        MostrarMensaje(CabezaErrorConf() + error, kMensajeInformacion);
+        return;
+    }
+    Mostrar(LeerCamposProxy(*conf));
+}
+
+void TFConfInternet::HabilitarProxy(bool si)
+{
+    grupoProxy->setEnabled(si);
+    Edit1->setEnabled(si);
+    Edit2->setEnabled(si);
+    CheckBox1->setEnabled(si);
+}
+
+void TFConfInternet::Mostrar(const CamposProxy &c)
+{
+    RadioButton1->setChecked(c.directa);
+    RadioButton2->setChecked(!c.directa);
+    HabilitarProxy(!c.directa);
+    Edit1->setText(c.servidor);
+    Edit2->setText(c.puerto);
+    CheckBox1->setChecked(c.autentificacion);
+    usuario->setEnabled(c.autentificacion);
+    password->setEnabled(c.autentificacion);
+    usuario->setText(c.usuario);
+    password->setText(c.clave);
+}
+
+CamposProxy TFConfInternet::Campos() const
+{
+    return {RadioButton1->isChecked(), Edit1->text(),   Edit2->text(),
+            CheckBox1->isChecked(),    usuario->text(), password->text()};
+}
+
+void TFConfInternet::RadioButton1Click()
+{
+    CamposProxy c = Campos();
+    ElegirConexionDirecta(c);
+    Mostrar(c);
+}
+
+void TFConfInternet::RadioButton2Click()
+{
+    // The proxy is chosen and its host and port replaced by the system's, even when empty.
+    CamposProxy c = Campos();
+    c.directa = false;
+    const ProxyDelSistema sistema = m_sistema ? m_sistema() : ProxyDelSistema{};
+    c.servidor = sistema.host;
+    c.puerto = sistema.puerto != 0 ? QString::number(sistema.puerto) : QString();
+    Mostrar(c);
+}
+
+void TFConfInternet::CheckBox1Click()
+{
+    CamposProxy c = Campos();
+    if (!c.autentificacion) {
+        c.usuario.clear();
+        c.clave.clear();
+    }
+    Mostrar(c);
+}
+
+void TFConfInternet::BtnObtenerClick()
+{
+    CamposProxy c = Campos();
+    AplicarProxySistema(c, m_sistema ? m_sistema() : ProxyDelSistema{});
+    Mostrar(c);
+}
+
+void TFConfInternet::BtnGuardarClick()
+{
+    const CamposProxy c = Campos();
+    if (const auto rechazo = ComprobarCamposProxy(c)) {
+        MostrarMensaje(rechazo->mensaje, kMensajeInformacion);
+        QLineEdit *const campos[] = {Edit1, Edit2, usuario, password};
+        campos[static_cast<int>(rechazo->foco)]->setFocus();
+        return;
+    }
+    try {
+        GuardarCamposProxy(c, m_rutaConf);
+    } catch (const ErrorVelmoran &e) {
+        // Nothing was stored: the dialog stays open with what was typed.
+        MostrarMensaje(e.mensaje(), kMensajeInformacion);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// "Configuración del servidor Proxy": direct connection or a proxy with host, port and, when
+// needed, user name and password. The fields follow config/CamposProxy, which the first-start
+// copy also uses; only the proxy element of conf.bd is written, the service address is carried
+// through. A save that fails is reported and the dialog stays open with what was typed.
+#include "config/CamposProxy.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TFConfInternet : public QDialog {
+    Q_OBJECT
+public:
+    // Reads `rutaConf` and fills the fields; an unreadable file is reported in an information
+    // box (the fields stay empty). `sistema` answers the system's proxy (ProxySistema by default).
+    explicit TFConfInternet(QString rutaConf, QWidget *parent = nullptr,
+                            std::function<ProxyDelSistema()> sistema = ProxySistema);
+
+    CamposProxy Campos() const;
+
+    void BtnGuardarClick(); // "Aceptar": checks, stores, closes (stays open on any failure)
+    void BtnObtenerClick(); // "Obtener Configuración Internet"
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void CheckBox1Click();
+
+    QRadioButton *RadioButton1 = nullptr;
+    QRadioButton *RadioButton2 = nullptr;
+    QGroupBox *grupoProxy = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QLineEdit *usuario = nullptr;
+    QLineEdit *password = nullptr;
+    QPushButton *BtnObtener = nullptr;
+    QPushButton *btnGuardar = nullptr;
+    QPushButton *BtnCancelar = nullptr;
+
+private:
+    void Mostrar(const CamposProxy &campos);
+    void HabilitarProxy(bool si);
+
+    QString m_rutaConf;
+    std::function<ProxyDelSistema()> m_sistema;
+};

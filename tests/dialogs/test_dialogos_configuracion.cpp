@@ -1,0 +1,276 @@
+// The configuration panel, the proxy dialog and the paths dialog.
+#include "ApoyoPruebas.h"
+#include "common/Error.h"
+#include "common/FalloEscritura.h"
+#include "common/Mensajes.h"
+#include "common/TCrypto.h"
+#include "dialogs/TFConfInternet.h"
+#include "dialogs/TFConfRutas.h"
+#include "dialogs/TFConfigurar.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+QString ConfDePrueba(const QTemporaryDir &dir, const std::function<void(TXMLConfType &)> &cambiar = {})
+{
+    const QString ruta = dir.filePath(QStringLiteral("conf.bd"));
+    auto conf = AnalizarConf(LeerTodo(CarpetaFuentes() + QStringLiteral("/data/conf.xml")));
+    if (cambiar)
+        cambiar(conf);
+    EscribirTodo(ruta, TCrypto().Cifrar(conf.XMLUtf8()));
+    return ruta;
+}
+
+ProxyDelSistema SistemaP9() { return {QStringLiteral("p9"), 8080}; }
+} // namespace
+
+class PruebaDialogosConfiguracion : public QObject {
+    Q_OBJECT
+private slots:
+    void rechazosConMensajeYFoco_data()
+    {
+        QTest::addColumn<QString>("servidor");
+        QTest::addColumn<QString>("puerto");
+        QTest::addColumn<bool>("autentificacion");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("foco");
+        const QString m1
+            = QStringLiteral("Los campos servidor y puerto en la configuración del PROXY no pueden estar vacíos.");
+        const QString m2
+            = QStringLiteral("Los campos usuario y contraseña en la configuración del PROXY no pueden estar vacíos.");
+        QTest::newRow("sin servidor") << ""
+                                      << "80" << false << ""
+                                      << "" << m1 << "Edit1";
+        QTest::newRow("sin puerto") << "p"
+                                    << "" << false << ""
+                                    << "" << m1 << "Edit2";
+        QTest::newRow("sin contraseña") << "p"
+                                        << "80" << true << "ana"
+                                        << "" << m2 << "password";
+        QTest::newRow("sin usuario") << "p"
+                                     << "80" << true << ""
+                                     << "" << m2 << "usuario";
+    }
+    void rechazosConMensajeYFoco()
+    {
+        QFETCH(QString, servidor);
+        QFETCH(QString, puerto);
+        QFETCH(bool, autentificacion);
+        QFETCH(QString, usuario);
+        QFETCH(QString, clave);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, foco);
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir);
+        const QByteArray antes = LeerTodo(ruta);
+        QStringList mensajes;
+        RespondedorMensajesTemporal r([&](const QString &t, int) {
+            mensajes << t;
+            return kRespuestaAceptar;
+        });
+        TFConfInternet d(ruta, nullptr, SistemaP9);
+        d.show();
+        d.RadioButton2->click();
+        d.Edit1->setText(servidor);
+        d.Edit2->setText(puerto);
+        if (autentificacion != d.CheckBox1->isChecked())
+            d.CheckBox1->click();
+        d.usuario->setText(usuario);
+        d.password->setText(clave);
+        d.btnGuardar->click();
+        QCOMPARE(mensajes, QStringList{mensaje});
+        QCOMPARE(d.focusWidget() ? d.focusWidget()->objectName() : QString(), foco);
+        QVERIFY(d.isVisible());
+        QCOMPARE(LeerTodo(ruta), antes);
+    }
+
+    void rellenoYBotones()
+    {
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir, [](TXMLConfType &c) {
+            c.Proxy().SetActivo(QStringLiteral("No")); // only exactly "no" is direct
+            c.Proxy().SetServer(QStringLiteral("proxy.es"));
+            c.Proxy().SetPport(QStringLiteral("3128"));
+            c.Proxy().SetAutentificacion(QStringLiteral("si"));
+            c.Proxy().SetUser(QStringLiteral("ana"));
+            c.Proxy().SetPwd(QStringLiteral("clave"));
+        });
+        TFConfInternet d(ruta, nullptr, SistemaP9);
+        QVERIFY(d.RadioButton2->isChecked());
+        QCOMPARE(d.Edit1->text(), QStringLiteral("proxy.es"));
+        QCOMPARE(d.Edit2->text(), QStringLiteral("3128"));
+        QVERIFY(d.CheckBox1->isChecked());
+        QVERIFY(d.password->isEnabled());
+        QCOMPARE(d.password->echoMode(), QLineEdit::Password);
+        QCOMPARE(d.Edit2->maxLength(), 5);
+
+        d.CheckBox1->click(); // unticked: both emptied and disabled
+        QVERIFY(!d.usuario->isEnabled());
+        QCOMPARE(d.password->text(), QString());
+
+        d.RadioButton1->click();
+        QVERIFY(!d.Edit1->isEnabled());
+        QCOMPARE(d.Edit1->text(), QString());
+        QVERIFY(!d.CheckBox1->isChecked());
+
+        // Choosing the proxy takes the system's host and port, even empty ones.
+        d.RadioButton2->click();
+        QVERIFY(d.Edit1->isEnabled());
+        QCOMPARE(d.Edit1->text(), QStringLiteral("p9"));
+        QCOMPARE(d.Edit2->text(), QStringLiteral("8080"));
+        TFConfInternet sinSistema(ruta, nullptr, [] { return ProxyDelSistema{}; });
+        sinSistema.RadioButton2->click();
+        QCOMPARE(sinSistema.Edit1->text(), QString());
+        QCOMPARE(sinSistema.Edit2->text(), QString());
+        sinSistema.BtnObtener->click(); // none named: direct
+        QVERIFY(sinSistema.RadioButton1->isChecked());
+        d.BtnObtener->click();
+        QVERIFY(d.RadioButton2->isChecked());
+    }
+
+    void ningunaConexionElegidaSinDocumento()
+    {
+        QTemporaryDir dir;
+        QStringList mensajes;
+        RespondedorMensajesTemporal r([&](const QString &t, int) {
+            mensajes << t;
+            return kRespuestaAceptar;
+        });
+        TFConfInternet d(dir.filePath(QStringLiteral("falta.bd")), nullptr, SistemaP9);
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY(mensajes[0].startsWith(QStringLiteral("ERROR al leer el fichero de configuración:\n")));
+        QVERIFY(!d.RadioButton1->isChecked());
+        QVERIFY(!d.RadioButton2->isChecked());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("falta.bd"))));
+    }
+
+    void aceptarDirectaGuardaYCierra()
+    {
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir, [](TXMLConfType &c) {
+            c.Proxy().SetActivo(QStringLiteral("si"));
+            c.Proxy().SetServer(QStringLiteral("proxy.es"));
+            c.Proxy().SetPport(QStringLiteral("3128"));
+            c.Servlet().SetSsl(QStringLiteral("true"));
+        });
+        TFConfInternet d(ruta, nullptr, SistemaP9);
+        d.show();
+        d.RadioButton1->click();
+        d.btnGuardar->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const auto c = CargarConf(ruta, true, false);
+        QCOMPARE(c->Proxy().Activo(), QStringLiteral("no"));
+        QCOMPARE(c->Proxy().Server(), QString());
+        QCOMPARE(c->Proxy().Pport(), QString());
+        QCOMPARE(c->Servlet().Ssl(), QStringLiteral("true"));
+    }
+
+    void guardadoFallidoSeInformaYSigueAbierto()
+    {
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir);
+        const QByteArray antes = LeerTodo(ruta);
+        QStringList mensajes;
+        RespondedorMensajesTemporal r([&](const QString &t, int) {
+            mensajes << t;
+            return kRespuestaAceptar;
+        });
+        {
+            TFConfInternet d(ruta, nullptr, SistemaP9);
+            d.show();
+            d.RadioButton2->click();
+            FalloEscrituraTemporal fallo(10, ENOSPC);
+            d.btnGuardar->click();
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.Edit1->text(), QStringLiteral("p9"));
+            QCOMPARE(mensajes.size(), 1);
+            QVERIFY(mensajes[0].startsWith(QStringLiteral("ERROR al leer el fichero de configuración:\n")));
+        }
+        QCOMPARE(LeerTodo(ruta), antes);
+
+        mensajes.clear();
+        TFConfRutas rutas(ruta, {});
+        rutas.show();
+        rutas.rutaJava->setText(QStringLiteral("/x/velmoran-conv"));
+        {
+            FalloEscrituraTemporal fallo(10, ENOSPC);
+            rutas.btnGuardar->click();
+        }
+        QVERIFY(rutas.isVisible());
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(LeerTodo(ruta), antes);
+        rutas.btnGuardar->click();
+        QVERIFY(!rutas.isVisible());
+        QCOMPARE(CargarConf(ruta, true, false)->Java().ValorRuta(), QStringLiteral("/x/velmoran-conv"));
+    }
+
+    void rutasObtenidasYFiltros()
+    {
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir);
+        AlmacenMemoria almacen;
+        almacen.Establecer(QStringLiteral("visores/okular"), QStringLiteral("Path"), QStringLiteral("/opt/kde"));
+        almacen.Establecer(QStringLiteral("conversor/ruta"), QStringLiteral("CurrentVersion"), QStringLiteral("3.2"));
+        almacen.Establecer(QStringLiteral("conversor/ruta/3.2"), QStringLiteral("JavaHome"), QStringLiteral("/v"));
+        TFConfRutas d(ruta, {[almacen] { return almacen; }, {}});
+        d.btnObtenerAcrobat->click();
+        d.btnObtenerJava->click();
+        QCOMPARE(d.rutaAcrobat->text(), QStringLiteral("/opt/kde/okular"));
+        QCOMPARE(d.rutaJava->text(), QStringLiteral("/v/velmoran-conv"));
+        QVERIFY(FiltroJava().contains(QStringLiteral("velmoran-conv")));
+        QVERIFY(FiltroAcrobat().contains(QStringLiteral("evince")));
+        QVERIFY(!FiltroAcrobat().contains(QStringLiteral(".exe")));
+    }
+
+    void panel()
+    {
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir);
+        int comprobaciones = 0;
+        bool deshabilitado = false;
+        TFConfigurar panel({ruta, {}, nullptr});
+        panel.show();
+        QCOMPARE(panel.windowTitle(), QStringLiteral("Panel de configuración"));
+        QCOMPARE(panel.Bcomprovar->text(), QStringLiteral("Comprobar configuración"));
+        QCOMPARE(panel.BCancelar->text(), QStringLiteral("Salir"));
+
+        TFConfigurar conFallo({ruta, {}, [&] {
+                                   ++comprobaciones;
+                                   throw ErrorVelmoran(QStringLiteral("Error ejecutando comando."));
+                               }});
+        TFConfigurar *enCurso = nullptr;
+        TFConfigurar bien({ruta, {}, [&] {
+                               ++comprobaciones;
+                               deshabilitado = enCurso && !enCurso->isEnabled();
+                           }});
+        enCurso = &bien;
+        QStringList mensajes;
+        RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
+            mensajes << QString::number(tipo) + t;
+            return kRespuestaAceptar;
+        });
+        conFallo.Bcomprovar->click();
+        QCOMPARE(mensajes, QStringList{QStringLiteral("2Error: Error ejecutando comando.")});
+        QVERIFY(conFallo.isEnabled());
+        bien.Bcomprovar->click();
+        QCOMPARE(comprobaciones, 2);
+        QVERIFY(deshabilitado);
+        QVERIFY(bien.isEnabled());
+
+        // Esc closes the panel.
+        QTest::keyClick(&panel, Qt::Key_Escape);
+        QVERIFY(!panel.isVisible());
+    }
+};
+
+QTEST_MAIN(PruebaDialogosConfiguracion)
+#include "test_dialogos_configuracion.moc"
