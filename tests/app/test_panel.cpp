@@ -53,7 +53,7 @@ struct Banco {
     QStringList textos; // every message shown
     RespondedorMensajesTemporal respondedor{[this](const QString &texto, int tipo) {
         textos << texto;
-        if (tipo == kMensajeConfirmacion)
+        if (EsPregunta(tipo))
             return respuestas.isEmpty() ? int(kRespuestaNo) : respuestas.takeFirst();
         return int(kRespuestaAceptar);
     }};
