@@ -18,9 +18,7 @@ QVariant PanelModelo::data(const QModelIndex &indice, int rol) const
     const FilaPanel &fila = m_filas[static_cast<size_t>(indice.row())];
     // The highlight follows the tick box: a ticked row looks selected, no other does.
     if (fila.seleccionada && rol == Qt::BackgroundRole)
-        return QColor(0x33, 0x7A, 0xD6);
-    if (fila.seleccionada && rol == Qt::ForegroundRole)
-        return QColor(Qt::white);
+        return QColor(0xA8, 0xCB, 0xF5);
     switch (indice.column()) {
     case kColSeleccionar:
         if (rol == Qt::CheckStateRole)
@@ -76,8 +74,7 @@ void PanelModelo::InvertirSeleccion(int fila)
         return;
     FilaPanel &f = m_filas[static_cast<size_t>(fila)];
     f.seleccionada = !f.seleccionada;
-    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1),
-                     {Qt::CheckStateRole, Qt::BackgroundRole, Qt::ForegroundRole});
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1), {Qt::CheckStateRole, Qt::BackgroundRole});
 }
 
 void PanelModelo::Ordenar(int columna, bool ascendente)

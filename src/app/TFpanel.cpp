@@ -49,7 +49,7 @@ const DefBoton kBotones[] = {
     {"Babrir", "Abrir", "Abrir solicitud", &TFpanel::AbrirSeleccionada, "document-open"},
     {"Beliminar", "Eliminar", "Eliminar solicitudes seleccionadas", &TFpanel::EliminarSeleccionadas, "edit-delete"},
     {"Bimportar", "Importar", "Importar solicitud", &TFpanel::ImportarSolicitudes, "go-down"},
-    {"Bexportar", "Exportar", "Exportar solicitud", &TFpanel::ExportarSeleccionadas, "go-up"},
+    {"Bexportar", "Exportar", "Exportar solicitud", &TFpanel::ExportarSeleccionadas, "document-send"},
     {"Bvalidar", "Validar", "Validar solicitud seleccionada", &TFpanel::BvalidarClick, "dialog-ok"},
     {"Bbuscar", "Buscar", "Busqueda de solicitudes", &TFpanel::BbuscarClick, "edit-find"},
     {"SpeedButton1", "Ayuda", "Busqueda de solicitudes", &TFpanel::SpeedButton1Click, "help-contents"},

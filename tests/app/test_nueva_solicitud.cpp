@@ -69,6 +69,10 @@ private slots:
         QVERIFY(!d.Rservicios->isChecked());
         QVERIFY(d.Enombre_archivo->text().isEmpty());
         QVERIFY(d.Baceptar->isDefault());
+        // Shown, the name has the keyboard: typing and Enter create the application.
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(QApplication::focusWidget(), d.Enombre_archivo);
     }
 
     void enBlanco_data()
