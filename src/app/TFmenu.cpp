@@ -177,9 +177,11 @@ QString TituloClaro(const QString &titulo)
     const QRegularExpressionMatch m = combinado.match(titulo);
     if (!m.hasMatch())
         return titulo;
-    const QStringList partes = m.captured(1).split(QStringLiteral(" - "));
-    const QString nombre = partes.size() >= 2 ? partes[1] : partes[0];
-    return nombre + QStringLiteral(" - velmoran");
+    // The editor's caption is "Formulario - <file>.pol", maybe followed by " - <name>".
+    static const QRegularExpression editor(QStringLiteral("^Formulario - (.*\\.pol)(?: - .*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch e = editor.match(m.captured(1));
+    return (e.hasMatch() ? e.captured(1) : m.captured(1)) + QStringLiteral(" - velmoran");
 }
 
 } // namespace

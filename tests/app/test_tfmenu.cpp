@@ -359,6 +359,8 @@ private slots:
         QMdiSubWindow *ventana = menu.AnadirEditor(editor);
         ventana->showMaximized();
         QTRY_COMPARE(menu.windowTitle(), QStringLiteral("Obra norte.pol - velmoran"));
+        editor->setWindowTitle(QStringLiteral("Formulario - Obra - Sur.pol - Obra - Sur"));
+        QTRY_COMPARE(menu.windowTitle(), QStringLiteral("Obra - Sur.pol - velmoran"));
         QVERIFY(!(ventana->windowFlags() & Qt::WindowSystemMenuHint));
         QVERIFY(ventana->systemMenu() == nullptr || !(ventana->windowFlags() & Qt::WindowSystemMenuHint));
         // The left corner of the menu bar holds no picture of the child window.
