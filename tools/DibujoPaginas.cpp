@@ -10,7 +10,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -84,27 +88,62 @@ void DibujarCaja(QPainter &p, const QRect &r)
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-// The column titles of a grid, printed in a band just above it.
+// The font of one column title: 8 points bold, smaller only as far as needed for its longest
+// word to fit the column's width (never under 6 points).
+QFont FuenteTitulo(const QString &texto, int ancho)
+{
+    for (double puntos = 8.0;; puntos -= 0.5) {
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(qRound(puntos * 96.0 / 72.0));
+        f.setBold(true);
+        const QFontMetrics medida(f);
+        bool cabe = true;
+        for (const QString &palabra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            cabe = cabe && medida.horizontalAdvance(palabra) <= ancho;
+        if (cabe || puntos <= 6.0)
+            return f;
+    }
+}
+
+// The column titles of a grid, printed in a band just above it at a legible size: the band is
+// as tall as the longest wrapped title needs (30 pixels at least), and the last column reaches
+// the frame's right edge, so the header covers the whole frame.
 void DibujarCabeceraTabla(QPainter &p, const QRect &r, const DefinicionCampo &d, const QList<int> &anchos)
 {
-    const int alto = 30;
+    int ultima = -1;
+    for (int c = 0; c < anchos.size(); ++c)
+        if (anchos[c] > 0)
+            ultima = c;
+    struct Celda {
+        int x, ancho;
+        QString texto;
+        QFont fuente;
+    };
+    std::vector<Celda> celdas;
+    int x = r.x() + 1;
+    int alto = 30;
+    for (int c = 0; c < anchos.size(); ++c) {
+        const int w = c == ultima ? r.right() - x : std::min(anchos[c], r.right() - x);
+        if (anchos[c] <= 0 || w <= 0)
+            continue;
+        const QString texto = d.elementos.value(c);
+        const QFont fuente = FuenteTitulo(texto, w - 4);
+        const QRect medida
+            = QFontMetrics(fuente).boundingRect(QRect(0, 0, w - 4, 1000), Qt::AlignCenter | Qt::TextWordWrap, texto);
+        alto = std::max(alto, medida.height() + 6);
+        celdas.push_back({x, w, texto, fuente});
+        x += anchos[c];
+    }
     const QRect banda(r.x(), r.y() - alto, r.width(), alto);
     p.setPen(QPen(kNegro, 1));
     p.setBrush(kGrisTitulo);
     p.drawRect(banda);
-    p.setFont(Fuente(7, true));
-    int x = r.x() + 1;
-    for (int c = 0; c < anchos.size(); ++c) {
-        const int w = anchos[c];
-        if (w <= 0)
-            continue;
-        const QRect celda(x, banda.y(), std::min(w, r.right() - x), alto);
-        if (celda.width() > 0) {
-            p.drawText(celda.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, d.elementos.value(c));
-            if (x + w < r.right())
-                p.drawLine(x + w, banda.y(), x + w, banda.bottom());
-        }
-        x += w;
+    for (const Celda &c : celdas) {
+        const QRect celda(c.x, banda.y(), c.ancho, alto);
+        p.setFont(c.fuente);
+        p.drawText(celda.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, c.texto);
+        if (celda.right() < r.right() - 1)
+            p.drawLine(celda.right() + 1, banda.y(), celda.right() + 1, banda.bottom());
     }
 }
 

@@ -6,6 +6,8 @@
 #include "document/FicheroSolicitud.h"
 #include "editor/TFPrincipal.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QMdiSubWindow>
 
 #include <memory>
@@ -33,6 +35,10 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     }
     if (!tipo.isEmpty())
         editor->EstablecerTipoSolicitud(tipo);
+    ServiciosEditor servicios;
+    servicios.abrirDocumento
+        = [](const QString &documento) { return AbrirDocumentoAvisando(documento, QDesktopServices::openUrl); };
+    editor->EstablecerServicios(std::move(servicios));
     if (!editor->AbrirSolicitud(ruta)) {
         if (error)
             *error = editor->UltimoError();
@@ -42,4 +48,14 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     TFPrincipal *abierto = editor.get();
     menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
     return abierto;
+}
+
+bool AbrirDocumentoAvisando(const QString &ruta, const std::function<bool(const QUrl &)> &abrir)
+{
+    if (abrir(QUrl::fromLocalFile(ruta)))
+        return true;
+    MostrarMensaje(QStringLiteral("No se ha podido abrir el documento. Puede abrirlo a mano:\n")
+                       + QDir::toNativeSeparators(ruta),
+                   kMensajeAdvertencia);
+    return false;
 }

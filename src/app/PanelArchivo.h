@@ -2,6 +2,9 @@
 // What the control panel asks of an application file before it opens or imports it, and the
 // opening of an application in a new editor of the main window.
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 class ComandosEditor;
 class TFmenu;
@@ -18,3 +21,8 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
 
 // The message shown when an application cannot be opened.
 QString MensajeNoSeAbre();
+
+// Asks the desktop to open a document (a PDF) with abrir (the shell's "open"); when it cannot,
+// tells the user in Spanish with the file's path, so it can be opened by hand. Answers whether
+// it opened.
+bool AbrirDocumentoAvisando(const QString &ruta, const std::function<bool(const QUrl &)> &abrir);

@@ -1,5 +1,7 @@
 #include "PanelModelo.h"
 
+#include <QColor>
+
 #include <algorithm>
 
 int PanelModelo::rowCount(const QModelIndex &padre) const
@@ -14,6 +16,9 @@ QVariant PanelModelo::data(const QModelIndex &indice, int rol) const
     if (!TieneNombre(indice.row()))
         return {};
     const FilaPanel &fila = m_filas[static_cast<size_t>(indice.row())];
+    // The highlight follows the tick box: a ticked row looks selected, no other does.
+    if (fila.seleccionada && rol == Qt::BackgroundRole)
+        return QColor(0xA8, 0xCB, 0xF5);
     switch (indice.column()) {
     case kColSeleccionar:
         if (rol == Qt::CheckStateRole)
@@ -69,8 +74,7 @@ void PanelModelo::InvertirSeleccion(int fila)
         return;
     FilaPanel &f = m_filas[static_cast<size_t>(fila)];
     f.seleccionada = !f.seleccionada;
-    const QModelIndex celda = index(fila, kColSeleccionar);
-    emit dataChanged(celda, celda, {Qt::CheckStateRole});
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1), {Qt::CheckStateRole, Qt::BackgroundRole});
 }
 
 void PanelModelo::Ordenar(int columna, bool ascendente)

@@ -119,6 +119,7 @@ void TFNuevaSolicitud::showEvent(QShowEvent *evento)
 {
     m_origenElegido = false;
     QDialog::showEvent(evento);
+    Enombre_archivo->setFocus(); // the name is what the user types first
 }
 
 QString TFNuevaSolicitud::Nombre() const { return Enombre_archivo->text(); }

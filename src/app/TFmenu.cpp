@@ -1,6 +1,8 @@
 #include "TFmenu.h"
 
+#include "Iconos.h"
 #include "ListaErrores.h"
+#include "MedidaArranque.h"
 #include "TFInfoerrores.h"
 #include "common/Comando.h"
 #include "common/Mensajes.h"
@@ -20,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -166,12 +169,29 @@ void ReemplazarSeleccion(QWidget *campo, const QString &texto)
     }
 }
 
+// The caption while a maximised editor lends its own: the multi-document area makes it
+// "velmoran - [Formulario - X.pol - X]"; one clear form is "X.pol - velmoran".
+QString TituloClaro(const QString &titulo)
+{
+    static const QRegularExpression combinado(QStringLiteral("^.* - \\[(.*)\\]$"));
+    const QRegularExpressionMatch m = combinado.match(titulo);
+    if (!m.hasMatch())
+        return titulo;
+    // The editor's caption is "Formulario - <file>.pol", maybe followed by " - <name>".
+    static const QRegularExpression editor(QStringLiteral("^Formulario - (.*\\.pol)(?: - .*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch e = editor.match(m.captured(1));
+    return (e.hasMatch() ? e.captured(1) : m.captured(1)) + QStringLiteral(" - velmoran");
+}
+
 } // namespace
 
 TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent) : QMainWindow(parent), m_servicios(std::move(servicios))
 {
     setObjectName(QStringLiteral("Fmenu"));
     setWindowTitle(QStringLiteral("velmoran"));
+    setWindowIcon(IconoPrograma());
+    QApplication::setWindowIcon(IconoPrograma()); // the dialogs and the task bar
     resize(638, 448);
 
     m_area = new QMdiArea(this);
@@ -214,7 +234,7 @@ void TFmenu::CrearComandos()
         if (d.atajo)
             accion->setShortcut(QKeySequence(QString::fromLatin1(d.atajo)));
         if (d.icono != kSinIcono)
-            accion->setIcon(QIcon::fromTheme(QString::fromLatin1(d.iconoTema), style()->standardIcon(d.icono)));
+            accion->setIcon(IconoTema(d.iconoTema));
         if (d.accion) {
             const auto handler = d.accion;
             connect(accion, &QAction::triggered, this, Protegido([this, handler] { (this->*handler)(); }));
@@ -280,7 +300,10 @@ QAction *TFmenu::Accion(const QString &nombre) const { return m_acciones.value(n
 
 QMdiSubWindow *TFmenu::AnadirEditor(QWidget *editor)
 {
-    QMdiSubWindow *ventana = m_area->addSubWindow(editor);
+    // No system menu: a maximised editor would show it as a stray icon in the menu bar.
+    QMdiSubWindow *ventana = m_area->addSubWindow(editor,
+                                                  Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                      | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     connect(ventana, &QObject::destroyed, this, &TFmenu::ActualizarComandosEditor, Qt::QueuedConnection);
     editor->show();
@@ -428,10 +451,12 @@ void TFmenu::BayudaClick()
     const std::optional<TXMLConfType> conf = CargarConf(RutaConf(), true, false);
     const QString direccion = conf ? DireccionAyuda(*conf) : QStringLiteral("http://:/Ayuda.htm");
     const QUrl url(direccion);
-    if (m_servicios.abrirDireccion)
-        m_servicios.abrirDireccion(url);
-    else
-        QDesktopServices::openUrl(url);
+    const bool abierta = m_servicios.abrirDireccion ? m_servicios.abrirDireccion(url) : QDesktopServices::openUrl(url);
+    if (!abierta)
+        MostrarMensaje(QStringLiteral("No se ha podido abrir la ayuda en el navegador. Puede abrirla a mano en "
+                                      "esta dirección:\n")
+                           + direccion,
+                       kMensajeAdvertencia);
 }
 
 void TFmenu::PrimeraActivacion()
@@ -448,7 +473,12 @@ bool TFmenu::event(QEvent *evento)
 {
     if (evento->type() == QEvent::WindowActivate) {
         PrimeraActivacion();
+    } else if (evento->type() == QEvent::WindowTitleChange) {
+        const QString claro = TituloClaro(windowTitle());
+        if (claro != windowTitle())
+            setWindowTitle(claro); // changes it once more, to a caption that stays as it is
     } else if (evento->type() == QEvent::Show && m_primeraActivacion) {
+        MarcarHitoArranque("ventana");
         // Without a window manager (a virtual display) the window may never be activated:
         // then the first show stands for the first activation.
         QTimer::singleShot(500, this, &TFmenu::PrimeraActivacion);

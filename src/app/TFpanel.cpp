@@ -1,5 +1,7 @@
 #include "TFpanel.h"
 
+#include "Iconos.h"
+#include "MedidaArranque.h"
 #include "NombreSolicitud.h"
 #include "PanelArchivo.h"
 #include "PanelBuscar.h"
@@ -39,20 +41,19 @@ struct DefBoton {
     const char *texto;
     const char *pista;
     void (TFpanel::*accion)();
-    QStyle::StandardPixmap icono;
+    const char *icono; // freedesktop name
 };
 
 const DefBoton kBotones[] = {
-    {"Bnueva", "Nueva", "Crear nueva solicitud", &TFpanel::BnuevaClick, QStyle::SP_FileIcon},
-    {"Babrir", "Abrir", "Abrir solicitud", &TFpanel::AbrirSeleccionada, QStyle::SP_DialogOpenButton},
-    {"Beliminar", "Eliminar", "Eliminar solicitudes seleccionadas", &TFpanel::EliminarSeleccionadas,
-     QStyle::SP_TrashIcon},
-    {"Bimportar", "Importar", "Importar solicitud", &TFpanel::ImportarSolicitudes, QStyle::SP_ArrowDown},
-    {"Bexportar", "Exportar", "Exportar solicitud", &TFpanel::ExportarSeleccionadas, QStyle::SP_ArrowUp},
-    {"Bvalidar", "Validar", "Validar solicitud seleccionada", &TFpanel::BvalidarClick, QStyle::SP_DialogApplyButton},
-    {"Bbuscar", "Buscar", "Busqueda de solicitudes", &TFpanel::BbuscarClick, QStyle::SP_FileDialogContentsView},
-    {"SpeedButton1", "Ayuda", "Busqueda de solicitudes", &TFpanel::SpeedButton1Click, QStyle::SP_DialogHelpButton},
-    {"Bcerrar", "Cerrar", "Cerrar", &QDialog::reject, QStyle::SP_DialogCloseButton},
+    {"Bnueva", "Nueva", "Crear nueva solicitud", &TFpanel::BnuevaClick, "document-new"},
+    {"Babrir", "Abrir", "Abrir solicitud", &TFpanel::AbrirSeleccionada, "document-open"},
+    {"Beliminar", "Eliminar", "Eliminar solicitudes seleccionadas", &TFpanel::EliminarSeleccionadas, "edit-delete"},
+    {"Bimportar", "Importar", "Importar solicitud", &TFpanel::ImportarSolicitudes, "go-down"},
+    {"Bexportar", "Exportar", "Exportar solicitud", &TFpanel::ExportarSeleccionadas, "document-send"},
+    {"Bvalidar", "Validar", "Validar solicitud seleccionada", &TFpanel::BvalidarClick, "dialog-ok"},
+    {"Bbuscar", "Buscar", "Busqueda de solicitudes", &TFpanel::BbuscarClick, "edit-find"},
+    {"SpeedButton1", "Ayuda", "Busqueda de solicitudes", &TFpanel::SpeedButton1Click, "help-contents"},
+    {"Bcerrar", "Cerrar", "Cerrar", &QDialog::reject, "window-close"},
 };
 
 const QString kNingunaSeleccionada = QStringLiteral("Debe seleccionar al menos un documento.");
@@ -89,13 +90,11 @@ TFpanel::TFpanel(ServiciosPanel servicios, QWidget *parent) : QDialog(parent), m
     cuadros->verticalHeader()->hide();
     cuadros->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     cuadros->verticalHeader()->setDefaultSectionSize(20);
-    cuadros->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Every column as wide as its header and content; the name takes the rest.
+    cuadros->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    cuadros->horizontalHeader()->setSectionResizeMode(kColSolicitud, QHeaderView::Stretch);
     cuadros->horizontalHeader()->setSectionsClickable(true);
     cuadros->horizontalHeader()->setHighlightSections(false);
-    const int anchos[] = {60, 292, 57, 64};
-    for (int c = 0; c < 4; ++c)
-        cuadros->setColumnWidth(c, anchos[c]);
-    cuadros->setColumnWidth(kColFecha, 130); // date and time need more than the narrow column
     cuadros->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cuadros->setSelectionMode(QAbstractItemView::NoSelection);
     cuadros->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -142,7 +141,7 @@ TFpanel::TFpanel(ServiciosPanel servicios, QWidget *parent) : QDialog(parent), m
     auto *principal = new QVBoxLayout(this);
     principal->addLayout(barra);
     principal->addLayout(cuerpo, 1);
-    resize(720, 520);
+    resize(760, 560);
 
     m_buscar = new PanelBuscar(this);
     connect(m_buscar, &PanelBuscar::buscarSiguiente, this, &TFpanel::BuscarSiguiente);
@@ -163,7 +162,7 @@ void TFpanel::CrearBotones()
         boton->setObjectName(QString::fromLatin1(def.nombre));
         boton->setText(QString::fromUtf8(def.texto));
         boton->setToolTip(QString::fromUtf8(def.pista));
-        boton->setIcon(style()->standardIcon(def.icono));
+        boton->setIcon(IconoTema(def.icono));
         boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         boton->setAutoRaise(true);
         connect(boton, &QToolButton::clicked, this, Protegido([this, accion = def.accion] { (this->*accion)(); }));
@@ -273,6 +272,12 @@ int TFpanel::UnicaSeleccionada()
 }
 
 void TFpanel::Cerrar() { accept(); }
+
+void TFpanel::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    MarcarHitoArranque("panel");
+}
 
 bool TFpanel::AbrirFilaPendiente(const FilaPanel &fila)
 {
@@ -541,7 +546,7 @@ ServiciosPanel ServiciosPanelPara(TFmenu &menu)
         return nullptr;
     };
     s.tipoDeFichero = TipoFicheroPanel;
-    s.abrirDocumento = [](const QString &ruta) { return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta)); };
+    s.abrirDocumento = [](const QString &ruta) { return AbrirDocumentoAvisando(ruta, QDesktopServices::openUrl); };
     s.elegirImportar = [](QWidget *padre) {
         return QFileDialog::getOpenFileNames(padre, QStringLiteral("Importar"), CarpetaPrograma(),
                                              QStringLiteral("Archivos velmoran (*.pol)"));

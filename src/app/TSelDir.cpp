@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -27,7 +28,6 @@ TSelDir::TSelDir(QWidget *parent) : QDialog(parent)
     for (int c = 1; c < m_modelo->columnCount(); ++c)
         ArbolDir->hideColumn(c);
     ArbolDir->header()->hide();
-    ArbolDir->setCurrentIndex(m_modelo->index(QDir::homePath()));
 
     Ruta = new QLineEdit(this);
     Ruta->setObjectName(QStringLiteral("Ruta"));
@@ -47,6 +47,15 @@ TSelDir::TSelDir(QWidget *parent) : QDialog(parent)
     principal->addLayout(botones);
 
     connect(ArbolDir->selectionModel(), &QItemSelectionModel::currentChanged, this, &TSelDir::ArbolDirChange);
+    // Opens at the user's desktop folder (or home), highlighted and with its path in the box.
+    const QString escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString inicio = QFileInfo(escritorio).isDir() ? escritorio : QDir::homePath();
+    const QModelIndex actual = m_modelo->index(inicio);
+    for (QModelIndex p = actual.parent(); p.isValid(); p = p.parent())
+        ArbolDir->expand(p);
+    ArbolDir->setCurrentIndex(actual);
+    ArbolDir->scrollTo(actual, QAbstractItemView::PositionAtCenter);
+    Ruta->setText(QDir::toNativeSeparators(inicio));
     connect(bAceptar, &QPushButton::clicked, this, &TSelDir::bAceptarClick);
     connect(bCancelar, &QPushButton::clicked, this, &TSelDir::bCancelarClick);
 }

@@ -15,12 +15,12 @@ PresentadorMensajes &Presentador()
     return presentador;
 }
 
-const char *const kTitulos[] = {"Información", "Confirmación", "Error", "Advertencia"};
+const char *const kTitulos[] = {"Información", "Confirmación", "Error", "Advertencia", "Confirmación"};
 } // namespace
 
 int MostrarMensaje(const QString &texto, int tipo)
 {
-    if (tipo < kMensajeInformacion || tipo > kMensajeAdvertencia)
+    if (tipo < kMensajeInformacion || tipo > kMensajeConfirmacionSi)
         return -1;
     // Copies, so one that replaces itself while answering stays alive until it returns.
     if (const RespondedorMensajes respondedor = Respondedor())
@@ -28,6 +28,8 @@ int MostrarMensaje(const QString &texto, int tipo)
     if (const PresentadorMensajes presentador = Presentador())
         return presentador(texto, tipo);
     std::fprintf(stderr, "%s: %s\n", kTitulos[tipo], texto.toLocal8Bit().constData());
+    if (tipo == kMensajeConfirmacionSi)
+        return kRespuestaSi;
     return tipo == kMensajeConfirmacion ? kRespuestaNo : kRespuestaAceptar;
 }
 

@@ -4,7 +4,7 @@
 // (dialogs/CajaMensajes.h, InstalarCajasMensaje) when it starts; tests and batch runs answer
 // instead of a person with a RespondedorMensajesTemporal. With neither (command-line tools) the
 // text is written to the standard error output, never lost silently, and a question is
-// answered No.
+// answered with its default button (No, or Yes for kMensajeConfirmacionSi).
 #include <QString>
 #include <functional>
 
@@ -14,7 +14,13 @@ enum TipoMensaje : int {
     kMensajeConfirmacion = 1, // "Confirmación", Yes/No, No is the default
     kMensajeError = 2, // "Error", OK
     kMensajeAdvertencia = 3, // "Advertencia", OK
+    // "Confirmación", Yes/No, Yes is the default: for questions where Enter must keep the
+    // user's work ("¿Desea guardar los datos?").
+    kMensajeConfirmacionSi = 4,
 };
+
+// True for both Yes/No kinds.
+inline bool EsPregunta(int tipo) { return tipo == kMensajeConfirmacion || tipo == kMensajeConfirmacionSi; }
 
 // Answers (the button pressed); -1 when nothing was shown.
 enum RespuestaMensaje : int { kRespuestaAceptar = 1, kRespuestaSi = 6, kRespuestaNo = 7 };

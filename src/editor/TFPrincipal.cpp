@@ -419,7 +419,9 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud()
     if (PreguntarAlGuardar)
         confirmar = [this](const QString &pregunta) {
             PreguntarAlGuardar = false;
-            return Interfaz().Confirmar(pregunta);
+            // Yes is the default here, so Enter keeps the user's work.
+            return m_interfaz ? m_interfaz->Confirmar(pregunta)
+                              : MostrarMensaje(pregunta, kMensajeConfirmacionSi) == kRespuestaSi;
         };
     const ResultadoGuardado resultado = GuardarDesdeModelo(*m_archivo, m_modelo, FicheroSolicitud, confirmar);
     if (m_autoguardado) {

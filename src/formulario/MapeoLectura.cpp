@@ -221,6 +221,9 @@ private:
         } else if (paso == QLatin1String("inicio")) {
             Texto(QStringLiteral("Einicio"), FechaXMLAFormulario(S("inicio")));
         } else if (paso == QLatin1String("via")) {
+            // A new application holds no street type: the list keeps its initial "Calle".
+            if (!soli.Tiene(u"via"))
+                return;
             const QString via = S("via");
             const QStringList &items = m.Campo(QStringLiteral("Ctvia")).definicion->elementos;
             int indice = -1;

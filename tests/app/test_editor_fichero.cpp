@@ -114,7 +114,7 @@ private slots:
         editor->Modelo().EstablecerTexto("Enombre", "RIBERA NUEVA, S.L.");
         QStringList errores;
         RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
-            if (tipo == kMensajeConfirmacion)
+            if (EsPregunta(tipo))
                 return int(kRespuestaSi);
             errores << t;
             return int(kRespuestaAceptar);

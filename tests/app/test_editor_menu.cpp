@@ -77,14 +77,14 @@ private slots:
         int respuesta = kRespuestaNo;
         RespondedorMensajesTemporal respondedor([&](const QString &t, int tipo) {
             cajas << QString::number(tipo) + ":" + t;
-            return tipo == kMensajeConfirmacion ? respuesta : kRespuestaAceptar;
+            return EsPregunta(tipo) ? respuesta : kRespuestaAceptar;
         });
         TFPrincipal *editor = AbrirEnBlanco(menu, "O", "Cambiada");
         QVERIFY(editor);
         const QString ruta = editor->FicheroSolicitud;
         editor->Modelo().EstablecerTexto("Enombre", "DESCARTADA");
         QVERIFY(menu.CerrarHijas());
-        QCOMPARE(cajas, QStringList{"1:¿Desea guardar los datos?"});
+        QCOMPARE(cajas, QStringList{"4:¿Desea guardar los datos?"});
         QCOMPARE(LeerFicheroSolicitud(ruta).Get_soli().Get_nombre(), QString());
 
         cajas.clear();
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(editor);
         editor->Modelo().EstablecerTexto("Enombre", "EMPRESA");
         QVERIFY(menu.CerrarHijas());
-        QCOMPARE(cajas, QStringList{"1:¿Desea guardar los datos?"});
+        QCOMPARE(cajas, QStringList{"4:¿Desea guardar los datos?"});
         QCOMPARE(LeerFicheroSolicitud(ruta).Get_soli().Get_nombre(), QStringLiteral("EMPRESA"));
     }
 

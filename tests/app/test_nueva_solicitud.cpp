@@ -10,11 +10,14 @@
 #include "common/TCrypto.h"
 
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -25,7 +28,7 @@ struct Guion {
     QStringList textos;
     RespondedorMensajesTemporal respondedor{[this](const QString &texto, int tipo) {
         textos << texto;
-        if (tipo == kMensajeConfirmacion)
+        if (EsPregunta(tipo))
             return respuestas.isEmpty() ? int(kRespuestaNo) : respuestas.takeFirst();
         return int(kRespuestaAceptar);
     }};
@@ -66,6 +69,10 @@ private slots:
         QVERIFY(!d.Rservicios->isChecked());
         QVERIFY(d.Enombre_archivo->text().isEmpty());
         QVERIFY(d.Baceptar->isDefault());
+        // Shown, the name has the keyboard: typing and Enter create the application.
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(QApplication::focusWidget(), d.Enombre_archivo);
     }
 
     void enBlanco_data()
@@ -313,6 +320,26 @@ private slots:
             QVERIFY(!d.isVisible());
             QVERIFY(!d.Aceptado());
         }
+    }
+
+    // The chooser opens at the desktop folder (or home) with its path in the box, so "Aceptar"
+    // at once exports there; the box follows the highlighted folder.
+    void selDirAbreEnEscritorio()
+    {
+        Guion guion;
+        const QString escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString inicio = QFileInfo(escritorio).isDir() ? escritorio : QDir::homePath();
+        TSelDir d;
+        d.show();
+        auto *modelo = qobject_cast<QFileSystemModel *>(d.ArbolDir->model());
+        QVERIFY(modelo);
+        QCOMPARE(modelo->filePath(d.ArbolDir->currentIndex()), QDir::cleanPath(inicio));
+        QCOMPARE(QDir::fromNativeSeparators(d.Ruta->text()), QDir::cleanPath(inicio));
+        d.ArbolDir->setCurrentIndex(modelo->index(m_raiz->Carpeta()));
+        QCOMPARE(QDir::fromNativeSeparators(d.Ruta->text()), QDir::cleanPath(m_raiz->Carpeta()));
+        d.bAceptar->click();
+        QVERIFY(d.Aceptado());
+        QVERIFY(guion.textos.isEmpty());
     }
 
     // Closing with the frame never counts as accepting, not even after an earlier "Aceptar".

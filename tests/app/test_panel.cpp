@@ -53,7 +53,7 @@ struct Banco {
     QStringList textos; // every message shown
     RespondedorMensajesTemporal respondedor{[this](const QString &texto, int tipo) {
         textos << texto;
-        if (tipo == kMensajeConfirmacion)
+        if (EsPregunta(tipo))
             return respuestas.isEmpty() ? int(kRespuestaNo) : respuestas.takeFirst();
         return int(kRespuestaAceptar);
     }};
@@ -345,6 +345,53 @@ private slots:
         QCOMPARE(seleccionadas(), (QList<int>{0, 1, 2, 3}));
         rueda(120);
         QCOMPARE(seleccionadas(), (QList<int>{0, 1, 2}));
+    }
+
+    // The highlight follows the tick box: a clicked row without a tick does not look selected.
+    void resaltadoSigueALaCasilla()
+    {
+        Banco b;
+        TFpanel p(b.Servicios());
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QTableView *t = p.cuadros;
+        const QAbstractItemModel &m = p.Modelo();
+        auto resaltada = [&](int fila) {
+            for (int c = 0; c < m.columnCount(); ++c)
+                if (!m.data(m.index(fila, c), Qt::BackgroundRole).isValid())
+                    return false;
+            return true;
+        };
+        auto clic = [&](int fila, int columna) {
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(m.index(fila, columna)).center());
+        };
+        clic(2, kColSolicitud);
+        QVERIFY(!resaltada(2));
+        QVERIFY(t->selectionModel()->selectedIndexes().isEmpty());
+        clic(1, kColSeleccionar);
+        QVERIFY(resaltada(1));
+        QVERIFY(!resaltada(2));
+        clic(1, kColSeleccionar);
+        QVERIFY(!resaltada(1));
+    }
+
+    // Headers and dates are shown whole: every column is at least as wide as its header and
+    // its longest text.
+    void columnasAjustadas()
+    {
+        Banco b;
+        TFpanel p(b.Servicios());
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QTableView *t = p.cuadros;
+        QHeaderView *cabecera = t->horizontalHeader();
+        for (int c = 0; c < p.Modelo().columnCount(); ++c) {
+            const QString titulo = p.Modelo().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            QVERIFY2(cabecera->sectionSize(c) >= cabecera->fontMetrics().horizontalAdvance(titulo) + 8,
+                     qPrintable(titulo));
+        }
+        const QString fecha = p.Modelo().data(p.Modelo().index(0, kColFecha), Qt::DisplayRole).toString();
+        QVERIFY(t->columnWidth(kColFecha) >= t->fontMetrics().horizontalAdvance(fecha) + 4);
     }
 
     // Open: one row; a sent one shows its PDF; a pending one opens its very file.

@@ -71,7 +71,7 @@ private slots:
     {
         m_respondedor = std::make_unique<RespondedorMensajesTemporal>([this](const QString &t, int tipo) {
             m_mensajes << t;
-            return tipo == kMensajeConfirmacion ? int(kRespuestaSi) : int(kRespuestaAceptar);
+            return EsPregunta(tipo) ? int(kRespuestaSi) : int(kRespuestaAceptar);
         });
     }
     void init() { m_mensajes.clear(); }

@@ -1,4 +1,5 @@
 #include "ApoyoPruebas.h"
+#include "app/PanelArchivo.h"
 #include "app/TFmenu.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Mensajes.h"
@@ -185,7 +186,7 @@ private slots:
         {
             RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
                 preguntas << t;
-                return tipo == kMensajeConfirmacion ? int(kRespuestaNo) : int(kRespuestaAceptar);
+                return EsPregunta(tipo) ? int(kRespuestaNo) : int(kRespuestaAceptar);
             });
             menu.Accion("Bsalir")->trigger();
         }
@@ -303,13 +304,94 @@ private slots:
         QCOMPARE(abiertas[1].path(), QStringLiteral("/Ayuda.htm"));
     }
 
+    // When the browser cannot be started the user is told, with the address to open by hand.
+    void ayudaQueNoSeAbreLoDice()
+    {
+        QTemporaryDir dir;
+        CarpetasTemporales carpetas(dir.path());
+        const QByteArray xml = "<conf><servlet><ssl>False</ssl><servidor>srv.es</servidor><puerto>80</puerto>"
+                               "<contexto>/clasif</contexto></servlet></conf>";
+        EscribirTodo(dir.filePath(QStringLiteral("conf.bd")), TCrypto().Cifrar(xml));
+        ServiciosMenu servicios;
+        servicios.abrirDireccion = [](const QUrl &) { return false; };
+        TFmenu menu(servicios);
+        QStringList avisos;
+        RespondedorMensajesTemporal r([&](const QString &t, int) {
+            avisos << t;
+            return int(kRespuestaAceptar);
+        });
+        menu.Accion("Bayuda")->trigger();
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY2(avisos[0].startsWith(QStringLiteral("No se ha podido abrir la ayuda"))
+                     && avisos[0].endsWith(QStringLiteral("\nhttp://srv.es:80/clasif/Ayuda.htm")),
+                 qPrintable(avisos[0]));
+    }
+
+    // A document ("?" in the editor, a sent application's PDF) that the desktop cannot open is
+    // told with its path; one that opens says nothing.
+    void documentoQueNoSeAbreLoDice()
+    {
+        QStringList avisos;
+        RespondedorMensajesTemporal r([&](const QString &t, int) {
+            avisos << t;
+            return int(kRespuestaAceptar);
+        });
+        const QString ruta = QStringLiteral("/tmp/docs/Grupos y subgrupos OBRAS.pdf");
+        QUrl pedida;
+        QVERIFY(AbrirDocumentoAvisando(ruta, [&](const QUrl &u) {
+            pedida = u;
+            return true;
+        }));
+        QCOMPARE(pedida, QUrl::fromLocalFile(ruta));
+        QVERIFY(avisos.isEmpty());
+        QVERIFY(!AbrirDocumentoAvisando(ruta, [](const QUrl &) { return false; }));
+        QCOMPARE(avisos,
+                 QStringList{QStringLiteral("No se ha podido abrir el documento. Puede abrirlo a mano:\n") + ruta});
+    }
+
+    // A maximised editor: one clear caption and no system-menu icon in the menu bar.
+    void editorMaximizadoSinLogoYConTituloClaro()
+    {
+        TFmenu menu;
+        menu.show();
+        auto *editor = new EditorFalso;
+        editor->setWindowTitle(QStringLiteral("Formulario - Obra norte.pol - Obra norte"));
+        QMdiSubWindow *ventana = menu.AnadirEditor(editor);
+        ventana->showMaximized();
+        QTRY_COMPARE(menu.windowTitle(), QStringLiteral("Obra norte.pol - velmoran"));
+        editor->setWindowTitle(QStringLiteral("Formulario - Obra - Sur.pol - Obra - Sur"));
+        QTRY_COMPARE(menu.windowTitle(), QStringLiteral("Obra - Sur.pol - velmoran"));
+        QVERIFY(!(ventana->windowFlags() & Qt::WindowSystemMenuHint));
+        QVERIFY(ventana->systemMenu() == nullptr || !(ventana->windowFlags() & Qt::WindowSystemMenuHint));
+        // The left corner of the menu bar holds no picture of the child window.
+        QWidget *esquina = menu.menuBar()->cornerWidget(Qt::TopLeftCorner);
+        QVERIFY(!esquina || esquina->findChildren<QLabel *>().isEmpty());
+        QVERIFY(menu.CerrarHijas());
+        QTRY_COMPARE(menu.windowTitle(), QStringLiteral("velmoran"));
+    }
+
+    // Every tool button has a picture, and a disabled one looks different from an enabled one.
+    void iconosEnAmbosEstados()
+    {
+        TFmenu menu;
+        QVERIFY(!menu.windowIcon().isNull());
+        for (QAction *a : menu.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->actions()) {
+            if (a->isSeparator())
+                continue;
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+            const QImage activo = a->icon().pixmap(24, QIcon::Normal).toImage();
+            const QImage inactivo = a->icon().pixmap(24, QIcon::Disabled).toImage();
+            QVERIFY2(!activo.isNull() && activo != inactivo, qPrintable(a->objectName()));
+        }
+    }
+
     void comandosAunNoDisponiblesLoDicen()
     {
         TFmenu menu;
         QStringList avisos;
         RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
             avisos << t;
-            return tipo == kMensajeConfirmacion ? int(kRespuestaNo) : int(kRespuestaAceptar);
+            return EsPregunta(tipo) ? int(kRespuestaNo) : int(kRespuestaAceptar);
         });
         menu.Accion("Bpanel")->trigger();
         menu.Accion("Nueva")->trigger();

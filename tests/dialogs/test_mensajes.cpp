@@ -16,6 +16,8 @@ struct CajaVista {
     QMessageBox::Icon icono = QMessageBox::NoIcon;
     QStringList botones;
     QString predeterminado;
+    int anchura = 0;
+    int anchuraTitulo = 0;
 };
 
 // Waits for the modal box, records it and presses the button with `pulsar` as text (the
@@ -44,6 +46,8 @@ private:
         for (QAbstractButton *b : caja->buttons())
             vista.botones.append(b->text());
         vista.botones.sort();
+        vista.anchura = caja->width();
+        vista.anchuraTitulo = caja->fontMetrics().horizontalAdvance(caja->windowTitle());
         if (caja->defaultButton())
             vista.predeterminado = caja->defaultButton()->text();
         vista_ok = true;
@@ -83,6 +87,13 @@ private slots:
         QTest::newRow("confirmación, Sí")
             << int(kMensajeConfirmacion) << "Sí"
             << "Confirmación" << int(QMessageBox::Question) << QStringList{"No", "Sí"} << "No" << int(kRespuestaSi);
+        // "¿Desea guardar los datos?": Enter keeps the user's work.
+        QTest::newRow("confirmación, Sí por defecto")
+            << int(kMensajeConfirmacionSi) << ""
+            << "Confirmación" << int(QMessageBox::Question) << QStringList{"No", "Sí"} << "Sí" << int(kRespuestaSi);
+        QTest::newRow("confirmación, Sí por defecto, No")
+            << int(kMensajeConfirmacionSi) << "No"
+            << "Confirmación" << int(QMessageBox::Question) << QStringList{"No", "Sí"} << "Sí" << int(kRespuestaNo);
         QTest::newRow("error") << int(kMensajeError) << ""
                                << "Error" << int(QMessageBox::Critical) << QStringList{"Aceptar"} << "Aceptar"
                                << int(kRespuestaAceptar);
@@ -108,12 +119,36 @@ private slots:
         QCOMPARE(pulsador.vista.botones, botones);
         QCOMPARE(pulsador.vista.predeterminado, predeterminado);
         QCOMPARE(respondido, respuesta);
+        // Wide enough for the caption beside the frame's buttons.
+        QVERIFY2(pulsador.vista.anchura >= pulsador.vista.anchuraTitulo + 150,
+                 qPrintable(QString::number(pulsador.vista.anchura)));
+    }
+
+    // A long line is not broken into a narrow column, and the box stays on a screen.
+    void cajaAjustadaAlTexto()
+    {
+        const QString largo = QStringLiteral("No se ha podido abrir la dirección http://localhost:8080/ayuda");
+        Pulsador pulsador{QString()};
+        MostrarMensaje(largo, kMensajeError);
+        QVERIFY(pulsador.vista_ok);
+        QVERIFY(pulsador.vista.anchura >= 320);
+        QVERIFY(pulsador.vista.anchura <= 800);
+    }
+
+    // Without a box (command-line tools) a question gets its default answer.
+    void sinCajaContestaElPredeterminado()
+    {
+        const PresentadorMensajes anterior = EstablecerPresentadorMensajes({});
+        QCOMPARE(MostrarMensaje(QStringLiteral("¿Desea Salir?"), kMensajeConfirmacion), int(kRespuestaNo));
+        QCOMPARE(MostrarMensaje(QStringLiteral("¿Desea guardar los datos?"), kMensajeConfirmacionSi),
+                 int(kRespuestaSi));
+        EstablecerPresentadorMensajes(anterior);
     }
 
     void tipoDesconocidoNoMuestraNada_data()
     {
         QTest::addColumn<int>("tipo");
-        QTest::newRow("4") << 4;
+        QTest::newRow("5") << 5;
         QTest::newRow("-1") << -1;
     }
     void tipoDesconocidoNoMuestraNada()
