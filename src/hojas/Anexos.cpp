@@ -133,7 +133,8 @@ QString ComprobarMaquinaria(QStringList &c, const DefinicionAnexo &d, const QDat
     if (!EnteroNormalizado(c[9]))
         return Incorrecto(d.etiquetas[9]);
     if (c[9].toLongLong() > c[8].toLongLong())
-        return Incorrecto(QStringLiteral("Valor estimativo actual debe ser menor o igual que el Precio de adquisición"));
+        return Incorrecto(
+            QStringLiteral("Valor estimativo actual debe ser menor o igual que el Precio de adquisición"));
     return {};
 }
 
@@ -143,8 +144,9 @@ QString Comprobar1252(const QStringList &campos, const DefinicionAnexo &d)
     for (qsizetype i = 0; i < campos.size(); ++i) {
         const qsizetype p = PrimerNoRepresentable1252(campos[i]);
         if (p >= 0)
-            return QStringLiteral(" · El campo \"%1\" (columna %2) contiene el carácter «%3», que no se puede guardar en la "
-                                  "solicitud")
+            return QStringLiteral(
+                       " · El campo \"%1\" (columna %2) contiene el carácter «%3», que no se puede guardar en la "
+                       "solicitud")
                 .arg(d.etiquetas[i])
                 .arg(QChar(u'A' + static_cast<char16_t>(i)))
                 .arg(campos[i].mid(p, campos[i][p].isHighSurrogate() ? 2 : 1));
@@ -183,13 +185,10 @@ void Anadir(Anexo anexo, QList<QStringList> &filas, QStringList registro, const 
 QString ErrorEnFila(int fila, const QString &motivo)
 {
     return QStringLiteral("Error en la fila ") + QString::number(fila) + QStringLiteral(" del fichero de importación")
-           + QStringLiteral("\r\n") + motivo;
+        + QStringLiteral("\r\n") + motivo;
 }
 
-const DefinicionAnexo &Definicion(Anexo anexo)
-{
-    return kDefiniciones[static_cast<int>(anexo)];
-}
+const DefinicionAnexo &Definicion(Anexo anexo) { return kDefiniciones[static_cast<int>(anexo)]; }
 
 std::optional<Anexo> AnexoDeTipo(const QString &tipo)
 {
@@ -199,10 +198,7 @@ std::optional<Anexo> AnexoDeTipo(const QString &tipo)
     return std::nullopt;
 }
 
-QString TipoDeBoton(const QString &boton)
-{
-    return boton.toLower().mid(1).remove(QStringLiteral("btn"));
-}
+QString TipoDeBoton(const QString &boton) { return boton.toLower().mid(1).remove(QStringLiteral("btn")); }
 
 QString ComprobarFilaAnexo(Anexo anexo, QStringList &campos, const QDate &hoy)
 {
@@ -210,12 +206,9 @@ QString ComprobarFilaAnexo(Anexo anexo, QStringList &campos, const QDate &hoy)
     while (campos.size() < d.cabeceras.size())
         campos.append(QString());
     switch (anexo) {
-    case Anexo::Personal:
-        return ComprobarPersonal(campos, d);
-    case Anexo::Asistencia:
-        return ComprobarAsistencia(campos, d, hoy);
-    case Anexo::Maquinaria:
-        break;
+    case Anexo::Personal: return ComprobarPersonal(campos, d);
+    case Anexo::Asistencia: return ComprobarAsistencia(campos, d, hoy);
+    case Anexo::Maquinaria: break;
     }
     return ComprobarMaquinaria(campos, d, hoy);
 }
@@ -232,9 +225,10 @@ QList<QStringList> FilasDeHoja(Anexo anexo, const Hoja &hoja, const QDate &hoy)
     // A row without column A ends the data: rows with data after it would be lost unseen.
     for (qsizetype s = r; s < hoja.size(); ++s)
         if (!Vacia(Registro(hoja[s], n)))
-            throw ErrorVelmoran(ErrorEnFila(static_cast<int>(r - 2),
-                                            QStringLiteral(" · El campo \"") + Definicion(anexo).etiquetas[0]
-                                                + QStringLiteral("\" está vacío y hay filas con datos después de ella")));
+            throw ErrorVelmoran(
+                ErrorEnFila(static_cast<int>(r - 2),
+                            QStringLiteral(" · El campo \"") + Definicion(anexo).etiquetas[0]
+                                + QStringLiteral("\" está vacío y hay filas con datos después de ella")));
     return filas;
 }
 

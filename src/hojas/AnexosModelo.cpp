@@ -7,10 +7,10 @@
 const QString kMensajeImportacionCorrecta = QStringLiteral("Se ha realizado correctamente la importación");
 const QString kMensajeImportacionFallida = QStringLiteral("No se ha podido realizar la importación.\r\n\r\n");
 const QString kMensajeBorrado = QStringLiteral("Se ha borrado correctamente la los datos cargados");
-const QString kPreguntaVaciarMaquinaria
-    = QStringLiteral("Los datos importados se van a añadir a la tabla 'Parque de maquinaria y equipos de propiedad de la "
-                     "empresa (o en arrendamiento financiero)'. que ya contiene datos.\r\n\r\n¿Quiere vaciar la tabla "
-                     "antes de importar los datos?");
+const QString kPreguntaVaciarMaquinaria = QStringLiteral(
+    "Los datos importados se van a añadir a la tabla 'Parque de maquinaria y equipos de propiedad de la "
+    "empresa (o en arrendamiento financiero)'. que ya contiene datos.\r\n\r\n¿Quiere vaciar la tabla "
+    "antes de importar los datos?");
 
 namespace {
 const QString kTablaMaquinaria = QStringLiteral("Smaquinaria");
@@ -66,10 +66,7 @@ void EstablecerFilasAnexo(FormModel &modelo, Anexo anexo, const QList<QStringLis
     ActualizarContadores(modelo);
 }
 
-void BorrarAnexo(FormModel &modelo, Anexo anexo)
-{
-    EstablecerFilasAnexo(modelo, anexo, {});
-}
+void BorrarAnexo(FormModel &modelo, Anexo anexo) { EstablecerFilasAnexo(modelo, anexo, {}); }
 
 namespace {
 // The machinery table after adding the rows (asks whether to empty it first); changes nothing.

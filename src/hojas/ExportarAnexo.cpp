@@ -28,10 +28,7 @@ QString NombreExportacion(Anexo anexo, const QDateTime &momento)
     return Definicion(anexo).prefijoExportacion + SelloExportacion(momento) + QStringLiteral(".xlsx");
 }
 
-QString CarpetaExportacion()
-{
-    return QDir(CarpetaPrograma()).filePath(QStringLiteral("Plantillas/Anexos/Salida"));
-}
+QString CarpetaExportacion() { return QDir(CarpetaPrograma()).filePath(QStringLiteral("Plantillas/Anexos/Salida")); }
 
 namespace {
 class LibroXlsx {

@@ -28,14 +28,10 @@ FormatoHoja FormatoDeRuta(const QString &ruta)
 Hoja LeerHoja(const QString &ruta)
 {
     switch (FormatoDeRuta(ruta)) {
-    case FormatoHoja::Xlsx:
-        return LeerXlsx(ruta);
-    case FormatoHoja::Ods:
-        return LeerOds(ruta);
-    case FormatoHoja::Xls:
-        return LeerXls(ruta);
-    case FormatoHoja::Csv:
-        break;
+    case FormatoHoja::Xlsx: return LeerXlsx(ruta);
+    case FormatoHoja::Ods: return LeerOds(ruta);
+    case FormatoHoja::Xls: return LeerXls(ruta);
+    case FormatoHoja::Csv: break;
     }
     return LeerCsv(ruta);
 }
@@ -92,7 +88,8 @@ Hoja PartirCsv(const QByteArray &bytes)
             enRegistro = true;
         } else if (c == QLatin1Char(';')) {
             if (registro.size() >= kMaxColumnasHoja)
-                throw ErrorVelmoran(QStringLiteral("Una línea del archivo tiene más de %1 campos.").arg(kMaxColumnasHoja));
+                throw ErrorVelmoran(
+                    QStringLiteral("Una línea del archivo tiene más de %1 campos.").arg(kMaxColumnasHoja));
             registro.append(campo);
             campo.clear();
             enRegistro = true;
@@ -135,9 +132,11 @@ QString SinLiterales(const QString &formato)
     for (qsizetype i = 0; i < formato.size(); ++i) {
         const QChar c = formato[i];
         if (c == QLatin1Char('"')) {
-            while (++i < formato.size() && formato[i] != QLatin1Char('"')) { }
+            while (++i < formato.size() && formato[i] != QLatin1Char('"')) {
+            }
         } else if (c == QLatin1Char('[')) {
-            while (++i < formato.size() && formato[i] != QLatin1Char(']')) { }
+            while (++i < formato.size() && formato[i] != QLatin1Char(']')) {
+            }
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
             ++i;
         } else {
@@ -166,7 +165,7 @@ bool EsFormatoFecha(const QString &formato)
     if (m == QLatin1String("general"))
         return false;
     return m.contains(QLatin1Char('d')) || m.contains(QLatin1Char('y'))
-           || (m.contains(QLatin1Char('m')) && !m.contains(QLatin1Char('h')) && !m.contains(QLatin1Char('s')));
+        || (m.contains(QLatin1Char('m')) && !m.contains(QLatin1Char('h')) && !m.contains(QLatin1Char('s')));
 }
 
 QString TextoDeNumero(double valor, const QString &formato)
@@ -206,8 +205,8 @@ QString TextoDeNumero(double valor, const QString &formato)
     texto = fraccion.isEmpty() ? entero : entero + QLatin1Char(',') + fraccion;
     if (texto.isEmpty())
         texto = QStringLiteral("0");
-    const bool cero = texto.count(QLatin1Char('0')) + texto.count(QLatin1Char('.')) + texto.count(QLatin1Char(','))
-                      == texto.size();
+    const bool cero
+        = texto.count(QLatin1Char('0')) + texto.count(QLatin1Char('.')) + texto.count(QLatin1Char(',')) == texto.size();
     if (valor < 0 && !cero)
         texto.prepend(QLatin1Char('-'));
     if (porcentaje)

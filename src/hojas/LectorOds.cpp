@@ -50,14 +50,16 @@ Hoja LeerOds(const QString &ruta)
                 fila.clear();
                 celdasVacias = 0;
                 repFila = Repeticiones(r, QStringLiteral("number-rows-repeated"));
-            } else if (ns == kTabla && (r.name() == QLatin1String("table-cell") || r.name() == QLatin1String("covered-table-cell"))) {
+            } else if (ns == kTabla
+                       && (r.name() == QLatin1String("table-cell")
+                           || r.name() == QLatin1String("covered-table-cell"))) {
                 enCelda = true;
                 texto.clear();
                 parrafos = 0;
                 repCelda = Repeticiones(r, QStringLiteral("number-columns-repeated"));
                 fecha = r.attributes().value(kOffice, QStringLiteral("value-type")) == QLatin1String("date")
-                            ? r.attributes().value(kOffice, QStringLiteral("date-value")).toString()
-                            : QString();
+                    ? r.attributes().value(kOffice, QStringLiteral("date-value")).toString()
+                    : QString();
             } else if (enCelda && ns == kTexto && r.name() == QLatin1String("p")) {
                 if (parrafos++ > 0)
                     texto.append(QLatin1Char('\n'));
@@ -74,7 +76,9 @@ Hoja LeerOds(const QString &ruta)
             if (ns == kTabla && r.name() == QLatin1String("table") && x.Profundidad() < profundidadTabla) {
                 enTabla = false;
                 tablaLeida = true;
-            } else if (ns == kTabla && (r.name() == QLatin1String("table-cell") || r.name() == QLatin1String("covered-table-cell"))) {
+            } else if (ns == kTabla
+                       && (r.name() == QLatin1String("table-cell")
+                           || r.name() == QLatin1String("covered-table-cell"))) {
                 enCelda = false;
                 if (!fecha.isEmpty()) {
                     const QDate d = QDate::fromString(fecha.left(10), Qt::ISODate);

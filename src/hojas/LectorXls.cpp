@@ -66,25 +66,14 @@ Hoja LeerXls(const QString &ruta)
                 throw ErrorVelmoran(QStringLiteral("El libro «%1» está dañado.").arg(ruta));
             QString texto;
             switch (v.type) {
-            case FREEXL_CELL_INT:
-                texto = QString::number(v.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                texto = TextoDeNumero(v.value.double_value, QString());
-                break;
+            case FREEXL_CELL_INT: texto = QString::number(v.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: texto = TextoDeNumero(v.value.double_value, QString()); break;
             case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                texto = QString::fromUtf8(v.value.text_value);
-                break;
+            case FREEXL_CELL_SST_TEXT: texto = QString::fromUtf8(v.value.text_value); break;
             case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-                texto = DeIso(v.value.text_value);
-                break;
-            case FREEXL_CELL_TIME:
-                texto = QString::fromLatin1(v.value.text_value);
-                break;
-            default:
-                break;
+            case FREEXL_CELL_DATETIME: texto = DeIso(v.value.text_value); break;
+            case FREEXL_CELL_TIME: texto = QString::fromLatin1(v.value.text_value); break;
+            default: break;
             }
             fila.append(texto);
         }

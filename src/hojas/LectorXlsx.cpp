@@ -14,22 +14,14 @@ namespace {
 QString FormatoIntegrado(int id)
 {
     switch (id) {
-    case 1:
-        return QStringLiteral("0");
-    case 2:
-        return QStringLiteral("0.00");
-    case 3:
-        return QStringLiteral("#,##0");
-    case 4:
-        return QStringLiteral("#,##0.00");
-    case 9:
-        return QStringLiteral("0%");
-    case 10:
-        return QStringLiteral("0.00%");
-    case 49:
-        return QStringLiteral("@");
-    default:
-        return FormatoFechaIntegrado(id) ? QStringLiteral("dd/mm/yyyy") : QString();
+    case 1: return QStringLiteral("0");
+    case 2: return QStringLiteral("0.00");
+    case 3: return QStringLiteral("#,##0");
+    case 4: return QStringLiteral("#,##0.00");
+    case 9: return QStringLiteral("0%");
+    case 10: return QStringLiteral("0.00%");
+    case 49: return QStringLiteral("@");
+    default: return FormatoFechaIntegrado(id) ? QStringLiteral("dd/mm/yyyy") : QString();
     }
 }
 
@@ -230,8 +222,8 @@ Hoja LeerXlsx(const QString &ruta)
                 int c = columna + 1, f = fila;
                 const QString ref = x.Atributo(u"r");
                 if (!ref.isEmpty() && !Referencia(ref, c, f))
-                    throw ErrorVelmoran(QStringLiteral("Una celda de la hoja tiene una referencia no válida: «%1».")
-                                            .arg(ref.left(20)));
+                    throw ErrorVelmoran(
+                        QStringLiteral("Una celda de la hoja tiene una referencia no válida: «%1».").arg(ref.left(20)));
                 columna = c;
                 tipo = x.Atributo(u"t");
                 estilo = x.Atributo(u"s").toInt();

@@ -32,10 +32,7 @@ ZipAcotado::ZipAcotado(const QString &ruta) : m_ruta(ruta)
     }
 }
 
-ZipAcotado::~ZipAcotado()
-{
-    unzClose(m_zip);
-}
+ZipAcotado::~ZipAcotado() { unzClose(m_zip); }
 
 bool ZipAcotado::Existe(const QString &nombre)
 {
@@ -97,13 +94,9 @@ bool XmlAcotado::Siguiente()
         if (++m_profundidad > kMaxProfundidadXml)
             throw ErrorVelmoran(QStringLiteral("La parte «%1» del libro anida demasiados elementos.").arg(m_parte));
         break;
-    case QXmlStreamReader::EndElement:
-        --m_profundidad;
-        break;
-    case QXmlStreamReader::EndDocument:
-        return false;
-    default:
-        break;
+    case QXmlStreamReader::EndElement: --m_profundidad; break;
+    case QXmlStreamReader::EndDocument: return false;
+    default: break;
     }
     return true;
 }

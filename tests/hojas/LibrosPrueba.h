@@ -35,11 +35,11 @@ inline bool CrearZip(const QString &ruta, const QList<QPair<QString, QByteArray>
     bool bien = true;
     for (const auto &[nombre, datos] : partes) {
         bien = bien
-               && zipOpenNewFileInZip64(zip, nombre.toUtf8().constData(), nullptr, nullptr, 0, nullptr, 0, nullptr,
-                                        Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1)
-                      == ZIP_OK
-               && zipWriteInFileInZip(zip, datos.constData(), static_cast<unsigned>(datos.size())) == ZIP_OK
-               && zipCloseFileInZip(zip) == ZIP_OK;
+            && zipOpenNewFileInZip64(zip, nombre.toUtf8().constData(), nullptr, nullptr, 0, nullptr, 0, nullptr,
+                                     Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1)
+                == ZIP_OK
+            && zipWriteInFileInZip(zip, datos.constData(), static_cast<unsigned>(datos.size())) == ZIP_OK
+            && zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && bien;
 }
@@ -69,5 +69,5 @@ inline QByteArray HojaXml(const QByteArray &datos)
 {
     return "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
            "<sheetData>"
-           + datos + "</sheetData></worksheet>";
+        + datos + "</sheetData></worksheet>";
 }

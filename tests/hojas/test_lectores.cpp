@@ -26,7 +26,9 @@ class PruebaLectores : public QObject {
 private slots:
     void xlsxTextosCompartidosYEnLinea()
     {
-        const QList<QStringList> filas{{QStringLiteral("Título")}, {}, {QStringLiteral("A"), QStringLiteral("B")},
+        const QList<QStringList> filas{{QStringLiteral("Título")},
+                                       {},
+                                       {QStringLiteral("A"), QStringLiteral("B")},
                                        {QStringLiteral("1"), QString(), QStringLiteral("ñandú €")},
                                        {QStringLiteral("=1+1"), QStringLiteral("007")}};
         for (bool enLinea : {false, true}) {
@@ -82,13 +84,20 @@ private slots:
         QTest::addColumn<QString>("formato");
         QTest::addColumn<QString>("texto");
         QTest::newRow("general entero") << 7.0 << QString() << "7";
-        QTest::newRow("general decimal") << 0.25 << "General" << "0,25";
-        QTest::newRow("tres ceros") << 7.0 << "000" << "007";
-        QTest::newRow("porcentaje") << 0.5 << "0%" << "50%";
-        QTest::newRow("negativo con miles") << -1234567.0 << "#,##0" << "-1.234.567";
-        QTest::newRow("fecha 1900") << 1.0 << "dd/mm/yyyy" << "01/01/1900";
-        QTest::newRow("hora no es fecha") << 0.5 << "hh:mm" << "0,5";
-        QTest::newRow("texto entre comillas no cuenta") << 3.0 << "0\" días\"" << "3";
+        QTest::newRow("general decimal") << 0.25 << "General"
+                                         << "0,25";
+        QTest::newRow("tres ceros") << 7.0 << "000"
+                                    << "007";
+        QTest::newRow("porcentaje") << 0.5 << "0%"
+                                    << "50%";
+        QTest::newRow("negativo con miles") << -1234567.0 << "#,##0"
+                                            << "-1.234.567";
+        QTest::newRow("fecha 1900") << 1.0 << "dd/mm/yyyy"
+                                    << "01/01/1900";
+        QTest::newRow("hora no es fecha") << 0.5 << "hh:mm"
+                                          << "0,5";
+        QTest::newRow("texto entre comillas no cuenta") << 3.0 << "0\" días\""
+                                                        << "3";
     }
     void textoDeNumero()
     {
@@ -119,14 +128,16 @@ private slots:
               "<table:table table:name=\"Hoja2\"><table:table-row><table:table-cell><text:p>otra</text:p></table:table-cell></table:table-row></table:table>"
               "</office:spreadsheet></office:body></office:document-content>";
         const QString ruta = Ruta(QStringLiteral("libro.ods"));
-        QVERIFY(CrearZip(ruta, {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
-                                {QStringLiteral("content.xml"), contenido}}));
+        QVERIFY(CrearZip(ruta,
+                         {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+                          {QStringLiteral("content.xml"), contenido}}));
         const Hoja hoja = LeerHoja(ruta);
         QCOMPARE(hoja.size(), 4);
         QCOMPARE(hoja[0], QStringList{QStringLiteral("Título")});
         QVERIFY(hoja[1].isEmpty() && hoja[2].isEmpty());
-        QCOMPARE(hoja[3], (QStringList{QStringLiteral("01"), QString(), QString(), QStringLiteral("01/02/2003"),
-                                       QStringLiteral("a  b\nc"), QStringLiteral("x"), QStringLiteral("x")}));
+        QCOMPARE(hoja[3],
+                 (QStringList{QStringLiteral("01"), QString(), QString(), QStringLiteral("01/02/2003"),
+                              QStringLiteral("a  b\nc"), QStringLiteral("x"), QStringLiteral("x")}));
     }
 
     void csv_data()
@@ -134,7 +145,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<QStringList>>("registros");
         QTest::newRow("1252 y CRLF") << QByteArray("a;b\r\n\xF1;\x80\r\n")
-                                    << QList<QStringList>{{"a", "b"}, {QStringLiteral("ñ"), QStringLiteral("€")}};
+                                     << QList<QStringList>{{"a", "b"}, {QStringLiteral("ñ"), QStringLiteral("€")}};
         QTest::newRow("UTF-8 con marca") << QByteArray("\xEF\xBB\xBF\xC3\xB1;x\n")
                                          << QList<QStringList>{{QStringLiteral("ñ"), "x"}};
         QTest::newRow("comillas") << QByteArray("\"a;b\";\"di \"\"hola\"\"\";\"dos\nlineas\"\n")
@@ -191,9 +202,10 @@ private slots:
         QByteArray profunda;
         for (int i = 0; i < 100000; ++i)
             profunda += "<x>";
-        const QByteArray bomba = "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">"
-                                 "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
-                                 "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&c;</t></is></c></row></sheetData></worksheet>";
+        const QByteArray bomba
+            = "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">"
+              "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+              "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&c;</t></is></c></row></sheetData></worksheet>";
         auto sinParte = PartesXlsx(anidada);
         sinParte.removeLast(); // the sheet the workbook names is not there
         const QList<Caso> casos{
@@ -201,10 +213,11 @@ private slots:
             {"DTD con entidades", PartesXlsx(bomba), "DTD"},
             {"XML cortado", PartesXlsx(anidada.left(anidada.size() - 30)), "no es XML válido"},
             {"hoja ausente", sinParte, "le falta la parte"},
-            {"texto compartido inexistente", PartesXlsx(HojaXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"),
-                                                       "<sst><si><t>a</t></si></sst>"),
+            {"texto compartido inexistente",
+             PartesXlsx(HojaXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"), "<sst><si><t>a</t></si></sst>"),
              "texto compartido"},
-            {"referencia rota", PartesXlsx(HojaXml("<row r=\"1\"><c r=\"ZZZZZZZZ1\"><v>1</v></c></row>")), "referencia"},
+            {"referencia rota", PartesXlsx(HojaXml("<row r=\"1\"><c r=\"ZZZZZZZZ1\"><v>1</v></c></row>")),
+             "referencia"},
             {"fila fuera de límite", PartesXlsx(HojaXml("<row r=\"5000000\"><c><v>1</v></c></row>")), "filas"},
             {"parte enorme", PartesXlsx(HojaXml(QByteArray(kMaxBytesArchivo, ' '))), "demasiado grande"},
         };
