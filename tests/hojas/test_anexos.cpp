@@ -218,6 +218,13 @@ private slots:
         QCOMPARE(LeerFilasAnexo(Anexo::Maquinaria, Xlsx("fin.xlsx", datos), kHoy).size(), 2);
     }
 
+    // A .xls workbook: its first row imports, the second (A = 2.5) fails on its type.
+    void xls()
+    {
+        const QString ruta = QStringLiteral(VELMORAN_SOURCE_DIR "/tests/data/hojas/personal.xls");
+        QCOMPARE(Fallo(Anexo::Personal, ruta), MensajeFila(2, "Tipo de Identificador de Persona Física"));
+    }
+
     void texto1252()
     {
         QStringList fila = Personal();

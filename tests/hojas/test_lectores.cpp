@@ -78,6 +78,21 @@ private slots:
                               QStringLiteral("VERDADERO")}));
     }
 
+    // The old binary workbook (tests/data/hojas/personal.xls, made by crear_xls.py beside it).
+    // FreeXL does not give number formats: numbers read in the general form, dates as dates.
+    void xls()
+    {
+        const Hoja hoja = LeerHoja(QStringLiteral(VELMORAN_SOURCE_DIR "/tests/data/hojas/personal.xls"));
+        QCOMPARE(hoja.size(), 5);
+        QCOMPARE(hoja[0].value(0), QStringLiteral("Plantilla de medios personales de la empresa. Anexo"));
+        QVERIFY(hoja[1].isEmpty());
+        QCOMPARE(hoja[2].value(10), QStringLiteral("TITULACION"));
+        QCOMPARE(hoja[3],
+                 (QStringList{"1", "12345678Z", "281234567890", QStringLiteral("GARCÍA LÓPEZ"),
+                              QStringLiteral("ANA ÑÚÑEZ"), "01", "A", "INGENIERA", "2431", "12", "1"}));
+        QCOMPARE(hoja[4], (QStringList{QStringLiteral("2,5"), QStringLiteral("01/02/2003"), QStringLiteral("7")}));
+    }
+
     void textoDeNumero_data()
     {
         QTest::addColumn<double>("valor");
