@@ -1,6 +1,7 @@
 #include "Instalacion.h"
 
 #include "DibujoPaginas.h"
+#include "DocumentoAyuda.h"
 
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
@@ -33,6 +34,10 @@ const VerboInstalacion kVerbos[] = {
     {"plantilla-anexo", "fd",
      [](const ContextoInstalacion &c, const QStringList &a) {
          EscribirPlantillaAnexo(LeerArchivo(c.fuente(a[0])), c.destino(a[1]));
+     }},
+    {"ayuda", "fd",
+     [](const ContextoInstalacion &c, const QStringList &a) {
+         EscribirDocumentoAyuda(LeerArchivo(c.fuente(a[0])), c.destino(a[1]));
      }},
     {"marca", "d",
      [](const ContextoInstalacion &c, const QStringList &a) {

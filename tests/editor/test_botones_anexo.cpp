@@ -61,6 +61,16 @@ private slots:
         QCOMPARE(abiertos, QStringList{CarpetaEntradaAnexos() + QStringLiteral("/maquinaria-anexo-entrada.xlsx")});
         QVERIFY(QFile::exists(abiertos[0]));
 
+        // "Ayuda" opens the installed help document of its annex.
+        for (Anexo anexo : kAnexos) {
+            abiertos.clear();
+            QVERIFY(PulsarBotonAnexo(QLatin1Char('a') + Definicion(anexo).tipo.at(0).toUpper()
+                                         + Definicion(anexo).tipo.mid(1) + QStringLiteral("Btn"),
+                                     modelo, nullptr, acciones));
+            QCOMPARE(abiertos, QStringList{CarpetaInstalacion() + QStringLiteral("docs/") + Definicion(anexo).ayuda});
+            QVERIFY(LeerTodo(abiertos[0]).startsWith("%PDF-"));
+        }
+
         QVERIFY(!PulsarBotonAnexo(QStringLiteral("Bpoblacion"), modelo, nullptr, acciones));
         QVERIFY(!PulsarBotonAnexo(QStringLiteral("xPersonalBtn"), modelo, nullptr, acciones));
     }
