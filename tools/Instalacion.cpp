@@ -1,11 +1,13 @@
 #include "Instalacion.h"
 
 #include "DibujoPaginas.h"
+#include "DocumentoAyuda.h"
 
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
 #include "common/PalabrasLinea.h"
 #include "common/TCrypto.h"
+#include "hojas/PlantillaAnexo.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,14 @@ const VerboInstalacion kVerbos[] = {
     {"paginas", "cdd",
      [](const ContextoInstalacion &c, const QStringList &a) {
          GenerarPaginas(c.fuente(a[0]), c.destino(a[1]), c.destino(a[2]));
+     }},
+    {"plantilla-anexo", "fd",
+     [](const ContextoInstalacion &c, const QStringList &a) {
+         EscribirPlantillaAnexo(LeerArchivo(c.fuente(a[0])), c.destino(a[1]));
+     }},
+    {"ayuda", "fd",
+     [](const ContextoInstalacion &c, const QStringList &a) {
+         EscribirDocumentoAyuda(LeerArchivo(c.fuente(a[0])), c.destino(a[1]));
      }},
     {"marca", "d",
      [](const ContextoInstalacion &c, const QStringList &a) {

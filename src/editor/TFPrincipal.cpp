@@ -1,4 +1,5 @@
 #include "TFPrincipal.h"
+#include "BotonesAnexo.h"
 
 #include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
@@ -537,6 +538,8 @@ void TFPrincipal::PulsarBoton(const QString &boton)
         Info1Click();
     else if (boton == QLatin1String("info2"))
         info2Click();
+    else if (PulsarBotonAnexo(boton, m_modelo, this, {{}, m_servicios.abrirDocumento, m_servicios.rutaVisor}))
+        return;
     else
         NoDisponible(QStringLiteral("Esta función"));
 }

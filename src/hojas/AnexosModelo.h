@@ -1,0 +1,39 @@
+#pragma once
+// The annexes in the form model: their rows live in the hidden grids (grid_personal,
+// grid_asistencia, grid_maquinaria) and their counts in the count boxes. Import, clear and the
+// machinery table fill are here, without widgets; the editor only picks files and shows the
+// messages (ComandoImportarAnexo and the other command functions do that through MostrarMensaje).
+//
+// Every change is one batch (LoteCambios): views see one notification per field.
+#include "Anexos.h"
+
+#include "formulario/FormModel.h"
+
+class LectorIni;
+
+// The rows an annex holds (an empty grid holds none).
+QList<QStringList> FilasAnexo(const FormModel &modelo, Anexo anexo);
+// The three count boxes from the rows held ("0" for an empty annex).
+void ActualizarContadores(FormModel &modelo);
+// Replaces the annex's rows and updates the counters, in one batch.
+void EstablecerFilasAnexo(FormModel &modelo, Anexo anexo, const QList<QStringList> &filas);
+void BorrarAnexo(FormModel &modelo, Anexo anexo);
+
+// Adds imported machinery rows to the machinery table Smaquinaria, in one batch: when the table
+// already holds data, asks (confirmation) whether to empty it first; each row shows its machine
+// from the catalogue (or its description), units, price, value and the two 64-bit products.
+void LlenarTablaMaquinaria(FormModel &modelo, const QList<QStringList> &filas, const LectorIni &maquinas);
+
+// Reads and checks the file and, only when every row is valid, replaces the annex (and fills
+// the machinery table for the machinery annex). Raises ErrorVelmoran with the reason; the model
+// is then left exactly as it was. `maquinas` defaults to the installed catalogue.
+void ImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas = nullptr);
+
+// The user commands, with their messages. Import answers whether it succeeded.
+bool ComandoImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas = nullptr);
+void ComandoBorrarAnexo(FormModel &modelo, Anexo anexo);
+
+extern const QString kMensajeImportacionCorrecta;
+extern const QString kMensajeImportacionFallida;
+extern const QString kMensajeBorrado;
+extern const QString kPreguntaVaciarMaquinaria;

@@ -1,0 +1,109 @@
+// The annex buttons: every one of the fifteen does its work on the model (import through the
+// picked file, export opened, clear, template and help opened from the installation), and
+// the installed input templates are read by the import as empty-but-valid layouts.
+#include "ApoyoPruebas.h"
+#include "common/CarpetaPrograma.h"
+#include "common/Mensajes.h"
+#include "editor/BotonesAnexo.h"
+#include "formulario/FormModel.h"
+#include "hojas/AnexosModelo.h"
+#include "hojas/ExportarAnexo.h"
+
+#include <QtTest>
+
+class PruebaBotonesAnexo : public QObject {
+    Q_OBJECT
+private slots:
+    void todosLosBotones()
+    {
+        RaizPrueba raiz;
+        FormModel modelo;
+        QStringList mensajes, abiertos;
+        QString elegido;
+        RespondedorMensajesTemporal respondedor([&](const QString &texto, int) {
+            mensajes << texto;
+            return int(kRespuestaAceptar);
+        });
+        AccionesAnexo acciones{[&](QWidget *, const QString &) { return elegido; },
+                               [&](const QString &ruta) {
+                                   abiertos << ruta;
+                                   return true;
+                               },
+                               [] { return QStringLiteral("visor"); }};
+        int botones = 0;
+        for (const DefinicionCampo &d : CatalogoCampos())
+            if (d.tipo == TipoCampo::Boton && d.nombre.endsWith(QLatin1String("Btn")))
+                ++botones;
+        QCOMPARE(botones, 15);
+
+        // A staff row exported, cleared, and imported back from the export.
+        const QStringList fila{"1", "12345678Z", "281234567890", "=1+1", "ANA", "01", "A", "X", "2431", "", "1"};
+        EstablecerFilasAnexo(modelo, Anexo::Personal, {fila});
+        QVERIFY(PulsarBotonAnexo(QStringLiteral("ePersonalBtn"), modelo, nullptr, acciones));
+        QCOMPARE(abiertos.size(), 1);
+        QVERIFY(abiertos[0].startsWith(CarpetaExportacion()));
+        QCOMPARE(mensajes.last(), kMensajeExportacionCorrecta);
+        QVERIFY(PulsarBotonAnexo(QStringLiteral("bPersonalBtn"), modelo, nullptr, acciones));
+        QCOMPARE(modelo.Texto("Etranumhojas"), QStringLiteral("0"));
+        elegido = abiertos[0];
+        QVERIFY(PulsarBotonAnexo(QStringLiteral("iPersonalBtn"), modelo, nullptr, acciones));
+        QCOMPARE(mensajes.last(), kMensajeImportacionCorrecta);
+        QCOMPARE(FilasAnexo(modelo, Anexo::Personal), QList<QStringList>{fila});
+        // Cancelling the file dialog does nothing.
+        elegido.clear();
+        const int vistos = static_cast<int>(mensajes.size());
+        QVERIFY(PulsarBotonAnexo(QStringLiteral("iAsistenciaBtn"), modelo, nullptr, acciones));
+        QCOMPARE(mensajes.size(), vistos);
+
+        // "Abrir" copies the installed template into the data root once, and opens the copy.
+        abiertos.clear();
+        QVERIFY(PulsarBotonAnexo(QStringLiteral("nMaquinariaBtn"), modelo, nullptr, acciones));
+        QCOMPARE(abiertos, QStringList{CarpetaEntradaAnexos() + QStringLiteral("/maquinaria-anexo-entrada.xlsx")});
+        QVERIFY(QFile::exists(abiertos[0]));
+
+        // "Ayuda" opens the installed help document of its annex.
+        for (Anexo anexo : kAnexos) {
+            abiertos.clear();
+            QVERIFY(PulsarBotonAnexo(QLatin1Char('a') + Definicion(anexo).tipo.at(0).toUpper()
+                                         + Definicion(anexo).tipo.mid(1) + QStringLiteral("Btn"),
+                                     modelo, nullptr, acciones));
+            QCOMPARE(abiertos, QStringList{CarpetaInstalacion() + QStringLiteral("docs/") + Definicion(anexo).ayuda});
+            QVERIFY(LeerTodo(abiertos[0]).startsWith("%PDF-"));
+        }
+
+        QVERIFY(!PulsarBotonAnexo(QStringLiteral("Bpoblacion"), modelo, nullptr, acciones));
+        QVERIFY(!PulsarBotonAnexo(QStringLiteral("xPersonalBtn"), modelo, nullptr, acciones));
+    }
+
+    // The installed templates hold the layout the import reads; their data range starts empty.
+    void plantillasInstaladas()
+    {
+        RaizPrueba raiz;
+        for (Anexo anexo : kAnexos) {
+            const QString ruta
+                = CarpetaInstalacion() + QStringLiteral("/Plantillas/Anexos/Entrada/") + Definicion(anexo).plantilla;
+            const Hoja hoja = LeerHoja(ruta);
+            QCOMPARE(hoja.value(0).value(0), Definicion(anexo).titulo);
+            QCOMPARE(hoja.value(2), Definicion(anexo).cabeceras);
+            QCOMPARE(hoja.size(), 3);
+        }
+    }
+
+    void ayudaSinVisorNoHaceNada()
+    {
+        RaizPrueba raiz;
+        FormModel modelo;
+        QStringList abiertos;
+        AccionesAnexo acciones{{},
+                               [&](const QString &r) {
+                                   abiertos << r;
+                                   return true;
+                               },
+                               [] { return QString(); }};
+        QVERIFY(PulsarBotonAnexo(QStringLiteral("aPersonalBtn"), modelo, nullptr, acciones));
+        QVERIFY(abiertos.isEmpty());
+    }
+};
+
+QTEST_MAIN(PruebaBotonesAnexo)
+#include "test_botones_anexo.moc"
