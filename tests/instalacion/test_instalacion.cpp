@@ -58,7 +58,7 @@ private slots:
 
     void disposicion()
     {
-        for (const char *programa : {"velmoran", "velmoran-conv", "velmoran-datos"})
+        for (const char *programa : {"velmoran", "velmoran-conv", "velmoran-datos", "velmoran-comprobar"})
             QVERIFY2(QFileInfo(P("bin/") + programa).isExecutable(), programa);
         // The installation data, as the build lays it out.
         for (const char *f : {"conf.bd", "primera.bd", "maquinas.bd", "java/xml_borrador.xtf"})
