@@ -1,8 +1,6 @@
 // The field rules on an open editor (widgets mirroring the model): moving the reference year,
 // which moves all four year blocks, with a long experience table, and single exit rules.
-#include "common/CarpetaPrograma.h"
-#include "document/FicheroSolicitud.h"
-#include "document/SolicitudEnBlanco.h"
+#include "EditorBench.h"
 #include "editor/TFPrincipal.h"
 
 #include <QApplication>
@@ -74,17 +72,4 @@ BENCHMARK_CAPTURE(ReglaDeSalida, obreros, "Eobreros", "1234,5")->Unit(benchmark:
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    QTemporaryDir raiz;
-    PrepararCarpetaPrograma(raiz.path(), DirectorioInstalacion());
-    EstablecerCarpetaPrograma(raiz.path());
-    EscribirTextoFicheroSolicitud(TextoSolicitudVacia(), CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return EjecutarBenchEditor(argc, argv); }
