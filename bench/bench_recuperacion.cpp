@@ -14,25 +14,37 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
+
+// A filled application in a data root of its own, with its autosave.
+struct Entorno {
+    QTemporaryDir raiz;
+    CarpetasTemporales carpetas{raiz.path()};
+    FormModel modelo;
+    ArchivoSolicitudPol archivo;
+    std::unique_ptr<Autoguardado> autoguardado;
+    int n = 0;
+    Entorno()
+    {
+        relleno::RellenarModelo(modelo, true);
+        autoguardado = std::make_unique<Autoguardado>(
+            modelo, [this]() -> ArchivoSolicitud & { return archivo; },
+            CarpetaPrograma() + QStringLiteral("pendientes/obras.pol"), QByteArray());
+    }
+    // One value typed since the last copy, so every round really writes.
+    void Teclear() { modelo.EstablecerTexto(QStringLiteral("Enombre"), QStringLiteral("EMPRESA %1").arg(++n)); }
+};
 
 void BM_CopiaRecuperacion(benchmark::State &state)
 {
-    QTemporaryDir raiz;
-    CarpetasTemporales carpetas(raiz.path());
-    FormModel modelo;
-    relleno::RellenarModelo(modelo, true);
-    ArchivoSolicitudPol archivo;
-    const QString fichero = CarpetaPrograma() + QStringLiteral("pendientes/obras.pol");
-    Autoguardado autoguardado(
-        modelo, [&]() -> ArchivoSolicitud & { return archivo; }, fichero, QByteArray());
-    int n = 0;
+    Entorno e;
     for (auto _ : state) {
-        // One value typed since the last copy, so every round really writes.
         state.PauseTiming();
-        modelo.EstablecerTexto(QStringLiteral("Enombre"), QStringLiteral("EMPRESA %1").arg(++n));
+        e.Teclear();
         state.ResumeTiming();
-        autoguardado.GuardarAhora();
+        e.autoguardado->GuardarAhora();
     }
 }
 BENCHMARK(BM_CopiaRecuperacion)->Unit(benchmark::kMillisecond);
@@ -41,23 +53,15 @@ BENCHMARK(BM_CopiaRecuperacion)->Unit(benchmark::kMillisecond);
 // thread (the write itself is waited for outside the timing).
 void BM_CopiaRecuperacionInterfaz(benchmark::State &state)
 {
-    QTemporaryDir raiz;
-    CarpetasTemporales carpetas(raiz.path());
-    FormModel modelo;
-    relleno::RellenarModelo(modelo, true);
-    ArchivoSolicitudPol archivo;
-    const QString fichero = CarpetaPrograma() + QStringLiteral("pendientes/obras.pol");
-    Autoguardado autoguardado(
-        modelo, [&]() -> ArchivoSolicitud & { return archivo; }, fichero, QByteArray());
-    int n = 0;
+    Entorno e;
     for (auto _ : state) {
         state.PauseTiming();
-        autoguardado.EsperarEscritura();
-        modelo.EstablecerTexto(QStringLiteral("Enombre"), QStringLiteral("EMPRESA %1").arg(++n));
+        e.autoguardado->EsperarEscritura();
+        e.Teclear();
         state.ResumeTiming();
-        autoguardado.GuardarEnSegundoPlano();
+        e.autoguardado->GuardarEnSegundoPlano();
     }
-    autoguardado.EsperarEscritura();
+    e.autoguardado->EsperarEscritura();
 }
 BENCHMARK(BM_CopiaRecuperacionInterfaz)->Unit(benchmark::kMillisecond);
 
