@@ -6,7 +6,9 @@
 //
 // Amounts of the tables are read strictly: a cell that cannot be read raises ErrorVelmoran naming
 // the table and the row (1-based); the total concerned is then left as it was.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -47,8 +49,9 @@ inline constexpr int kEnsanche = 18;
 
 // An amount of a table cell: empty counts 0. Raises ErrorVelmoran naming table and row.
 double ImporteCelda(const FormModel &modelo, const QString &tabla, int columna, int fila);
-// The strict sum of a column.
+// The strict sum of a column; of rows meant for the table (checked before they go in).
 double SumaColumnaEstricta(const FormModel &modelo, const QString &tabla, int columna);
+double SumaColumnaEstricta(const FormModel &modelo, const QString &tabla, const QList<QStringList> &filas, int columna);
 
 // totpersact := the sum of Spadmin column 2.
 void TotalesPersonal(FormModel &modelo);
