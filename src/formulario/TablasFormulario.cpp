@@ -207,8 +207,7 @@ bool BorrarFila(FormModel &modelo, const QString &tabla, InterfazUsuario &usuari
     if (!usuario.Confirmar(kPreguntaBorrar))
         return false;
     const bool unica = modelo.Filas(tabla) == 1;
-    LoteCambios lote(modelo);
-    modelo.EliminarFila(tabla, fila);
+    modelo.EliminarFila(tabla, fila); // one notification naming the row: views redraw only what moved
     if (experiencia) {
         if (unica)
             experiencia->VaciarValor(fila);

@@ -72,7 +72,7 @@ inline const QString kPreguntaBorrar = QStringLiteral("¿Está seguro que desea 
 
 // The delete of every table but the group grids, on the table's current row: "No hay datos que
 // borrar" for an empty table (Spadmin: for a selected row without cells 0 and 1), the
-// confirmation, then the row removed (a table of one row keeps it, emptied), in one batch. When
+// confirmation, then the row removed (a table of one row keeps it, emptied), in one notification. When
 // `experiencia` is given (Sexperiencia), the removed row leaves every year of that cache too, so
 // the cached columns stay in step with the rows. Answers whether a row was removed; the totals and
 // widths are the caller's (TrasCambiarTabla; the rental totals need the rental rows).
