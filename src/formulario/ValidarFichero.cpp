@@ -5,6 +5,7 @@
 #include "InterfazUsuario.h"
 #include "PresentacionAnyos.h"
 #include "ReglasCampos.h"
+#include "validadores/Avisos.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ private:
 
 QList<FalloSolicitud> ValidarFichero(const QString &fichero, const QDate &hoy)
 {
+    const MostrarAvisosTemporal silencio(false); // the load's exit rules run too
     FormModel modelo;
     SinUsuario usuario;
     ReglasFormulario reglas(

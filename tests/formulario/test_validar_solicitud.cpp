@@ -1,6 +1,6 @@
 // The whole-application check on the form model: the faults of a blank application in order,
 // the group, experience, machinery and year-row cases, and the validators' messages switch.
-#include "../data/solicitudes/RellenoModelo.h"
+#include "../data/solicitudes/SolicitudValida.h"
 #include "ApoyoPruebas.h"
 #include "common/Error.h"
 #include "document/SolicitudEnBlanco.h"
@@ -117,25 +117,6 @@ QList<QPair<QString, QString>> Pares(const QList<FalloSolicitud> &fallos)
     for (const FalloSolicitud &f : fallos)
         pares.append({f.mensaje, f.campo});
     return pares;
-}
-
-// A valid application of the kind, as the fixture of the files types it.
-void Valida(FormModel &m, bool obras)
-{
-    relleno::RellenarModelo(m, obras);
-    if (!obras) // the fixture's services groups include pairs a services application may not ask for
-        for (int t = 1; t <= 6; ++t)
-            m.EstablecerCeldas(
-                FormModel::Nombre(QStringLiteral("Sgrupos"), t),
-                {{t <= 2 ? QStringLiteral("OP").mid(t - 1, 1) : QString(), t <= 2 ? QStringLiteral("1") : QString()}});
-    // The fixture's sample years of page 18 and its rows: complete here.
-    for (int n = 1; n <= 5; ++n)
-        if (!m.Texto(FormModel::Nombre(QStringLiteral("E6bano"), n)).isEmpty()) {
-            if (m.Texto(FormModel::Nombre(QStringLiteral("Eadmon"), n)).isEmpty())
-                m.EstablecerTexto(FormModel::Nombre(QStringLiteral("Eadmon"), n), QStringLiteral("0"));
-            if (m.Texto(FormModel::Nombre(QStringLiteral("Eparticular"), n)).isEmpty())
-                m.EstablecerTexto(FormModel::Nombre(QStringLiteral("Eparticular"), n), QStringLiteral("0"));
-        }
 }
 
 QString Experiencia(int fila, const char *que)
@@ -318,13 +299,11 @@ private slots:
         QFETCH(Cambio, cambio);
         QFETCH(QStringList, mensajes);
         FormModel m;
-        Valida(m, obras);
+        relleno::RellenarValida(m, obras);
         cambio(m);
         QStringList obtenidos;
         for (const FalloSolicitud &f : ValidarSolicitud(m))
             obtenidos << f.mensaje;
-        if (obtenidos != mensajes)
-            qWarning() << obtenidos;
         QCOMPARE(obtenidos, mensajes);
     }
 
