@@ -3,6 +3,7 @@
 
 #include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
+#include "common/Comando.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
 #include "common/TCrypto.h"
@@ -568,7 +569,10 @@ void TFPrincipal::TBGuardarClick()
     }
 }
 
-void TFPrincipal::TBValidarClick() { NoDisponible(QStringLiteral("La validación de la solicitud")); }
+void TFPrincipal::TBValidarClick()
+{
+    EjecutarComando([this] { ValidarSolicitudEditor(); });
+}
 void TFPrincipal::TBborradorClick() { NoDisponible(QStringLiteral("El borrador")); }
 void TFPrincipal::TBEnviarDatosClick() { NoDisponible(QStringLiteral("El envío de datos")); }
 
