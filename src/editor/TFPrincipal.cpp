@@ -527,7 +527,7 @@ void TFPrincipal::BpoblacionClick()
     if (m_servicios.poblacion)
         m_servicios.poblacion(*this);
     else
-        NoDisponible(QStringLiteral("La selección de población"));
+        ElegirPoblacion();
 }
 
 void TFPrincipal::AbrirInformacion(const QString &obras, const QString &servicios)

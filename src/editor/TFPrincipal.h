@@ -27,6 +27,7 @@
 
 class QLabel;
 class QScrollArea;
+struct ResultadoPoblacion;
 class QTabWidget;
 
 // Work of other windows reached from the editor's buttons. A missing entry means that piece is
@@ -105,6 +106,13 @@ public:
     void CerrarEditoresFila();
     // The shortcut that takes the focus to the next marked fault.
     static constexpr const char *kAtajoSiguienteError = "F8";
+
+    // The town button's picker (kept for its next showing); an accepted town goes through
+    // AplicarPoblacion.
+    void ElegirPoblacion();
+    // Copies the town into Epoblacion and the province into Eprovincia, then runs the town
+    // field's exit rule.
+    void AplicarPoblacion(const ResultadoPoblacion &resultado);
 
     // ComandosEditor
     void TBGuardarClick() override;
