@@ -81,6 +81,7 @@ void TFpoblaciones::showEvent(QShowEvent *evento)
     if (m_provincia->currentIndex() < 0)
         m_provincia->setCurrentIndex(m_datos.IndiceProvincia(QString::fromLatin1(kProvinciaInicial)));
     m_municipio->setFocus();
+    m_municipio->selectAll(); // what is typed next starts a new search
     QDialog::showEvent(evento);
 }
 

@@ -101,6 +101,8 @@ DatosPoblaciones DatosPoblaciones::Leer(const QByteArray &provincias, const QByt
         CodigoProvincia(p[0], "provincias");
         d.m_provincias.append({p[0], p[1]});
     }
+    if (d.m_provincias.isEmpty())
+        throw ErrorCarga(QStringLiteral("la lista de provincias está vacía."));
     return d;
 }
 

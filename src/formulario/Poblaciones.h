@@ -25,7 +25,8 @@ struct MunicipioPoblacion {
 class DatosPoblaciones {
 public:
     // Reads the plain texts. Raises ErrorVelmoran "Error al cargar datos de población: <reason>"
-    // for a line without its fields or a province code that is not a number from 1 to 53.
+    // for a line without its fields, a province code that is not a number from 1 to 53, or no
+    // province at all.
     static DatosPoblaciones Leer(const QByteArray &provincias, const QByteArray &municipios);
     // The lists of the installation data in use, loaded on the first call (again when the
     // installation folder changed). Raises as Leer, also when a file cannot be read or decrypted;

@@ -90,6 +90,7 @@ private slots:
         QTest::newRow("provincia 0 de un municipio") << p << QByteArray("p,m,n\n0,001,Cero\n") << "0";
         QTest::newRow("provincia 54") << p << QByteArray("p,m,n\n54,001,Fuera\n") << "54";
         QTest::newRow("código no numérico") << QByteArray("codigo,nombre\nXX,Ninguna\n") << m << "XX";
+        QTest::newRow("sin provincias") << QByteArray("codigo,nombre\r\n") << m << "vacía";
         QTest::newRow("municipio sin nombre") << p << QByteArray("p,m,n\n46,001\n") << "46,001";
     }
     void lineasRehusadas()
