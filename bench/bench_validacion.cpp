@@ -77,10 +77,10 @@ void PoblacionesPrimeraCarga(benchmark::State &estado)
 {
     for (auto _ : estado) {
         TCrypto crypto;
-        const DatosPoblaciones d
-            = DatosPoblaciones::Leer(crypto.Descifrar(LeerArchivo(CarpetaInstalacion() + QStringLiteral("provincias.bd"))),
-                                     crypto.Descifrar(LeerArchivo(CarpetaInstalacion() + QStringLiteral("municipios.bd"))));
-        benchmark::DoNotOptimize(d.Lista(QStringLiteral(TFpoblaciones::kProvinciaInicial)));
+        const DatosPoblaciones d = DatosPoblaciones::Leer(
+            crypto.Descifrar(LeerArchivo(CarpetaInstalacion() + QStringLiteral("provincias.bd"))),
+            crypto.Descifrar(LeerArchivo(CarpetaInstalacion() + QStringLiteral("municipios.bd"))));
+        benchmark::DoNotOptimize(d.Lista(QString::fromLatin1(TFpoblaciones::kProvinciaInicial)));
     }
 }
 BENCHMARK(PoblacionesPrimeraCarga)->Unit(benchmark::kMillisecond);

@@ -110,6 +110,17 @@ private slots:
         for (const int pagina : {3, 4, 6, 7, 8, 9, 16})
             QVERIFY2(!pestanas->tabTextColor(pagina).isValid(), qPrintable(QString::number(pagina)));
         QVERIFY(!e->PageControl1()->tabIcon(0).isNull());
+
+        // Afterwards an unreadable amount left on page 11 still gets the validator's own message.
+        QStringList avisos;
+        RespondedorMensajesTemporal respondedor([&](const QString &t, int) {
+            avisos << t;
+            return kRespuestaAceptar;
+        });
+        e->Modelo().EstablecerTexto("Ecapsus1", "1,234.56");
+        e->Reglas().Salida("Ecapsus1");
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(e->Modelo().Texto("Ecapsus1"), QStringLiteral("0"));
     }
 
     void marcasSeQuitanAlCorregir()
