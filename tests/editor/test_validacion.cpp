@@ -112,14 +112,14 @@ private slots:
         QVERIFY(!e->PageControl1()->tabIcon(0).isNull());
 
         // Afterwards an unreadable amount left on page 11 still gets the validator's own message.
-        QStringList avisos;
+        QStringList mensajes;
         RespondedorMensajesTemporal respondedor([&](const QString &t, int) {
-            avisos << t;
+            mensajes << t;
             return kRespuestaAceptar;
         });
         e->Modelo().EstablecerTexto("Ecapsus1", "1,234.56");
         e->Reglas().Salida("Ecapsus1");
-        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(mensajes.size(), 1);
         QCOMPARE(e->Modelo().Texto("Ecapsus1"), QStringLiteral("0"));
     }
 
