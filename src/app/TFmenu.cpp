@@ -1,6 +1,7 @@
 #include "TFmenu.h"
 
 #include "Iconos.h"
+#include "InformeListaErrores.h"
 #include "ListaErrores.h"
 #include "MedidaArranque.h"
 #include "TFInfoerrores.h"
@@ -193,6 +194,7 @@ TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent) : QMainWindow(parent), 
     setWindowIcon(IconoPrograma());
     QApplication::setWindowIcon(IconoPrograma()); // the dialogs and the task bar
     resize(638, 448);
+    EstablecerInformeValidacion(InformarListaErrores); // every editor's validation report
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("AreaHijas"));

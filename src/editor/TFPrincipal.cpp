@@ -13,6 +13,7 @@
 #include "formulario/DisposicionPagina.h"
 #include "formulario/DisposicionServicios.h"
 #include "formulario/Habilitacion.h"
+#include "formulario/PresentacionAnyos.h"
 #include "validadores/ErrorConversion.h"
 #include "validadores/Fechas.h"
 
@@ -117,22 +118,7 @@ void TFPrincipal::FormCreate()
     m_modelo.EstablecerVisible(QStringLiteral("Label5"), false);
     m_modelo.EstablecerVisible(QStringLiteral("CheckBox1"), false);
 
-    // Built values of the year controls.
-    struct Anyo {
-        const char *contador, *caja;
-        int minimo, maximo, posicion;
-    };
-    const Anyo kAnyos[] = {
-        {"UpDown1", "PBEdit1", 2000, 2020, 2015},     {"UDE3aano1", "E3aano1", 2000, 2005, 2001},
-        {"UDE3bano1", "E3bano1", 2000, 2005, 2000},   {"UDE5bano1", "E5bano1", 2000, 2005, 2000},
-        {"UDE6aano1", "E6aano1", 2000, 2005, 2000},   {"UDE6bano1", "E6bano1", 2000, 2005, 2000},
-        {"UDEanomed1", "Eanomed1", 1994, 2002, 1994},
-    };
-    for (const Anyo &a : kAnyos) {
-        m_modelo.EstablecerLimites(QString::fromLatin1(a.contador), a.minimo, a.maximo);
-        m_modelo.EstablecerPosicion(QString::fromLatin1(a.contador), a.posicion);
-        m_modelo.EstablecerTexto(QString::fromLatin1(a.caja), QString::number(a.posicion));
-    }
+    ValoresConstruidosAnyos(m_modelo);
 
     m_tablas = std::make_unique<ComandosTablas>(*this);
     m_reglas->Anyos().actualizarTablaAlquiler
@@ -193,34 +179,10 @@ void TFPrincipal::ConstruirPagina(int indice, const QString &carpeta)
 
 void TFPrincipal::FormShow()
 {
-    const int y = m_hoy.year();
-    if (y < 2008) {
-        AnyoMaximo = 2019;
-        AnyoMinimo = 1995;
-        AnyoReferencia = 2009;
-    } else {
-        AnyoMaximo = y + 5;
-        AnyoMinimo = y - 15;
-        AnyoReferencia = y - 1;
-    }
-    struct Fila {
-        const char *contador, *caja;
-        int desplazamiento;
-        bool posicion;
-    };
-    const Fila kFilas[] = {
-        {"UpDown1", "PBEdit1", 0, true},     {"UDE3aano1", "E3aano1", 2, true}, {"UDE3bano1", "E3bano1", 2, true},
-        {"UDEanomed1", "Eanomed1", 0, true}, {"UDE5bano1", "E5bano1", 4, true}, {"UDE6aano1", "E6aano1", 4, true},
-        {"UDE6bano1", "E6bano1", 4, false},
-    };
-    for (const Fila &f : kFilas) {
-        const QString contador = QString::fromLatin1(f.contador);
-        m_modelo.EstablecerLimites(contador, AnyoMinimo - f.desplazamiento, AnyoMaximo - f.desplazamiento);
-        if (f.posicion)
-            m_modelo.EstablecerPosicion(contador, AnyoReferencia - f.desplazamiento);
-        m_modelo.EstablecerTexto(QString::fromLatin1(f.caja), QString::number(AnyoReferencia - f.desplazamiento));
-    }
-    m_reglas->PrimeraPresentacion();
+    const AnyosPresentacion anyos = PresentarAnyos(m_modelo, *m_reglas, m_hoy);
+    AnyoMaximo = anyos.maximo;
+    AnyoMinimo = anyos.minimo;
+    AnyoReferencia = anyos.referencia;
     m_paginas->setCurrentIndex(0);
     m_cajas[0]->verticalScrollBar()->setValue(0);
 }
@@ -586,7 +548,7 @@ void TFPrincipal::BpoblacionClick()
     if (m_servicios.poblacion)
         m_servicios.poblacion(*this);
     else
-        NoDisponible(QStringLiteral("La selección de población"));
+        ElegirPoblacion();
 }
 
 void TFPrincipal::AbrirInformacion(const QString &obras, const QString &servicios)
@@ -628,7 +590,10 @@ void TFPrincipal::TBGuardarClick()
     }
 }
 
-void TFPrincipal::TBValidarClick() { NoDisponible(QStringLiteral("La validación de la solicitud")); }
+void TFPrincipal::TBValidarClick()
+{
+    EjecutarComando([this] { ValidarSolicitudEditor(); });
+}
 void TFPrincipal::TBborradorClick() { NoDisponible(QStringLiteral("El borrador")); }
 void TFPrincipal::TBEnviarDatosClick() { NoDisponible(QStringLiteral("El envío de datos")); }
 

@@ -6,6 +6,7 @@
 // page pictures, the reference-year controls, focus colours, page changes and closing.
 #include "ComandosEditor.h"
 #include "ControlesEditor.h"
+#include "MarcasFallos.h"
 #include "formulario/ArchivoSolicitud.h"
 #include "formulario/Autoguardado.h"
 #include "formulario/FormModel.h"
@@ -27,6 +28,7 @@
 class ComandosTablas;
 class QLabel;
 class QScrollArea;
+struct ResultadoPoblacion;
 class QTabWidget;
 
 // Work of other windows reached from the editor's buttons. A missing entry means that piece is
@@ -99,6 +101,24 @@ public:
     int PaginaConImagen() const { return m_paginaImagen; }
     bool ImagenCargada(int pagina) const;
 
+    // The whole-application validation of the validation button: closes the row editors, runs
+    // the exit rule of the field being typed, reports the faults (report window and marks on the
+    // form) or tells that the application is correct. Answers whether it is valid.
+    bool ValidarSolicitudEditor();
+    // The marks of the last validation's faults on the form.
+    MarcasFallos &Marcas();
+    // Closes every row editor this editor shows.
+    void CerrarEditoresFila();
+    // The shortcut that takes the focus to the next marked fault.
+    static constexpr const char *kAtajoSiguienteError = "F8";
+
+    // The town button's picker (kept for its next showing); an accepted town goes through
+    // AplicarPoblacion.
+    void ElegirPoblacion();
+    // Copies the town into Epoblacion and the province into Eprovincia, then runs the town
+    // field's exit rule.
+    void AplicarPoblacion(const ResultadoPoblacion &resultado);
+
     // ComandosEditor
     void TBGuardarClick() override;
     void TBValidarClick() override;
@@ -158,4 +178,5 @@ private:
     int m_paginaImagen = -1;
     int m_paginaActual = 0; // the page shown before a page change
     QPointer<QWidget> m_recordado; // the control that last took the focus colour
+    std::unique_ptr<MarcasFallos> m_marcas; // created by the first validation
 };

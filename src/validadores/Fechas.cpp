@@ -32,9 +32,9 @@ public:
         }
         return cifras > 0;
     }
+    // A separator right where the number ended: a blank before it makes the text no date.
     bool Caracter(QChar c)
     {
-        SaltarBlancos();
         if (m_pos < m_texto.size() && m_texto[m_pos] == c) {
             ++m_pos;
             return true;

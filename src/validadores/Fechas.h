@@ -7,8 +7,8 @@
 // Reads day/month/year: numbers separated by '/' (the text's '-' count as '/' when it holds
 // exactly two); day and month of one or two digits; a year of one to four digits, where one or
 // two digits fall in the hundred years that start 50 years before the current year; only day and
-// month take the current year; blanks before each number or separator and at the end are
-// ignored; the day must exist. Raises ErrorConversion otherwise.
+// month take the current year; blanks before each number and at the end are ignored (a
+// blank before a separator is not); the day must exist. Raises ErrorConversion otherwise.
 QDate TextoAFecha(const QString &texto);
 // As TextoAFecha with `hoy` standing for the current date.
 QDate TextoAFecha(const QString &texto, const QDate &hoy);

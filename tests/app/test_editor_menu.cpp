@@ -1,15 +1,21 @@
 // The editor inside the main window: a blank application of either kind opens maximised as the
 // active child window, the main window's commands reach it, and closing asks as it should.
+#include "../data/solicitudes/SolicitudValida.h"
 #include "ApoyoPruebas.h"
 #include "app/NombreSolicitud.h"
 #include "app/PanelArchivo.h"
+#include "app/TFInfoerrores.h"
 #include "app/TFmenu.h"
+#include "app/ListaErrores.h"
 #include "common/Mensajes.h"
 #include "document/FicheroSolicitud.h"
 #include "editor/TFPrincipal.h"
+#include "formulario/ArchivoSolicitudPol.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QTabWidget>
 #include <QMdiSubWindow>
 #include <QtTest>
 
@@ -56,16 +62,58 @@ private slots:
         QCOMPARE(editor->Modelo().Visible("Enumtratc4"), cuatroFilas);
         QVERIFY(menu.Accion("Bguardar")->isEnabled());
         QVERIFY(menu.Accion("Bvalidar")->isEnabled());
-        // The main window's command reaches the editor, which says the work is not here yet.
+        // The main window's command reaches the editor: the blank application's faults go to the
+        // report window, without a message box.
         menu.Accion("Bvalidar")->trigger();
-        QCOMPARE(cajas.size(), 1);
-        QVERIFY2(cajas[0].contains("aún no está disponible"), qPrintable(cajas[0]));
+        QVERIFY2(cajas.isEmpty(), qPrintable(cajas.join('\n')));
+        QVERIFY(!Errores().isEmpty());
+        QVERIFY(Infoerrores()->isVisible());
+        Infoerrores()->BitBtn3Click();
         // Saved, then closed unchanged: no question.
         editor->TBGuardarClick();
         cajas.clear();
         QVERIFY(menu.CerrarHijas());
         QVERIFY(cajas.isEmpty());
         QTRY_VERIFY(!menu.Accion("Bguardar")->isEnabled());
+    }
+
+    // Validating from the main window: faults in the report window, whose "Ir al error" reaches the
+    // field on its page; a correct application gives the success message and no report.
+    void validar()
+    {
+        TFmenu menu;
+        menu.show();
+        QStringList cajas;
+        RespondedorMensajesTemporal respondedor([&](const QString &t, int) {
+            cajas << t;
+            return kRespuestaNo;
+        });
+        TFPrincipal *editor = AbrirEnBlanco(menu, "O", "Validar");
+        QVERIFY(editor);
+        menu.Accion("Bvalidar")->trigger();
+        const QList<LineaError> lineas = Errores();
+        QCOMPARE(lineas.size(), 89);
+        QCOMPARE(lineas[3].texto, QStringLiteral("El campo 'Empresa' de la página 1 no puede estar vacío."));
+        QCOMPARE(lineas[3].control.data(), editor->Control("Enombre"));
+        QVERIFY(Infoerrores()->isVisible());
+        auto *lista = Infoerrores()->findChild<QListWidget *>("LBErrores");
+        lista->setCurrentRow(16); // the first fault of page 5
+        Infoerrores()->BitBtn1Click();
+        QVERIFY(!Infoerrores()->isVisible());
+        QCOMPARE(editor->PageControl1()->currentIndex(), 5);
+
+        QVERIFY(menu.CerrarHijas());
+
+        FormModel valida;
+        relleno::RellenarValida(valida, false);
+        const QString ruta = EscribirSolicitudPendiente("Correcta", ArchivoSolicitudPol().Generar(valida));
+        QVERIFY(AbrirEnEditor(menu, ruta, "S", nullptr));
+        cajas.clear();
+        menu.Accion("Bvalidar")->trigger();
+        QCOMPARE(cajas, QStringList{QStringLiteral("Los datos introducidos en la solicitud son correctos.")});
+        QVERIFY(Errores().isEmpty());
+        QVERIFY(!Infoerrores()->isVisible());
+        QVERIFY(menu.CerrarHijas());
     }
 
     // A changed application asks on closing: No discards the changes and closes, Yes writes them.

@@ -58,10 +58,12 @@ private slots:
 
     void disposicion()
     {
-        for (const char *programa : {"velmoran", "velmoran-conv", "velmoran-datos", "velmoran-comprobar"})
+        for (const char *programa :
+             {"velmoran", "velmoran-conv", "velmoran-datos", "velmoran-comprobar", "velmoran-cli"})
             QVERIFY2(QFileInfo(P("bin/") + programa).isExecutable(), programa);
         // The installation data, as the build lays it out.
-        for (const char *f : {"conf.bd", "primera.bd", "maquinas.bd", "java/xml_borrador.xtf"})
+        for (const char *f :
+             {"conf.bd", "primera.bd", "maquinas.bd", "provincias.bd", "municipios.bd", "java/xml_borrador.xtf"})
             QVERIFY2(QFile::exists(P("share/velmoran/") + f), f);
         QVERIFY(!QDir(P("share/velmoran/paginas")).isEmpty());
         QVERIFY(!QDir(P("share/velmoran/PNGS/Obras")).isEmpty());

@@ -34,7 +34,10 @@ private slots:
         QTest::newRow("año de cinco cifras") << "1/2/12345" << kHoy << mala;
         QTest::newRow("año cero") << "1/2/0000" << kHoy << mala;
         QTest::newRow("solo día y mes") << "05/06" << kHoy << QDate(2025, 6, 5);
-        QTest::newRow("blancos") << " 5 / 6 / 2007  " << kHoy << QDate(2007, 6, 5);
+        QTest::newRow("blancos delante de los números y al final") << " 5/ 6/ 2007  " << kHoy << QDate(2007, 6, 5);
+        QTest::newRow("blanco antes de la barra") << "5 /6/2007" << kHoy << mala;
+        QTest::newRow("blanco antes de la segunda barra") << "5/6 /2007" << kHoy << mala;
+        QTest::newRow("blanco antes de un guion") << "5 -6-2007" << kHoy << mala;
         QTest::newRow("31 de febrero") << "31/02/2005" << kHoy << mala;
         QTest::newRow("día cero") << "00/01/2005" << kHoy << mala;
         QTest::newRow("mes 13") << "1/13/2005" << kHoy << mala;

@@ -1,0 +1,8 @@
+#pragma once
+// The verbs of velmoran-cli. Each takes the arguments after its name and answers the exit status.
+#include <QStringList>
+
+// validar [--json] FICHERO.pol...: 0 every file valid, 1 some file has faults, 2 a file cannot be
+// read or the arguments are wrong.
+int VerboValidar(const QStringList &argumentos);
+int VerboBorrador(const QStringList &argumentos);

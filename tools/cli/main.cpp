@@ -1,0 +1,43 @@
+// velmoran-cli VERBO [argumentos]: the application's work without windows, for many files at
+// once. The verbs are a table; an unknown verb or none prints the usage and exits 2.
+#include "Verbos.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+struct Verbo {
+    const char *nombre;
+    int (*funcion)(const QStringList &);
+};
+
+const Verbo kVerbos[] = {
+    {"validar", VerboValidar},
+};
+
+int Uso()
+{
+    std::fputs("Uso: velmoran-cli VERBO [argumentos]\n"
+               "  validar [--json] FICHERO.pol...   valida cada solicitud e informa de sus errores\n"
+               "      (estado de salida: 0 todas correctas, 1 alguna con errores, 2 algún fichero ilegible)\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication aplicacion(argc, argv);
+    QStringList argumentos = QCoreApplication::arguments();
+    argumentos.removeFirst();
+    if (argumentos.isEmpty())
+        return Uso();
+    const QString nombre = argumentos.takeFirst();
+    for (const Verbo &v : kVerbos)
+        if (nombre == QLatin1String(v.nombre))
+            return v.funcion(argumentos);
+    return Uso();
+}
