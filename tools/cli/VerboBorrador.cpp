@@ -1,0 +1,39 @@
+// velmoran-cli borrador FICHERO.pol SALIDA.pdf: the draft PDF of an application file, made as
+// the editor's "Generar Borrador" makes it (GenerarDocumentoPDF), without windows.
+#include "Verbos.h"
+
+#include "common/CarpetaPrograma.h"
+#include "common/Error.h"
+#include "config/RutasProgramas.h"
+#include "draft/GenerarPDF.h"
+#include "formulario/ArchivoSolicitudPol.h"
+#include "formulario/FormModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int VerboBorrador(const QStringList &argumentos)
+{
+    if (argumentos.size() != 2) {
+        std::fputs("Uso: velmoran-cli borrador FICHERO.pol SALIDA.pdf\n", stderr);
+        return 2;
+    }
+    try {
+        const GeneracionEnCurso enCurso;
+        FormModel modelo;
+        ArchivoSolicitudPol archivo;
+        if (!AbrirEnModelo(archivo, modelo, argumentos[0]))
+            throw ErrorVelmoran(QStringLiteral("La solicitud %1 no tiene datos.").arg(argumentos[0]));
+        const QString conversor
+            = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kProgramaConversor);
+        GenerarDocumentoPDF(modelo, conversor, QFileInfo(argumentos[1]).absoluteFilePath(), ModoImpresion::Borrador);
+    } catch (const ErrorVelmoran &e) {
+        std::fprintf(stderr, "Formulario No Generado\nSe ha producido el siguiente error: %s\n",
+                     e.mensaje().toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
