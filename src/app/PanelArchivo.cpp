@@ -1,5 +1,7 @@
 #include "PanelArchivo.h"
 
+#include "Configurar.h"
+#include "TFBarraEspera.h"
 #include "TFmenu.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
@@ -9,12 +11,23 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <memory>
 
 QString TipoFicheroPanel(const QString &ruta)
 {
     return TipoDeFichero(ruta, [](const QString &texto, int tipo) { MostrarMensaje(texto, tipo); });
+}
+
+TFBarraEspera &BarraEsperaDe(TFmenu &menu)
+{
+    auto *barra = menu.findChild<TFBarraEspera *>(QStringLiteral("BarraEsperaPDF"), Qt::FindDirectChildrenOnly);
+    if (!barra) {
+        barra = new TFBarraEspera(&menu); // owned by the main window
+        barra->setObjectName(QStringLiteral("BarraEsperaPDF"));
+    }
+    return *barra;
 }
 
 QString MensajeNoSeAbre()
@@ -38,6 +51,17 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     ServiciosEditor servicios;
     servicios.abrirDocumento
         = [](const QString &documento) { return AbrirDocumentoAvisando(documento, QDesktopServices::openUrl); };
+    servicios.rutaConversor = [] { return RutaProgramaConfigurada(ProgramaExterno::Java); };
+    servicios.rutaVisor = [] { return RutaProgramaConfigurada(ProgramaExterno::Acrobat); };
+    QPointer<TFmenu> ventana(&menu);
+    servicios.mostrarEspera = [ventana](const QString &texto) {
+        if (ventana)
+            BarraEsperaDe(*ventana).Mostrar(texto);
+    };
+    servicios.ocultarEspera = [ventana] {
+        if (ventana)
+            BarraEsperaDe(*ventana).Ocultar();
+    };
     editor->EstablecerServicios(std::move(servicios));
     if (!editor->AbrirSolicitud(ruta)) {
         if (error)

@@ -85,7 +85,7 @@ std::optional<qint64> MemoriaFisicaMegas()
     return static_cast<qint64>(paginas) * tamano / 1024 / 1024;
 }
 
-QString CarpetaFuentes() { return QStringLiteral("/usr/share/fonts/"); }
+QString CarpetaTipos() { return QStringLiteral("/usr/share/fonts/"); }
 
 static QString SinBarraFinal(const QString &w) { return w.endsWith(QLatin1Char('/')) ? w.chopped(1) : w; }
 
@@ -181,7 +181,7 @@ void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QSt
     GuardarArchivo(intercambio, DocumentoIntercambio(paginas), CarpetaDestino::DebeExistir);
 
     const QString x = OpcionMemoria(MemoriaFisicaMegas());
-    const QString f = CarpetaFuentes();
+    const QString f = CarpetaTipos();
 
     // The page converter: its answer decides, and a success needs a clean exit too.
     const int codigo = EjecutarYEsperar(conversor, ParametrosConversor(w, b, x, f), ModoVentana::Oculta, w);

@@ -30,7 +30,7 @@ QString ParametrosCabeceras(const QString &w, const QString &b, const QString &x
                             const QString &salida);
 
 // The folder handed to the converters as the fonts folder (accepted and not used by them).
-QString CarpetaFuentes();
+QString CarpetaTipos();
 
 // The exchange document listing the page files, in page order (UTF-8).
 QByteArray DocumentoIntercambio(const QStringList &paginas);

@@ -610,9 +610,8 @@ private slots:
     {
         auto e = EditorAbierto("O", &m_usuario);
         e->TBValidarClick();
-        e->TBborradorClick();
         e->TBEnviarDatosClick();
-        QCOMPARE(m_usuario.mensajes.size(), 3);
+        QCOMPARE(m_usuario.mensajes.size(), 2);
         for (const QString &t : m_usuario.mensajes)
             QVERIFY2(t.contains("aún no está disponible"), qPrintable(t));
     }

@@ -10,7 +10,7 @@
 #include "formulario/FormModel.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -21,15 +21,19 @@ int VerboBorrador(const QStringList &argumentos)
         std::fputs("Uso: velmoran-cli borrador FICHERO.pol SALIDA.pdf\n", stderr);
         return 2;
     }
+    const QString salida = QFileInfo(argumentos[1]).absoluteFilePath();
     try {
         const GeneracionEnCurso enCurso;
+        // An older PDF at the output must not pass for this run's result if this run fails.
+        if (QFileInfo(salida).isFile() && !QFile::remove(salida))
+            throw ErrorVelmoran(QStringLiteral("No se puede reemplazar el archivo «%1».").arg(salida));
         FormModel modelo;
         ArchivoSolicitudPol archivo;
         if (!AbrirEnModelo(archivo, modelo, argumentos[0]))
             throw ErrorVelmoran(QStringLiteral("La solicitud %1 no tiene datos.").arg(argumentos[0]));
         const QString conversor
             = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kProgramaConversor);
-        GenerarDocumentoPDF(modelo, conversor, QFileInfo(argumentos[1]).absoluteFilePath(), ModoImpresion::Borrador);
+        GenerarDocumentoPDF(modelo, conversor, salida, ModoImpresion::Borrador);
     } catch (const ErrorVelmoran &e) {
         std::fprintf(stderr, "Formulario No Generado\nSe ha producido el siguiente error: %s\n",
                      e.mensaje().toLocal8Bit().constData());
