@@ -5,13 +5,14 @@
 
 #include <QXmlStreamReader>
 
-TDocumento::TDocumento(const QByteArray &texto1252)
+TDocumento::TDocumento(const QByteArray &texto1252) : TDocumento(De1252(texto1252)) { }
+
+TDocumento::TDocumento(const QString &textoPagina)
 {
-    const QByteArray declaracion(kDeclaracion1252);
-    QByteArray guardado = texto1252;
-    guardado.replace(declaracion, QByteArray());
-    // The text is decoded here, so the parser reads it without a declaration of its own.
-    const QString texto = De1252(guardado);
+    // The text is decoded already, so the parser reads it without a declaration of its own.
+    QString texto = textoPagina;
+    if (texto.contains(QLatin1String(kDeclaracion1252)))
+        texto.remove(QLatin1String(kDeclaracion1252));
     QXmlStreamReader lector(texto);
     qint64 inicioTform = -1, finTform = -1;
     int profundidad = 0;
@@ -36,11 +37,13 @@ TDocumento::TDocumento(const QByteArray &texto1252)
     if (inicioTform >= 0 && finTform > inicioTform) {
         m_texto = A1252(texto.mid(inicioTform, finTform - inicioTform));
     } else {
-        m_texto = guardado;
+        m_texto = A1252(texto);
     }
 }
 
 void TXMLTFORMS::AgregarDocumento(const QByteArray &texto1252) { m_paginas.emplace_back(texto1252); }
+
+void TXMLTFORMS::AgregarDocumento(const QString &texto) { m_paginas.emplace_back(texto); }
 
 QByteArray TXMLTFORMS::TextoDocumento(int i) const
 {

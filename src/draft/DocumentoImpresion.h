@@ -13,6 +13,8 @@ public:
     // Raises ErrorVelmoran "Error al abrir el XML del proceso: <reason>" when the text is not
     // well-formed XML (nothing is kept then).
     explicit TDocumento(const QByteArray &texto1252);
+    // The same from decoded text; raises also when a character cannot be written in Windows-1252.
+    explicit TDocumento(const QString &texto);
     const QByteArray &Texto() const { return m_texto; }
 
 private:
@@ -23,6 +25,7 @@ class TXMLTFORMS {
 public:
     // Raises as TDocumento; the document is left unchanged then.
     void AgregarDocumento(const QByteArray &texto1252);
+    void AgregarDocumento(const QString &texto);
     int NumDocumentos() const { return static_cast<int>(m_paginas.size()); }
     // "\r\n" + the page + "\r\n" for 0 <= i < NumDocumentos(); empty otherwise.
     QByteArray TextoDocumento(int i) const;

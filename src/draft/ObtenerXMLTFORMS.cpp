@@ -36,6 +36,9 @@ constexpr RejillaAnexo kRejillasAnexo[] = {
 constexpr const char *kTablaExperiencia = "Stexperiencia";
 constexpr int kColumnaMarca = 18;
 
+// Marks of a row template's cells while it is read (private-use characters).
+constexpr char16_t kMarcaCelda = 0xE000;
+
 // Answers the replacement of one placeholder name, or nothing to leave it as it is. `resto` is
 // the text right after the closing '#'; `consumido` tells how much of it the replacement takes.
 using Resolutor = std::function<std::optional<QString>(const QString &nombre, QStringView resto, qsizetype &consumido)>;
@@ -220,29 +223,66 @@ private:
         return m_modelo.Celdas(rejilla);
     }
 
+    // A row template as literal text and the cells it takes, in order.
+    struct Segmento {
+        QString literal;
+        int columna = -1; // the cell that follows the literal, or -1
+    };
+
+    // Reads a row template once: the row's own placeholders become cell marks (characters
+    // Windows-1252 cannot hold, so no value can fake one); every other placeholder is filled.
+    std::vector<Segmento> Segmentar(const QString &fila, const QString &rejilla) const
+    {
+        QHash<QString, QString> marcas;
+        const int columnas = m_modelo.Columnas(rejilla);
+        for (int c = 0; c < columnas; ++c)
+            marcas.insert(rejilla + QLatin1Char('_') + QString::number(c + 1),
+                          QString(QChar(kMarcaCelda)) + QChar(char16_t(kMarcaCelda + 1 + c)));
+        const QString marcada = Rellenar(fila, {}, false, marcas);
+        std::vector<Segmento> segmentos(1);
+        for (qsizetype i = 0; i < marcada.size(); ++i) {
+            if (marcada[i] == QChar(kMarcaCelda) && i + 1 < marcada.size()) {
+                segmentos.back().columna = marcada[i + 1].unicode() - kMarcaCelda - 1;
+                segmentos.emplace_back();
+                ++i;
+            } else {
+                segmentos.back().literal += marcada[i];
+            }
+        }
+        return segmentos;
+    }
+
     QString Filas(const QString &pagina, const Tramo &t) const
     {
         const QString plantilla = pagina.mid(t.inicio, t.fin - t.inicio);
         const bool experiencia = t.rejilla == QLatin1String(kTablaExperiencia);
+        // Index 0: the plain row; 1..5: the experience row with that yearly value emphasised.
+        std::array<std::optional<std::vector<Segmento>>, 6> variantes;
+        const QList<QStringList> filas = FilasRejilla(t.rejilla);
         QString salida;
-        for (const QStringList &fila : FilasRejilla(t.rejilla)) {
-            QString copia = plantilla;
-            if (experiencia)
-                copia = ResaltarAnual(copia, fila);
-            QHash<QString, QString> celdas;
-            for (qsizetype c = 0; c < fila.size(); ++c)
-                celdas.insert(t.rejilla + QLatin1Char('_') + QString::number(c + 1), EscaparXML(fila[c]));
-            salida += Rellenar(copia, {}, false, celdas);
+        salida.reserve(filas.size() * (plantilla.size() + 16 * m_modelo.Columnas(t.rejilla)));
+        for (const QStringList &fila : filas) {
+            const int k = experiencia ? MarcaAnual(fila) : 0;
+            if (!variantes[k])
+                variantes[k] = Segmentar(k ? ResaltarAnual(plantilla, k) : plantilla, t.rejilla);
+            for (const Segmento &s : *variantes[k]) {
+                salida += s.literal;
+                if (s.columna >= 0)
+                    salida += EscaparXML(fila.value(s.columna));
+            }
         }
         return salida;
     }
 
-    static QString ResaltarAnual(const QString &fila, const QStringList &celdas)
+    static int MarcaAnual(const QStringList &celdas)
     {
         bool ok = false;
         const int k = celdas.value(kColumnaMarca).trimmed().toInt(&ok);
-        if (!ok || k < 1 || k > 5)
-            return fila;
+        return ok && k >= 1 && k <= 5 ? k : 0;
+    }
+
+    static QString ResaltarAnual(const QString &fila, int k)
+    {
         const QString marcador = QStringLiteral("#%1_%2#").arg(QLatin1String(kTablaExperiencia)).arg(k + 2);
         QString copia = fila;
         copia.replace(QStringLiteral("<span class=\"texto7\" xml:space=\"preserve\">") + marcador,
@@ -367,12 +407,12 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
 
     TXMLTFORMS documento;
     for (const QString &p : paginas)
-        documento.AgregarDocumento(A1252(p));
+        documento.AgregarDocumento(p);
     for (int i = 0; i < 3; ++i) {
         if (FilasAnexo(modelo, kRejillasAnexo[i].anexo).isEmpty())
             continue;
         documento.AgregarDocumento(
-            A1252(constructor.PaginaAnexo(De1252(plantillas.anexos[i]), QLatin1String(kRejillasAnexo[i].rejilla))));
+            constructor.PaginaAnexo(De1252(plantillas.anexos[i]), QLatin1String(kRejillasAnexo[i].rejilla)));
     }
     return documento;
 }

@@ -45,8 +45,11 @@ QString Valor(const QString &nombre)
 
 QString TablaRejilla(const DefinicionCampo &d)
 {
-    QString t = QStringLiteral("<p class=\"subtitulo\">%1</p>\n<table class=\"rejilla\">\n<thead><tr>")
-                    .arg(EscaparXML(d.rotulo));
+    // The caption heads the table unless its first column already says it.
+    QString t = d.elementos.value(0) == d.rotulo
+        ? QString()
+        : QStringLiteral("<p class=\"subtitulo\">%1</p>\n").arg(EscaparXML(d.rotulo));
+    t += QStringLiteral("<table class=\"rejilla\">\n<thead><tr>");
     QString fila = QStringLiteral("<tr>");
     for (qsizetype c = 0; c < d.elementos.size(); ++c) {
         // Untitled columns after the first are working columns of the editor.

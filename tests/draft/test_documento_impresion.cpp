@@ -332,7 +332,7 @@ void PruebaDocumentoImpresion::extraccionDelTform()
 void PruebaDocumentoImpresion::limitesDelTexto()
 {
     TXMLTFORMS d;
-    d.AgregarDocumento("<tform/>");
+    d.AgregarDocumento(QByteArray("<tform/>"));
     QCOMPARE(d.NumDocumentos(), 1);
     QCOMPARE(d.TextoDocumento(-1), QByteArray());
     QCOMPARE(d.TextoDocumento(1), QByteArray());
@@ -392,11 +392,12 @@ void PruebaDocumentoImpresion::plantillaPorTipo()
     const QByteArray fuente = LeerTodo(CarpetaFuentes() + "/data/impresion/pagina3.xml");
     const QString obras = De1252(ConstruirPlantillaImpresion(fuente, "O"));
     const QString servicios = De1252(ConstruirPlantillaImpresion(fuente, "S"));
-    for (const QString &campo : {"#E6aano1#", "#E5bano1#", "#Sexperiencia_9#", "#Eadmon1#"}) {
+    for (const QString &campo : {"#E6aano1#", "#E5bano1#", "#Sexperiencia_10#", "#Eadmon1#"}) {
         QVERIFY2(obras.contains(campo), qPrintable(campo));
         QVERIFY2(!servicios.contains(campo), qPrintable(campo));
     }
-    QVERIFY(servicios.contains("#E6aano3#") && servicios.contains("#Eadmon3#"));
+    for (const QString &campo : {"#E6aano3#", "#Eadmon3#", "#Sexperiencia_9#", "#Sexperiencia_14#"})
+        QVERIFY2(servicios.contains(campo) && obras.contains(campo), qPrintable(campo));
     QVERIFY_THROWS_EXCEPTION(ErrorVelmoran,
                              ConstruirPlantillaImpresion("<tforms><campos pagina=\"99\"/></tforms>", "O"));
     QVERIFY_THROWS_EXCEPTION(

@@ -8,12 +8,28 @@
 #include "draft/GenerarPDF.h"
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/FormModel.h"
+#include "formulario/InterfazUsuario.h"
+#include "formulario/ReglasCampos.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <QDate>
+
 #include <cstdio>
+
+namespace {
+
+// The load rules speak to nobody here: notices go to the error output, questions are answered No.
+class InterfazConsola : public InterfazUsuario {
+public:
+    void Informar(const QString &texto) override { std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData()); }
+    bool Confirmar(const QString &) override { return false; }
+    void PedirFoco(const QString &) override { }
+};
+
+} // namespace
 
 int VerboBorrador(const QStringList &argumentos)
 {
@@ -28,7 +44,12 @@ int VerboBorrador(const QStringList &argumentos)
         if (QFileInfo(salida).isFile() && !QFile::remove(salida))
             throw ErrorVelmoran(QStringLiteral("No se puede reemplazar el archivo «%1».").arg(salida));
         FormModel modelo;
-        ArchivoSolicitudPol archivo;
+        // The same load as the editor's: its rules compute the totals and adjust older files.
+        InterfazConsola consola;
+        ReglasFormulario reglas(
+            modelo, [&]() -> InterfazUsuario & { return consola; }, [] { return false; }, [] { return 0; },
+            QDate::currentDate());
+        ArchivoSolicitudPol archivo(&reglas);
         if (!AbrirEnModelo(archivo, modelo, argumentos[0]))
             throw ErrorVelmoran(QStringLiteral("La solicitud %1 no tiene datos.").arg(argumentos[0]));
         const QString conversor
