@@ -25,6 +25,12 @@ bool OcultoEnServicios(const QString &nombre)
     return false;
 }
 
+QString Raiz(QString nombre)
+{
+    nombre.remove(QRegularExpression(QStringLiteral("[0-9]")));
+    return nombre;
+}
+
 bool Impreso(const DefinicionCampo &d)
 {
     switch (d.tipo) {
@@ -111,8 +117,9 @@ QString Campos(int pagina, const QSet<QString> &excepto, const QString &tipo)
             salida += TablaRejilla(d);
             continue;
         }
+        // Members of one numbered series (same caption, same name but for its digits) share a row.
         const bool serie = !grupos.isEmpty() && grupos.last().rotulo == d.rotulo && grupos.last().tipo == d.tipo
-            && d.tipo != TipoCampo::Memo && !d.rotulo.isEmpty();
+            && d.tipo != TipoCampo::Memo && !d.rotulo.isEmpty() && Raiz(grupos.last().nombres.last()) == Raiz(d.nombre);
         if (serie)
             grupos.last().nombres << d.nombre;
         else
