@@ -48,6 +48,20 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     }
     if (!tipo.isEmpty())
         editor->EstablecerTipoSolicitud(tipo);
+    editor->EstablecerServicios(ServiciosDeEditor(menu));
+    if (!editor->AbrirSolicitud(ruta)) {
+        if (error)
+            *error = editor->UltimoError();
+        editor->NoGuardarAlCerrar = true; // destroyed here: nothing stays bound to the path
+        return nullptr;
+    }
+    TFPrincipal *abierto = editor.get();
+    menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
+    return abierto;
+}
+
+ServiciosEditor ServiciosDeEditor(TFmenu &menu)
+{
     ServiciosEditor servicios;
     servicios.abrirDocumento
         = [](const QString &documento) { return AbrirDocumentoAvisando(documento, QDesktopServices::openUrl); };
@@ -62,16 +76,7 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
         if (ventana)
             BarraEsperaDe(*ventana).Ocultar();
     };
-    editor->EstablecerServicios(std::move(servicios));
-    if (!editor->AbrirSolicitud(ruta)) {
-        if (error)
-            *error = editor->UltimoError();
-        editor->NoGuardarAlCerrar = true; // destroyed here: nothing stays bound to the path
-        return nullptr;
-    }
-    TFPrincipal *abierto = editor.get();
-    menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
-    return abierto;
+    return servicios;
 }
 
 bool AbrirDocumentoAvisando(const QString &ruta, const std::function<bool(const QUrl &)> &abrir)

@@ -11,6 +11,7 @@
 #include "formulario/Experiencia.h"
 #include "formulario/FormModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,6 +177,7 @@ void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QSt
         const QString ruta = w + b + QStringLiteral("temp%1.xml").arg(i);
         GuardarArchivo(ruta, QByteArray(kDeclaracion1252) + documento.TextoDocumento(i), CarpetaDestino::DebeExistir);
         paginas << ruta;
+        QCoreApplication::processEvents();
     }
     const QString intercambio = w + b + QStringLiteral("comunicacion.xml");
     GuardarArchivo(intercambio, DocumentoIntercambio(paginas), CarpetaDestino::DebeExistir);
@@ -254,7 +256,10 @@ void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QStr
     ComprobarExperiencia(modelo);
     const PlantillasImpresion plantillas
         = LeerPlantillasImpresion(CarpetaInstalacion(), modelo.Texto(QStringLiteral("Etiposol")));
-    const TXMLTFORMS documento = ObtenerXMLTFORMS(modelo, plantillas, modo, codigoExpediente);
+    // The wait bar animates on the event loop: it turns between pieces of a long build. The run's
+    // guard keeps the editor open and refuses a second run meanwhile.
+    const TXMLTFORMS documento
+        = ObtenerXMLTFORMS(modelo, plantillas, modo, codigoExpediente, [] { QCoreApplication::processEvents(); });
     GenerarPDF(documento, conversor, salida, modo == ModoImpresion::Final ? codigoExpediente : QString());
 }
 

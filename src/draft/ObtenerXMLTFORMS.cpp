@@ -39,6 +39,9 @@ constexpr int kColumnaMarca = 18;
 // Marks of a row template's cells while it is read (private-use characters).
 constexpr char16_t kMarcaCelda = 0xE000;
 
+// Rows of a grid filled between two heartbeats of a long build.
+constexpr int kFilasPorLatido = 100;
+
 // Answers the replacement of one placeholder name, or nothing to leave it as it is. `resto` is
 // the text right after the closing '#'; `consumido` tells how much of it the replacement takes.
 using Resolutor = std::function<std::optional<QString>(const QString &nombre, QStringView resto, qsizetype &consumido)>;
@@ -134,7 +137,7 @@ std::optional<QString> ValorCampo(const EstadoCampo &campo)
 
 class Constructor {
 public:
-    explicit Constructor(const FormModel &modelo) : m_modelo(modelo) { }
+    Constructor(const FormModel &modelo, const std::function<void()> &latido) : m_modelo(modelo), m_latido(latido) { }
 
     // Pages 1 to 3: every field and every grid.
     QString Pagina(const QString &plantilla) const
@@ -261,7 +264,10 @@ private:
         const QList<QStringList> filas = FilasRejilla(t.rejilla);
         QString salida;
         salida.reserve(filas.size() * (plantilla.size() + 16 * m_modelo.Columnas(t.rejilla)));
+        int hechas = 0;
         for (const QStringList &fila : filas) {
+            if (m_latido && ++hechas % kFilasPorLatido == 0)
+                m_latido();
             const int k = experiencia ? MarcaAnual(fila) : 0;
             if (!variantes[k])
                 variantes[k] = Segmentar(k ? ResaltarAnual(plantilla, k) : plantilla, t.rejilla);
@@ -291,6 +297,7 @@ private:
     }
 
     const FormModel &m_modelo;
+    const std::function<void()> &m_latido;
 };
 
 QString LeerPlantilla(const QString &carpeta, const QString &nombre)
@@ -385,7 +392,7 @@ QString AsignarImagenCodBarra(const QString &pagina, const QString &nombre, cons
 }
 
 TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &plantillas, ModoImpresion modo,
-                            const QString &codigoExpediente)
+                            const QString &codigoExpediente, const std::function<void()> &latido)
 {
     if (modo == ModoImpresion::Final)
         ComprobarCodigoExpediente(codigoExpediente);
@@ -398,9 +405,12 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
     if (modo == ModoImpresion::Borrador)
         paginas[0].replace(QStringLiteral(".buttonimprimir{"), QStringLiteral(".buttonimprimir{display:none;"));
 
-    const Constructor constructor(modelo);
-    for (QString &p : paginas)
+    const Constructor constructor(modelo, latido);
+    for (QString &p : paginas) {
         p = constructor.Pagina(p);
+        if (latido)
+            latido();
+    }
     if (modo == ModoImpresion::Final)
         paginas[0] = AsignarImagenCodBarra(paginas[0], QStringLiteral("codigobarras.jpg"),
                                            CodigoBarrasJPEG(TextoCodigoBarras(codigoExpediente)));
@@ -411,6 +421,8 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
     for (int i = 0; i < 3; ++i) {
         if (FilasAnexo(modelo, kRejillasAnexo[i].anexo).isEmpty())
             continue;
+        if (latido)
+            latido();
         documento.AgregarDocumento(
             constructor.PaginaAnexo(De1252(plantillas.anexos[i]), QLatin1String(kRejillasAnexo[i].rejilla)));
     }

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class FormModel;
 
@@ -52,7 +53,9 @@ QString AsignarImagenCodBarra(const QString &pagina, const QString &nombre, cons
 
 // Builds the print document: pages 1, 2, 3, then each annex page whose annex holds rows. In final
 // mode the barcode of the file number goes into page 1 (ComprobarCodigoExpediente first).
-// Reads the model only. Raises ErrorVelmoran when a page is not well-formed XML, a value cannot be
-// written in Windows-1252 or the file number cannot be drawn; nothing is answered then.
+// Reads the model only. `latido`, when given, is called between pages and every hundred grid rows
+// (the caller keeps its event loop turning there). Raises ErrorVelmoran when a page is not
+// well-formed XML, a value cannot be written in Windows-1252 or the file number cannot be drawn;
+// nothing is answered then.
 TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &plantillas, ModoImpresion modo,
-                            const QString &codigoExpediente = QString());
+                            const QString &codigoExpediente = QString(), const std::function<void()> &latido = {});
