@@ -1,8 +1,7 @@
 # What `cmake --install` lays out under the prefix, and the Debian package made from it
 # (`cpack -G DEB`, see scripts/package). The program finds its installation data at
 # bin/../share/velmoran, so both folders are fixed, whatever GNUInstallDirs would say.
-install(TARGETS velmoran velmoran-conv velmoran-datos velmoran-comprobar RUNTIME DESTINATION bin)
-install(TARGETS velmoran-cli RUNTIME DESTINATION bin)
+install(TARGETS velmoran velmoran-conv velmoran-datos velmoran-comprobar velmoran-cli RUNTIME DESTINATION bin)
 install(DIRECTORY ${VELMORAN_SHARE_DIR}/ DESTINATION share/velmoran)
 install(DIRECTORY ${VELMORAN_ICONS_DIR}/ DESTINATION share/icons/hicolor)
 set(VELMORAN_ESCRITORIO ${CMAKE_SOURCE_DIR}/data/escritorio)

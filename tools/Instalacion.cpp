@@ -7,6 +7,7 @@
 #include "common/Error.h"
 #include "common/PalabrasLinea.h"
 #include "common/TCrypto.h"
+#include "draft/PlantillaImpresion.h"
 #include "hojas/PlantillaAnexo.h"
 
 #include <QDir>
@@ -34,6 +35,16 @@ const VerboInstalacion kVerbos[] = {
     {"plantilla-anexo", "fd",
      [](const ContextoInstalacion &c, const QStringList &a) {
          EscribirPlantillaAnexo(LeerArchivo(c.fuente(a[0])), c.destino(a[1]));
+     }},
+    {"plantilla-impresion", "fpd",
+     [](const ContextoInstalacion &c, const QStringList &a) {
+         TCrypto crypto;
+         try {
+             GuardarArchivo(c.destino(a[2]),
+                            crypto.Cifrar(ConstruirPlantillaImpresion(LeerArchivo(c.fuente(a[0])), a[1])));
+         } catch (const ErrorVelmoran &e) {
+             throw ErrorVelmoran(QStringLiteral("%1: %2").arg(a[0], e.mensaje()));
+         }
      }},
     {"ayuda", "fd",
      [](const ContextoInstalacion &c, const QStringList &a) {

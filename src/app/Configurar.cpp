@@ -2,6 +2,7 @@
 
 #include "TFmenu.h"
 #include "common/Error.h"
+#include "common/Mensajes.h"
 #include "config/PeticionComprobacion.h"
 #include "dialogs/TFConfigurar.h"
 
@@ -35,4 +36,15 @@ QString ComprobarRutasArranque()
         return e.mensaje();
     }
     return {};
+}
+
+QString RutaProgramaConfigurada(ProgramaExterno programa)
+{
+    RutasConf rutas(RutaConf(), EntornoPrograma());
+    try {
+        return rutas.RutaPrograma(programa);
+    } catch (const ErrorVelmoran &e) {
+        MostrarMensaje(e.mensaje(), kMensajeError);
+        return {};
+    }
 }

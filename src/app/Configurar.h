@@ -15,3 +15,7 @@ void AbrirConfiguracion(TFmenu &menu);
 // file is gone (asking whether to download it when none is found). Answers the message to show
 // when storing them failed, or the empty text. Raises nothing.
 QString ComprobarRutasArranque();
+
+// The stored path of an outside program, searched for again when its file is gone (RutasConf).
+// Empty when none was found; a failure to store a path found is shown and answers empty.
+QString RutaProgramaConfigurada(ProgramaExterno programa);

@@ -1,5 +1,7 @@
 #include "PanelArchivo.h"
 
+#include "Configurar.h"
+#include "TFBarraEspera.h"
 #include "TFmenu.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
@@ -9,12 +11,23 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <memory>
 
 QString TipoFicheroPanel(const QString &ruta)
 {
     return TipoDeFichero(ruta, [](const QString &texto, int tipo) { MostrarMensaje(texto, tipo); });
+}
+
+TFBarraEspera &BarraEsperaDe(TFmenu &menu)
+{
+    auto *barra = menu.findChild<TFBarraEspera *>(QStringLiteral("BarraEsperaPDF"), Qt::FindDirectChildrenOnly);
+    if (!barra) {
+        barra = new TFBarraEspera(&menu); // owned by the main window
+        barra->setObjectName(QStringLiteral("BarraEsperaPDF"));
+    }
+    return *barra;
 }
 
 QString MensajeNoSeAbre()
@@ -35,10 +48,7 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     }
     if (!tipo.isEmpty())
         editor->EstablecerTipoSolicitud(tipo);
-    ServiciosEditor servicios;
-    servicios.abrirDocumento
-        = [](const QString &documento) { return AbrirDocumentoAvisando(documento, QDesktopServices::openUrl); };
-    editor->EstablecerServicios(std::move(servicios));
+    editor->EstablecerServicios(ServiciosDeEditor(menu));
     if (!editor->AbrirSolicitud(ruta)) {
         if (error)
             *error = editor->UltimoError();
@@ -48,6 +58,25 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     TFPrincipal *abierto = editor.get();
     menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
     return abierto;
+}
+
+ServiciosEditor ServiciosDeEditor(TFmenu &menu)
+{
+    ServiciosEditor servicios;
+    servicios.abrirDocumento
+        = [](const QString &documento) { return AbrirDocumentoAvisando(documento, QDesktopServices::openUrl); };
+    servicios.rutaConversor = [] { return RutaProgramaConfigurada(ProgramaExterno::Java); };
+    servicios.rutaVisor = [] { return RutaProgramaConfigurada(ProgramaExterno::Acrobat); };
+    QPointer<TFmenu> ventana(&menu);
+    servicios.mostrarEspera = [ventana](const QString &texto) {
+        if (ventana)
+            BarraEsperaDe(*ventana).Mostrar(texto);
+    };
+    servicios.ocultarEspera = [ventana] {
+        if (ventana)
+            BarraEsperaDe(*ventana).Ocultar();
+    };
+    return servicios;
 }
 
 bool AbrirDocumentoAvisando(const QString &ruta, const std::function<bool(const QUrl &)> &abrir)

@@ -8,6 +8,8 @@
 
 class ComandosEditor;
 class TFmenu;
+class TFBarraEspera;
+struct ServiciosEditor;
 
 // "ini" for a legacy application (an INI file with a section edit or altres), "xml" for an
 // application of this program, or the empty text after telling the user why the file is refused.
@@ -18,6 +20,13 @@ QString TipoFicheroPanel(const QString &ruta);
 // editor before the file is read; empty leaves the editor's own. Answers the editor, or nullptr
 // with the reason in *error; no editor then remains.
 ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error);
+
+// What an editor of the main window is given: opening documents, the outside programs' paths
+// and the wait bar of its PDF runs.
+ServiciosEditor ServiciosDeEditor(TFmenu &menu);
+
+// The main window's wait bar of the PDF runs, made on first use.
+TFBarraEspera &BarraEsperaDe(TFmenu &menu);
 
 // The message shown when an application cannot be opened.
 QString MensajeNoSeAbre();

@@ -26,6 +26,7 @@ bool AbrirCopia(TFmenu &menu, const CopiaRecuperacion &copia, QString *error)
         *error = e.mensaje();
         return false;
     }
+    editor->EstablecerServicios(ServiciosDeEditor(menu));
     if (!editor->RecuperarSolicitud(copia.fichero, copia.texto)) {
         *error = editor->UltimoError();
         editor->NoGuardarAlCerrar = true;

@@ -9,6 +9,8 @@
 #include "common/Mensajes.h"
 #include "common/Texto1252.h"
 #include "config/Configuracion.h"
+#include "draft/GenerarPDF.h"
+#include "draft/NotificadorGeneracion.h"
 #include "editor/ComandosEditor.h"
 
 #include <QAbstractItemView>
@@ -202,6 +204,13 @@ TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent) : QMainWindow(parent), 
     connect(m_area, &QMdiArea::subWindowActivated, this, &TFmenu::ActualizarComandosEditor);
 
     CrearComandos();
+    // While a PDF is being made, nothing may start another one, close its editor or quit.
+    connect(&NotificadorGeneracion::Instancia(), &NotificadorGeneracion::Cambio, this, [this](bool enCurso) {
+        for (const char *nombre : {"Bsalir", "Cerrar1"})
+            if (QAction *accion = Accion(QLatin1String(nombre)))
+                accion->setEnabled(!enCurso);
+        ActualizarComandosEditor();
+    });
 
     auto *estado = new QStatusBar(this);
     estado->setObjectName(QStringLiteral("StatusBar1"));
@@ -333,6 +342,10 @@ void TFmenu::ActualizarComandosEditor()
     for (QAction *accion : std::as_const(m_acciones))
         if (accion->property("sigueAlEditor").toBool())
             accion->setEnabled(hayEditor);
+    if (GeneracionEnCurso::Activa())
+        for (const char *nombre : {"Bborrador", "Benviar", "Enviar1"})
+            if (QAction *accion = Accion(QLatin1String(nombre)))
+                accion->setEnabled(false);
 }
 
 bool TFmenu::CerrarHijas()
@@ -490,6 +503,10 @@ bool TFmenu::event(QEvent *evento)
 
 void TFmenu::closeEvent(QCloseEvent *evento)
 {
+    if (GeneracionEnCurso::Activa()) {
+        evento->ignore();
+        return;
+    }
     // Every editor is asked first, so its own save check runs; one that keeps unsaved data
     // (its save failed) keeps the program open.
     if (!CerrarHijas()) {

@@ -9,7 +9,8 @@
 #include <QProcess>
 
 namespace {
-constexpr int kRodajaMs = 100;
+// Short slices: the wait bar animates on this loop, so it never stalls for long.
+constexpr int kRodajaMs = 25;
 
 QString NombrePrograma(const QString &programa) { return QFileInfo(programa).fileName(); }
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Runs another program and waits for it to end on the user-interface thread, which keeps
-// processing its events meanwhile (in slices of 100 ms), so timers and animations go on.
+// processing its events meanwhile (in slices of 25 ms), so timers and animations go on.
 // The program is started directly, never through a shell; its parameter text is one Windows
 // command line split by DivisionComandos.
 #include <QProcessEnvironment>

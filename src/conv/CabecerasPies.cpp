@@ -163,6 +163,10 @@ int EjecutarCabsPies(const QStringList &argumentos)
     if (QFileInfo::exists(archivoError))
         QFile::remove(archivoError);
     try {
+        // An output of an earlier run would pass for this run's PDF when this run fails.
+        if (QFileInfo(p.salida).isFile() && !QFile::remove(p.salida))
+            throw ErrorVelmoran(
+                QStringLiteral("El proceso no tiene acceso al archivo «%1»: no se puede reemplazar.").arg(p.salida));
         p.bandaCm = LeerNumero(argumentos[kPlantillas], QStringLiteral("alto de cabecera y pie en cm"));
         p.primeraPagina
             = static_cast<int>(LeerNumero(argumentos[kPlantillas + 1], QStringLiteral("número de la primera página")));

@@ -9,6 +9,8 @@
 #include "common/Error.h"
 #include "common/Mensajes.h"
 #include "common/TCrypto.h"
+#include "draft/GenerarPDF.h"
+#include "draft/Imprime.h"
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/DisposicionPagina.h"
 #include "formulario/DisposicionServicios.h"
@@ -409,6 +411,11 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud()
 
 void TFPrincipal::closeEvent(QCloseEvent *evento)
 {
+    if (GeneracionEnCurso::Activa()) {
+        // The converters are still working on this application.
+        evento->ignore();
+        return;
+    }
     PreguntarAlGuardar = true;
     if (!NoGuardarAlCerrar) {
         try {
@@ -594,7 +601,17 @@ void TFPrincipal::TBValidarClick()
 {
     EjecutarComando([this] { ValidarSolicitudEditor(); });
 }
-void TFPrincipal::TBborradorClick() { NoDisponible(QStringLiteral("El borrador")); }
+void TFPrincipal::TBborradorClick()
+{
+    if (!m_servicios.rutaConversor) {
+        NoDisponible(QStringLiteral("El borrador"));
+        return;
+    }
+    const ServiciosImpresion servicios{
+        m_servicios.rutaConversor, m_servicios.rutaVisor, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}};
+    if (!Imprime(m_modelo, FicheroSolicitud, ModoImpresion::Borrador, servicios).isEmpty())
+        QApplication::beep();
+}
 void TFPrincipal::TBEnviarDatosClick() { NoDisponible(QStringLiteral("El envío de datos")); }
 
 void TFPrincipal::Informar(const QString &texto) { MostrarMensaje(texto, kMensajeInformacion); }

@@ -38,6 +38,10 @@ struct ServiciosEditor {
     std::function<bool(const QString &ruta)> abrirDocumento; // the shell's "open"
     std::function<void(class TFPrincipal &, const QString &campo)> calendario;
     std::function<void(class TFPrincipal &)> poblacion;
+    // The draft PDF: the converter runtime's path (empty: stop), and the wait bar.
+    std::function<QString()> rutaConversor;
+    std::function<void(const QString &texto)> mostrarEspera;
+    std::function<void()> ocultarEspera;
 };
 
 class TFPrincipal : public QWidget, public ComandosEditor, private InterfazUsuario {

@@ -4,6 +4,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Mensajes.h"
 #include "common/TCrypto.h"
+#include "draft/GenerarPDF.h"
 #include "editor/ComandosEditor.h"
 
 #include <QAction>
@@ -174,6 +175,34 @@ private slots:
         QTRY_VERIFY(menu.Area()->subWindowList().isEmpty());
         for (const QString &n : kComandosEditor)
             QVERIFY2(!menu.Accion(n)->isEnabled(), qPrintable(n));
+    }
+
+    // While a PDF is being made nothing may start another one or quit; the rest stays usable.
+    void mientrasSeGeneraUnPdf()
+    {
+        TFmenu menu;
+        menu.show();
+        menu.AnadirEditor(new EditorFalso);
+        const QStringList bloqueadas{"Bborrador", "Benviar", "Enviar1", "Bsalir", "Cerrar1"};
+        QStringList preguntas;
+        RespondedorMensajesTemporal respondedor([&](const QString &t, int) {
+            preguntas << t;
+            return kRespuestaNo;
+        });
+        {
+            const GeneracionEnCurso enCurso;
+            for (const QString &n : bloqueadas)
+                QVERIFY2(!menu.Accion(n)->isEnabled(), qPrintable(n));
+            QVERIFY(menu.Accion("Bguardar")->isEnabled());
+            // A change of editor does not enable them again.
+            menu.AnadirEditor(new EditorFalso);
+            QVERIFY(!menu.Accion("Bborrador")->isEnabled());
+            QVERIFY(!menu.close());
+            QVERIFY(preguntas.isEmpty());
+            QCOMPARE(menu.Area()->subWindowList().size(), 2);
+        }
+        for (const QString &n : bloqueadas)
+            QVERIFY2(menu.Accion(n)->isEnabled() || n == "Enviar1", qPrintable(n));
     }
 
     void salirPreguntaConNoPorDefecto()

@@ -534,7 +534,8 @@ void PruebaConversores::salidaSinAcceso_data()
 }
 
 // Failures of the post-processor are told in the output path + ".txt" (Windows-1252), the exit
-// status is 1, and an error file left by an earlier run never outlives a success.
+// status is 1, an older output is gone after a failure, and an error file left by an earlier
+// run never outlives a success.
 void PruebaConversores::salidaSinAcceso()
 {
     QFETCH(QString, caso);
@@ -555,6 +556,9 @@ void PruebaConversores::salidaSinAcceso()
             QVERIFY(EscribirTodo(cabecera, "<xtf>\n<linea/></xtf>"));
         else
             QFile::remove(cabecera);
+        // A PDF of an earlier run must not survive a failure and pass for this run's.
+        QVERIFY(QDir().mkpath(QFileInfo(salida).path()));
+        QVERIFY(EscribirTodo(salida, "%PDF-1.4 de una ejecución anterior"));
         QCOMPARE(t.ejecutar(linea), 1);
     }
     const QByteArray error = LeerTodo(salida + ".txt");

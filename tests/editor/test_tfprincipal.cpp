@@ -609,9 +609,8 @@ private slots:
     void comandosPendientes()
     {
         auto e = EditorAbierto("O", &m_usuario);
-        e->TBborradorClick();
         e->TBEnviarDatosClick();
-        QCOMPARE(m_usuario.mensajes.size(), 2);
+        QCOMPARE(m_usuario.mensajes.size(), 1);
         for (const QString &t : m_usuario.mensajes)
             QVERIFY2(t.contains("aún no está disponible"), qPrintable(t));
     }

@@ -15,13 +15,16 @@ struct Verbo {
 
 const Verbo kVerbos[] = {
     {"validar", VerboValidar},
+    {"borrador", VerboBorrador},
 };
 
 int Uso()
 {
     std::fputs("Uso: velmoran-cli VERBO [argumentos]\n"
                "  validar [--json] FICHERO.pol...   valida cada solicitud e informa de sus errores\n"
-               "      (estado de salida: 0 todas correctas, 1 alguna con errores, 2 algún fichero ilegible)\n",
+               "      (estado de salida: 0 todas correctas, 1 alguna con errores, 2 algún fichero ilegible)\n"
+               "  borrador FICHERO.pol SALIDA.pdf   genera el borrador en PDF de la solicitud\n"
+               "      (estado de salida: 0 hecho, 1 no se ha podido generar, 2 argumentos erróneos)\n",
                stderr);
     return 2;
 }

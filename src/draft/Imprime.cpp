@@ -1,0 +1,73 @@
+#include "Imprime.h"
+
+#include "GenerarPDF.h"
+
+#include "common/CarpetaPrograma.h"
+#include "common/Error.h"
+#include "common/Mensajes.h"
+#include "formulario/FormModel.h"
+
+#include <QProcess>
+
+namespace {
+
+// Hides the wait bar on every path out.
+class Espera {
+public:
+    Espera(const ServiciosImpresion &s) : m_s(s)
+    {
+        if (m_s.mostrarEspera)
+            m_s.mostrarEspera(QStringLiteral("Generando PDF"));
+    }
+    ~Espera()
+    {
+        if (m_s.ocultarEspera)
+            m_s.ocultarEspera();
+    }
+    Espera(const Espera &) = delete;
+    Espera &operator=(const Espera &) = delete;
+
+private:
+    const ServiciosImpresion &m_s;
+};
+
+} // namespace
+
+bool AbrirEnVisor(const QString &visor, const QString &pdf) { return QProcess::startDetached(visor, {pdf}); }
+
+QString Imprime(FormModel &modelo, const QString &fichero, ModoImpresion modo, const ServiciosImpresion &servicios,
+                const QString &codigoExpediente)
+{
+    QString salida;
+    try {
+        const GeneracionEnCurso enCurso;
+        const QString conversor = servicios.rutaConversor ? servicios.rutaConversor() : QString();
+        if (conversor.isEmpty())
+            return {};
+        const QString visor = servicios.rutaVisor ? servicios.rutaVisor() : QString();
+        if (visor.isEmpty())
+            return {};
+        if (modo == ModoImpresion::Final)
+            ComprobarCodigoExpediente(codigoExpediente);
+        const QString falta = PlantillaQueFalta(CarpetaInstalacion());
+        if (!falta.isEmpty())
+            throw ErrorVelmoran(QStringLiteral("la plantilla '%1' no existe.").arg(falta));
+        const QString destino = RutaPDF(fichero, modo);
+        {
+            const Espera espera(servicios);
+            GenerarDocumentoPDF(modelo, conversor, destino, modo, codigoExpediente);
+        }
+        salida = destino;
+        if (visor != QLatin1String("0")) {
+            const auto abrir = servicios.abrirVisor ? servicios.abrirVisor : AbrirEnVisor;
+            if (!abrir(visor, salida))
+                MostrarMensaje(QStringLiteral("El PDF se ha generado en\r'%1'\rpero no se ha podido abrir con '%2'.")
+                                   .arg(salida, visor),
+                               kMensajeAdvertencia);
+        }
+    } catch (const ErrorVelmoran &e) {
+        MostrarMensaje(QLatin1String(kFormularioNoGenerado) + e.mensaje(), kMensajeError);
+        return salida;
+    }
+    return salida;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The command behind "Generar Borrador" (and the final document of a submission): asks for the
+// converter runtime and the viewer, checks the templates, shows the wait bar "Generando PDF",
+// makes the PDF (GenerarDocumentoPDF) and opens it in the viewer. Widget-free: the wait bar and
+// the viewer come as functions, so the editor, the submission and the tests share this code.
+#include "ObtenerXMLTFORMS.h"
+
+#include <QString>
+
+#include <functional>
+
+class FormModel;
+
+struct ServiciosImpresion {
+    std::function<QString()> rutaConversor; // the configured "Java" program; empty: stop silently
+    std::function<QString()> rutaVisor; // the configured viewer; empty: stop silently; "0": none
+    std::function<void(const QString &texto)> mostrarEspera; // the wait bar (optional)
+    std::function<void()> ocultarEspera;
+    // Opens the PDF in the viewer; answers false when the viewer could not be started.
+    std::function<bool(const QString &visor, const QString &pdf)> abrirVisor;
+};
+
+// Head of every failure message, verbatim.
+inline constexpr const char *kFormularioNoGenerado = "Formulario No Generado\rSe ha producido el siguiente error: ";
+
+// Runs the command for the application file `fichero` held in the model; the PDF goes to
+// RutaPDF(fichero, modo). One run at a time (GeneracionEnCurso): while it runs, another start is
+// refused with a message. Shows its own messages (the failure head and the reason, through
+// MostrarMensaje) and raises nothing; answers the PDF's path, or empty when none was made.
+// The wait bar is hidden on every path. The caller sounds the beep on success.
+QString Imprime(FormModel &modelo, const QString &fichero, ModoImpresion modo, const ServiciosImpresion &servicios,
+                const QString &codigoExpediente = QString());
+
+// Starts the viewer on the PDF, detached. Answers false when it cannot be started.
+bool AbrirEnVisor(const QString &visor, const QString &pdf);
