@@ -23,7 +23,11 @@ QString MensajeNoSeAbre()
         "No se ha podido abrir el archivo. Compruebe que el archivo no esta corrupto y tiene los permisos de acceso.");
 }
 
-ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error)
+namespace {
+
+// A new editor opened on `ruta`, run through `llenar` before the main window shows it.
+ComandosEditor *EditorNuevo(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error,
+                            const std::function<bool(TFPrincipal &)> &llenar)
 {
     std::unique_ptr<TFPrincipal> editor;
     try {
@@ -39,7 +43,7 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     servicios.abrirDocumento
         = [](const QString &documento) { return AbrirDocumentoAvisando(documento, QDesktopServices::openUrl); };
     editor->EstablecerServicios(std::move(servicios));
-    if (!editor->AbrirSolicitud(ruta)) {
+    if (!editor->AbrirSolicitud(ruta) || (llenar && !llenar(*editor))) {
         if (error)
             *error = editor->UltimoError();
         editor->NoGuardarAlCerrar = true; // destroyed here: nothing stays bound to the path
@@ -48,6 +52,19 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     TFPrincipal *abierto = editor.get();
     menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
     return abierto;
+}
+
+} // namespace
+
+ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error)
+{
+    return EditorNuevo(menu, ruta, tipo, error, {});
+}
+
+ComandosEditor *ImportarEnEditor(TFmenu &menu, const QString &destino, const QString &origen, QString *error)
+{
+    return EditorNuevo(menu, destino, QString(), error,
+                       [&origen](TFPrincipal &editor) { return editor.ImportarSolicitudIni(origen); });
 }
 
 bool AbrirDocumentoAvisando(const QString &ruta, const std::function<bool(const QUrl &)> &abrir)

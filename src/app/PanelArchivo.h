@@ -19,6 +19,10 @@ QString TipoFicheroPanel(const QString &ruta);
 // with the reason in *error; no editor then remains.
 ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error);
 
+// Opens the new copy `destino` in a new editor and fills it from the legacy INI file `origen`.
+// Answers the editor, or nullptr with the reason in *error; no editor then remains.
+ComandosEditor *ImportarEnEditor(TFmenu &menu, const QString &destino, const QString &origen, QString *error);
+
 // The message shown when an application cannot be opened.
 QString MensajeNoSeAbre();
 

@@ -10,6 +10,7 @@
 #include "formulario/DisposicionPagina.h"
 #include "formulario/DisposicionServicios.h"
 #include "formulario/Habilitacion.h"
+#include "formulario/ImportarSolicitudIni.h"
 #include "validadores/ErrorConversion.h"
 #include "validadores/Fechas.h"
 
@@ -264,6 +265,19 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         return false;
     }
     Interactivo = true;
+    return true;
+}
+
+bool TFPrincipal::ImportarSolicitudIni(const QString &origen)
+{
+    setWindowTitle(windowTitle() + QStringLiteral(" - ") + QFileInfo(FicheroSolicitud).fileName());
+    m_ultimoError.clear();
+    try {
+        ::ImportarSolicitudIni(origen, m_modelo, *m_reglas, [this](bool interactivo) { Interactivo = interactivo; });
+    } catch (const ErrorVelmoran &e) {
+        m_ultimoError = e.mensaje();
+        return false;
+    }
     return true;
 }
 
