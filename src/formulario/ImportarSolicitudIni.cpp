@@ -126,10 +126,13 @@ public:
         return n;
     }
 
-    // A list's item index from the file (missing: `porDefecto`), refused when the list has no such item.
+    // A list's item index from the file, refused when the list has no such item. A value that
+    // is not a number reads as `porDefecto`.
     void Indice(const QString &seccion, const char *clave, const char *campo, int porDefecto) const
     {
         const QString c = S(clave), destino = S(campo);
+        if (!ini.valueExists(seccion, c))
+            return; // the new editor's choice stays
         const int k = ini.readInteger(seccion, c, porDefecto);
         const int elementos = static_cast<int>(m.Campo(destino).definicion->elementos.size());
         if (k < -1 || k >= elementos || (k == -1 && porDefecto != -1))
