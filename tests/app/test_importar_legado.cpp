@@ -8,6 +8,7 @@
 #include "document/FicheroSolicitud.h"
 #include "document/SolicitudEnBlanco.h"
 #include "editor/TFPrincipal.h"
+#include "formulario/ImportarSolicitudIni.h"
 #include "validadores/Avisos.h"
 
 #include <QMdiArea>

@@ -301,7 +301,8 @@ private slots:
         QCOMPARE(f.m.Indice("Ctvia"), 0); // tvia, not btvia
         QVERIFY(f.m.Marcado("Ccanuales2"));
         QVERIFY(f.m.Marcado("Cart20") && f.m.Habilitado("Efart20"));
-        QVERIFY(f.u.preguntas.isEmpty()); // the type never asks, so it never flips
+        QVERIFY(f.u.preguntas.isEmpty()); // registry data, yet the type never asks, so it never flips
+        QCOMPARE(f.m.Texto("Eregistro"), QString());
         QCOMPARE(f.m.Texto("Eanif"), QStringLiteral("12345678Z"));
         QVERIFY(!f.u.mensajes.contains(
             QStringLiteral("No es posible marcar esta opción al tratarse de una empresa social")));
