@@ -60,7 +60,18 @@ void AjustarTrasCarga(benchmark::State &estado)
     for (int n = 1; n <= 5; ++n)
         for (const char *c : {"Eadmon", "Eparticular"})
             m.EstablecerTexto(FormModel::Nombre(QLatin1String(c), n), QString::number(n * 10));
+    // Each run finds every year window one year away from its boxes, so every handler runs.
+    const char *const kVentanas[][2]
+        = {{"UDE3aano1", "E3aano1"}, {"UDE5bano1", "E5bano1"}, {"UDE6aano1", "E6aano1"}, {"UDE6bano1", "E6bano1"}};
     for (auto _ : estado) {
+        estado.PauseTiming();
+        for (const auto &v : kVentanas) {
+            const QString contador = QLatin1String(v[0]), caja = QLatin1String(v[1]);
+            const QString anyo = m.Texto(caja);
+            m.EstablecerPosicion(contador, m.Posicion(contador) - 1);
+            m.EstablecerTexto(caja, anyo);
+        }
+        estado.ResumeTiming();
         editor->Reglas().FijarCargando(true);
         editor->Reglas().AjustarTrasCarga(QString()); // older than 2009: the migration runs too
         editor->Reglas().FijarCargando(false);

@@ -270,7 +270,9 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
 
 bool TFPrincipal::ImportarSolicitudIni(const QString &origen)
 {
-    setWindowTitle(windowTitle() + QStringLiteral(" - ") + QFileInfo(FicheroSolicitud).fileName());
+    const QString sufijo = QStringLiteral(" - ") + QFileInfo(FicheroSolicitud).fileName();
+    if (!windowTitle().endsWith(sufijo)) // opening the new copy may have named it already
+        setWindowTitle(windowTitle() + sufijo);
     m_ultimoError.clear();
     try {
         ::ImportarSolicitudIni(origen, m_modelo, *m_reglas, [this](bool interactivo) { Interactivo = interactivo; });

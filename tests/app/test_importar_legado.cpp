@@ -8,7 +8,9 @@
 #include "document/FicheroSolicitud.h"
 #include "document/SolicitudEnBlanco.h"
 #include "editor/TFPrincipal.h"
+#include "formulario/FormModel.h"
 #include "formulario/ImportarSolicitudIni.h"
+#include "formulario/MapeoSolicitud.h"
 #include "validadores/Avisos.h"
 
 #include <QMdiArea>
@@ -48,7 +50,7 @@ private slots:
         QCOMPARE(editor->Modelo().Texto("Enombre"), QStringLiteral("CONSTRUCCIONES RIBERA SL"));
         QCOMPARE(editor->Modelo().Celda("Sgrupos2", 0, 1), QStringLiteral("A"));
         QVERIFY(editor->Interactivo);
-        QVERIFY(editor->windowTitle().contains(QLatin1String("antigua.pol")));
+        QCOMPARE(editor->windowTitle().count(QLatin1String("antigua.pol")), 1);
         QVERIFY(m_mensajes.contains(QString::fromUtf8(kAvisoVersionAntigua)));
         // The imported values are the application's: saving writes them in the present format.
         QCOMPARE(editor->GuardarSolicitud(), ResultadoGuardado::Guardada);
@@ -77,6 +79,23 @@ private slots:
         QVERIFY2(error.contains(fragmento), qPrintable(error));
         QVERIFY(menu.Area()->subWindowList().isEmpty());
         QVERIFY(MostrarAvisos());
+    }
+
+    // Opening runs the same adjustment: when it raises, the open is reported and no editor stays.
+    void aperturaCuyoAjusteFallaNoDejaEditor()
+    {
+        FormModel m;
+        m.EstablecerTexto("E5bano1", "2001");
+        m.EstablecerCeldas("Smateriales", {{"2001", "GRUAS SA", "12a", "GRUA", "1"}});
+        TXMLSolicitudType doc = NuevaSolicitud();
+        FormularioASolicitud(m, doc);
+        const QString ruta = CarpetaPrograma() + "pendientes/rota.pol";
+        EscribirTextoFicheroSolicitud(doc.XMLFichero(), ruta);
+        TFmenu menu;
+        QString error;
+        QVERIFY(!AbrirEnEditor(menu, ruta, QString(), &error));
+        QVERIFY2(error.contains(QLatin1String("1001")), qPrintable(error));
+        QVERIFY(menu.Area()->subWindowList().isEmpty());
     }
 };
 
