@@ -84,9 +84,10 @@ private slots:
     // Opening runs the same adjustment: when it raises, the open is reported and no editor stays.
     void aperturaCuyoAjusteFallaNoDejaEditor()
     {
+        const QString anyo = QString::number(QDate::currentDate().year() - 1); // in the new editor's window
         FormModel m;
-        m.EstablecerTexto("E5bano1", "2001");
-        m.EstablecerCeldas("Smateriales", {{"2001", "GRUAS SA", "12a", "GRUA", "1"}});
+        m.EstablecerTexto("E5bano5", anyo);
+        m.EstablecerCeldas("Smateriales", {{anyo, "GRUAS SA", "12a", "GRUA", "1"}});
         TXMLSolicitudType doc = NuevaSolicitud();
         FormularioASolicitud(m, doc);
         const QString ruta = CarpetaPrograma() + "pendientes/rota.pol";
