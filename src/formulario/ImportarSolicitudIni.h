@@ -11,6 +11,11 @@
 // field as the new editor shows it (its kind, its year boxes), so a file with nothing in it
 // yields an empty application.
 //
+// The experience keys were written for an older column order; they go to the present columns
+// certificate (0), group (1), subgroup (2), name (3), contracting body (4), contract amount (5)
+// and the five yearly amounts (9 to 13). Machinery rows get their hidden value × units columns,
+// so the machinery totals follow them.
+//
 // The information message about the version is shown first, whatever the file holds. The
 // validators' own messages are off and the editor is not interactive while the import runs;
 // both come back on every way out, and the loading flag is cleared.

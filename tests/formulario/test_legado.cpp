@@ -395,6 +395,82 @@ private slots:
         QCOMPARE(f.m.Campo("Sexperiencia").celdas.size(), 1);
     }
 
+    // Each year window takes the loaded first year through its up-down (the lowest bound when
+    // below it; the window ending at the reference year when the box holds none), and the cache
+    // seeded after the load brings the loaded values back when the window moves away and back.
+    void ventanas_data()
+    {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("contador");
+        QTest::addColumn<QString>("anyo");
+        QTest::addColumn<int>("posicion");
+        QTest::addColumn<QString>("campo"); // a value under the first year
+        QTest::newRow("yearly works") << "E6bano1"
+                                      << "UDE6bano1"
+                                      << "1998" << 1998 << "Eadmon1";
+        QTest::newRow("yearly works below the bounds") << "E6bano1"
+                                                       << "UDE6bano1"
+                                                       << "1980" << 1986 << "";
+        QTest::newRow("yearly works without a year") << "E6bano1"
+                                                     << "UDE6bano1"
+                                                     << "" << 2001 << "";
+        QTest::newRow("financial") << "E3aano1"
+                                   << "UDE3aano1"
+                                   << "1999" << 1999 << "Ecapsus1";
+        QTest::newRow("financial without a year") << "E3aano1"
+                                                  << "UDE3aano1"
+                                                  << "" << 2003 << "";
+        QTest::newRow("rental") << "E5bano1"
+                                << "UDE5bano1"
+                                << "1997" << 1997 << "Ealquiler1";
+        QTest::newRow("rental without a year") << "E5bano1"
+                                               << "UDE5bano1"
+                                               << "" << 2001 << "";
+        QTest::newRow("experience without a year") << "E6aano1"
+                                                   << "UDE6aano1"
+                                                   << "" << 2001 << "";
+    }
+    void ventanas()
+    {
+        QFETCH(QString, caja);
+        QFETCH(QString, contador);
+        QFETCH(QString, anyo);
+        QFETCH(int, posicion);
+        QFETCH(QString, campo);
+        Formulario f;
+        const QString prefijo = caja.chopped(1);
+        for (int n = 1; n <= 5 && f.m.Existe(prefijo + QString::number(n)); ++n)
+            f.m.EstablecerTexto(prefijo + QString::number(n),
+                                anyo.isEmpty() ? QString() : QString::number(anyo.toInt() + n - 1));
+        if (!campo.isEmpty())
+            f.m.EstablecerTexto(campo, "777");
+        f.Ajustar(QStringLiteral("01_01_2026"));
+        QCOMPARE(f.m.Posicion(contador), posicion);
+        QCOMPARE(f.m.Texto(caja), QString::number(posicion));
+        if (campo.isEmpty())
+            return;
+        QCOMPARE(f.m.Texto(campo), QStringLiteral("777"));
+        QVERIFY(f.m.EstablecerPosicion(contador, posicion + 1));
+        QCOMPARE(f.m.Texto(campo), QString());
+        QVERIFY(f.m.EstablecerPosicion(contador, posicion));
+        QCOMPARE(f.m.Texto(campo), QStringLiteral("777"));
+    }
+
+    // A long table is 18 pixels wider than built while it holds more than 36 rows, never more.
+    void anchoDeTablasLargas()
+    {
+        Formulario f;
+        f.m.EstablecerGeometria("Sexperiencia", QRect(10, 10, 500, 300));
+        f.m.EstablecerCeldas("Sexperiencia", Filas(37, QStringList{"C-1", "C", "2"}));
+        f.Ajustar(QString());
+        QCOMPARE(f.m.Geometria("Sexperiencia").width(), 518);
+        f.Ajustar(QString());
+        QCOMPARE(f.m.Geometria("Sexperiencia").width(), 518);
+        f.m.EstablecerCeldas("Sexperiencia", Filas(36, QStringList{"C-1", "C", "2"}));
+        f.Ajustar(QString());
+        QCOMPARE(f.m.Geometria("Sexperiencia").width(), 500);
+    }
+
     // The net-worth block moves to the present layout for versions before 18 November 2009.
     void migracion_data()
     {
@@ -413,8 +489,7 @@ private slots:
         QFETCH(bool, migrada);
         Formulario f;
         const std::pair<const char *, const char *> valores[] = {
-            {"Ecapsus1", "1000"}, {"Eresre1", "200"},    {"Eres1", "50"},
-            {"Epergan1", "300"},  {"Edivacuen1", "-20"},
+            {"Ecapsus1", "1000"}, {"Eresre1", "200"}, {"Eres1", "50"}, {"Epergan1", "300"}, {"Edivacuen1", "-20"},
         };
         for (const auto &[campo, valor] : valores)
             f.m.EstablecerTexto(campo, valor);
