@@ -36,7 +36,11 @@ QString MensajeNoSeAbre()
         "No se ha podido abrir el archivo. Compruebe que el archivo no esta corrupto y tiene los permisos de acceso.");
 }
 
-ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error)
+namespace {
+
+// A new editor opened on `ruta`, run through `llenar` before the main window shows it.
+ComandosEditor *EditorNuevo(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error,
+                            const std::function<bool(TFPrincipal &)> &llenar)
 {
     std::unique_ptr<TFPrincipal> editor;
     try {
@@ -49,7 +53,7 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     if (!tipo.isEmpty())
         editor->EstablecerTipoSolicitud(tipo);
     editor->EstablecerServicios(ServiciosDeEditor(menu));
-    if (!editor->AbrirSolicitud(ruta)) {
+    if (!editor->AbrirSolicitud(ruta) || (llenar && !llenar(*editor))) {
         if (error)
             *error = editor->UltimoError();
         editor->NoGuardarAlCerrar = true; // destroyed here: nothing stays bound to the path
@@ -58,6 +62,19 @@ ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &
     TFPrincipal *abierto = editor.get();
     menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
     return abierto;
+}
+
+} // namespace
+
+ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error)
+{
+    return EditorNuevo(menu, ruta, tipo, error, {});
+}
+
+ComandosEditor *ImportarEnEditor(TFmenu &menu, const QString &destino, const QString &origen, QString *error)
+{
+    return EditorNuevo(menu, destino, QString(), error,
+                       [&origen](TFPrincipal &editor) { return editor.ImportarSolicitudIni(origen); });
 }
 
 ServiciosEditor ServiciosDeEditor(TFmenu &menu)

@@ -28,6 +28,10 @@ ServiciosEditor ServiciosDeEditor(TFmenu &menu);
 // The main window's wait bar of the PDF runs, made on first use.
 TFBarraEspera &BarraEsperaDe(TFmenu &menu);
 
+// Opens the new copy `destino` in a new editor and fills it from the legacy INI file `origen`.
+// Answers the editor, or nullptr with the reason in *error; no editor then remains.
+ComandosEditor *ImportarEnEditor(TFmenu &menu, const QString &destino, const QString &origen, QString *error);
+
 // The message shown when an application cannot be opened.
 QString MensajeNoSeAbre();
 

@@ -540,10 +540,8 @@ ServiciosPanel ServiciosPanelPara(TFmenu &menu)
     s.abrirEditor = [&menu](const QString &ruta, const QString &tipo, QString *error) {
         return AbrirEnEditor(menu, ruta, tipo, error);
     };
-    s.importarIni = [](const QString &, const QString &, QString *error) -> ComandosEditor * {
-        if (error)
-            *error = QStringLiteral("La importación de solicitudes de versiones antiguas todavía no está disponible.");
-        return nullptr;
+    s.importarIni = [&menu](const QString &destino, const QString &origen, QString *error) {
+        return ImportarEnEditor(menu, destino, origen, error);
     };
     s.tipoDeFichero = TipoFicheroPanel;
     s.abrirDocumento = [](const QString &ruta) { return AbrirDocumentoAvisando(ruta, QDesktopServices::openUrl); };

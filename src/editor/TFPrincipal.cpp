@@ -16,6 +16,7 @@
 #include "formulario/DisposicionServicios.h"
 #include "formulario/Habilitacion.h"
 #include "formulario/PresentacionAnyos.h"
+#include "formulario/ImportarSolicitudIni.h"
 #include "validadores/ErrorConversion.h"
 #include "validadores/Fechas.h"
 
@@ -239,6 +240,21 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         return false;
     }
     Interactivo = true;
+    return true;
+}
+
+bool TFPrincipal::ImportarSolicitudIni(const QString &origen)
+{
+    const QString sufijo = QStringLiteral(" - ") + QFileInfo(FicheroSolicitud).fileName();
+    if (!windowTitle().endsWith(sufijo)) // opening the new copy may have named it already
+        setWindowTitle(windowTitle() + sufijo);
+    m_ultimoError.clear();
+    try {
+        ::ImportarSolicitudIni(origen, m_modelo, *m_reglas, [this](bool interactivo) { Interactivo = interactivo; });
+    } catch (const ErrorVelmoran &e) {
+        m_ultimoError = e.mensaje();
+        return false;
+    }
     return true;
 }
 

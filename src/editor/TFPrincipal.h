@@ -87,6 +87,10 @@ public:
     // Opens the application in this editor; answers false (with UltimoError) when anything failed.
     bool AbrirSolicitud(const QString &fichero);
     QString UltimoError() const { return m_ultimoError; }
+    // Fills this editor, opened on its new copy, from the legacy INI file `origen`
+    // (formulario/ImportarSolicitudIni.h); answers false (with UltimoError) when it failed, and
+    // the caller then discards the editor. The caption gets the copy's name.
+    bool ImportarSolicitudIni(const QString &origen);
     // Opens the application with the text of its recovery copy instead of the file's (the file
     // may be missing): the values are then unsaved changes. Answers as AbrirSolicitud.
     bool RecuperarSolicitud(const QString &fichero, const QByteArray &texto);

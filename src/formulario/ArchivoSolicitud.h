@@ -30,7 +30,8 @@ public:
 
 // Reads `fichero` and fills the model from it; answers false, touching nothing, for an
 // application that holds no data yet. Raises ErrorVelmoran "No se puede abrir la solicitud
-// <file>. <reason>"; the model is then untouched.
+// <file>. <reason>"; the model is then untouched, except when the load's adjustment raised
+// after the values went in: the model is then partly adjusted and the caller discards it.
 bool AbrirEnModelo(ArchivoSolicitud &archivo, FormModel &modelo, const QString &fichero);
 
 inline constexpr char kPreguntaGuardar[] = "¿Desea guardar los datos?";

@@ -57,7 +57,8 @@ void FormularioASolicitud(const FormModel &modelo, TXMLSolicitudType &solicitud,
 void ComprobarSolicitudParaFormulario(const TXMLSolicitudType &solicitud);
 
 // Checks the document (ComprobarSolicitudParaFormulario), then fills the model from it and runs
-// AjustarTrasCarga. Nothing in the model changes when the check fails.
+// AjustarTrasCarga. Nothing in the model changes when the check fails; when AjustarTrasCarga
+// raises, the model holds the loaded values partly adjusted and the caller discards it.
 void SolicitudAFormulario(const TXMLSolicitudType &solicitud, FormModel &modelo, ReglasCarga *reglas = nullptr,
                           const LectorIni *maquinas = nullptr);
 

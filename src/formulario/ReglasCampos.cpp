@@ -1,5 +1,6 @@
 #include "ReglasCampos.h"
 
+#include "AjusteCarga.h"
 #include "FormModel.h"
 #include "Habilitacion.h"
 #include "InterfazUsuario.h"
@@ -647,15 +648,7 @@ void ReglasFormulario::CasillaCambiada(const QString &campo)
     }
 }
 
-void ReglasFormulario::AjustarTrasCarga(const QString &)
+void ReglasFormulario::AjustarTrasCarga(const QString &versionform)
 {
-    ABChange();
-    const QString nif = m_modelo.Texto(QStringLiteral("Eanif"));
-    if (!nif.isEmpty())
-        PonerNIF(nif);
-    for (const char *c : {"Eanif", "Efirma", "Elugar", "Efecha"})
-        Salida(QLatin1String(c));
-    TotalesFondos();
-    TotalesObras();
-    m_anyos.Ajustar();
+    AjustarFormularioTrasCarga(m_modelo, *this, versionform);
 }

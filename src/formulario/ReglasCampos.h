@@ -65,6 +65,7 @@ public:
 
     // ReglasCarga
     void FijarCargando(bool cargando) override { m_cargando = cargando; }
+    // The adjustment after every load (AjusteCarga.h); raises ErrorVelmoran as it does.
     void AjustarTrasCarga(const QString &versionform) override;
 
 private:
