@@ -56,6 +56,7 @@ int CajaMensaje(const QString &texto, int tipo)
     };
     const Forma &forma = formas[tipo];
     QMessageBox caja(forma.icono, QString::fromUtf8(forma.titulo), texto, QMessageBox::NoButton, Dueno());
+    caja.setTextFormat(Qt::PlainText); // texts may come from outside (a server, a file): never markup
     if (EsPregunta(tipo)) {
         caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         caja.setDefaultButton(tipo == kMensajeConfirmacionSi ? QMessageBox::Yes : QMessageBox::No);

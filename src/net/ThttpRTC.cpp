@@ -58,7 +58,8 @@ void ThttpRTC::BorrarMasTarde::operator()(QSslSocket *socket) const
 ThttpRTC::ThttpRTC(QObject *padre) : QObject(padre), m_reloj(new QTimer(this))
 {
     m_reloj->setSingleShot(true);
-    connect(m_reloj, &QTimer::timeout, this, [this] { Fallar(QStringLiteral("0"), kSinConexion); });
+    connect(m_reloj, &QTimer::timeout, this,
+            [this] { Fallar(QStringLiteral("0"), kSinConexion, Causa::TiempoAgotado); });
 }
 
 ThttpRTC::~ThttpRTC() { Cancelar(); }
@@ -118,6 +119,8 @@ bool ThttpRTC::Post(const QString &servidor, const QString &puerto, QByteArray &
     m_mensajeError.clear();
     m_respuesta.reset();
     m_erroresSsl.clear();
+    m_etapaFinal = Etapa::Preparacion;
+    m_causaFinal = Causa::Ninguna;
 
     try {
         m_destino = InterpretarDestino(servidor, puerto, m_ssl);
@@ -151,7 +154,7 @@ bool ThttpRTC::Post(const QString &servidor, const QString &puerto, QByteArray &
 void ThttpRTC::Cancelar()
 {
     if (m_fase != Fase::Inactiva)
-        Fallar(QStringLiteral("0"), kCancelado);
+        Fallar(QStringLiteral("0"), kCancelado, Causa::Cancelada);
 }
 
 void ThttpRTC::Empezar()
@@ -269,7 +272,7 @@ void ThttpRTC::AlCerrar()
         TerminarConRespuesta();
         return;
     }
-    Fallar(QStringLiteral("0"), kSinConexion);
+    Fallar(QStringLiteral("0"), kSinConexion, Causa::Cortada);
 }
 
 void ThttpRTC::AlErrorSocket()
@@ -279,7 +282,7 @@ void ThttpRTC::AlErrorSocket()
     const QAbstractSocket::SocketError error = m_socket->error();
     if (error == QAbstractSocket::SslHandshakeFailedError || error == QAbstractSocket::SslInvalidUserDataError
         || !m_erroresSsl.isEmpty()) {
-        Fallar(QStringLiteral("0"), MensajeCertificado());
+        Fallar(QStringLiteral("0"), MensajeCertificado(), Causa::Certificado);
         return;
     }
     // The end of the connection may complete an answer framed by it.
@@ -334,6 +337,7 @@ void ThttpRTC::TerminarConRespuesta()
     }
     const qint32 recibidos = Bajos32(m_lector->Cuerpo().size());
     const qint32 longitud = Bajos32(qMax<qint64>(0, m_lector->LongitudAnunciada()));
+    AnotarFin(Causa::Respuesta);
     Terminar();
     Avisar([recibidos, longitud](IhttpGrafico &o) { o.recibirDatos(recibidos, longitud, true); });
 }
@@ -345,8 +349,22 @@ void ThttpRTC::AvisarRecepcion(bool completo)
     Avisar([=](IhttpGrafico &o) { o.recibirDatos(recibidos, longitud, completo); });
 }
 
-void ThttpRTC::Fallar(const QString &codigo, const QString &mensaje)
+void ThttpRTC::AnotarFin(Causa causa)
 {
+    m_causaFinal = causa;
+    switch (m_fase) {
+    case Fase::Inactiva: m_etapaFinal = Etapa::Preparacion; break;
+    case Fase::Conectando: m_etapaFinal = Etapa::Conexion; break;
+    case Fase::Tunel: m_etapaFinal = Etapa::Tunel; break;
+    case Fase::Cifrando: m_etapaFinal = Etapa::Cifrado; break;
+    case Fase::Enviando: m_etapaFinal = Etapa::Envio; break;
+    case Fase::Recibiendo: m_etapaFinal = Etapa::Espera; break;
+    }
+}
+
+void ThttpRTC::Fallar(const QString &codigo, const QString &mensaje, Causa causa)
+{
+    AnotarFin(causa);
     m_conError = true;
     m_codigoEstado = codigo;
     m_mensajeError = mensaje;

@@ -69,6 +69,15 @@ public:
     // The body of the last complete answer, also when its status was not 200.
     const std::optional<QByteArray> &Respuesta() const { return m_respuesta; }
 
+    // Where the last Post ended and why, so that a caller can tell a connection that never
+    // carried the request from one that failed after the whole request was sent.
+    enum class Etapa { Preparacion, Conexion, Tunel, Cifrado, Envio, Espera };
+    enum class Causa { Ninguna, Respuesta, TiempoAgotado, Cortada, Certificado, Cancelada, Otra };
+    Etapa EtapaFinal() const { return m_etapaFinal; }
+    Causa CausaFinal() const { return m_causaFinal; }
+    // Whether the proxy's own answer ended the exchange (the tunnel was refused).
+    bool RespuestaDelProxy() const { return m_etapaFinal == Etapa::Tunel && m_causaFinal == Causa::Respuesta; }
+
     // The user's text for an HTTP status; empty for a status without one.
     static QString TextoEstado(int codigo);
 
@@ -92,7 +101,8 @@ private:
     void AlCerrar();
     void AlErrorSocket();
     void TerminarConRespuesta();
-    void Fallar(const QString &codigo, const QString &mensaje);
+    void Fallar(const QString &codigo, const QString &mensaje, Causa causa = Causa::Otra);
+    void AnotarFin(Causa causa);
     void Terminar();
     void Armar(int ms);
     void AvisarRecepcion(bool completo);
@@ -111,6 +121,8 @@ private:
     QString m_mensajeError;
     bool m_conError = false;
     std::optional<QByteArray> m_respuesta;
+    Etapa m_etapaFinal = Etapa::Preparacion;
+    Causa m_causaFinal = Causa::Ninguna;
 
     // The running exchange
     Fase m_fase = Fase::Inactiva;

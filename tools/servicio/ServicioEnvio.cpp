@@ -74,9 +74,23 @@ ServicioEnvio::ServicioEnvio(Registro *registro, const OpcionesServicio &opcione
 
 QStringList ServicioEnvio::Escenarios()
 {
-    return {QStringLiteral("normal"), QStringLiteral("error"),  QStringLiteral("pagina"),
-            QStringLiteral("lento"),  QStringLiteral("cortar"), QStringLiteral("404"),
-            QStringLiteral("500"),    QStringLiteral("503"),    QStringLiteral("troceada")};
+    return {QStringLiteral("normal"),
+            QStringLiteral("error"),
+            QStringLiteral("pagina"),
+            QStringLiteral("lento"),
+            QStringLiteral("cortar"),
+            QStringLiteral("404"),
+            QStringLiteral("500"),
+            QStringLiteral("503"),
+            QStringLiteral("troceada"),
+            QStringLiteral("ensayo"),
+            QStringLiteral("sin-numero"),
+            QStringLiteral("numero-raro"),
+            QStringLiteral("numero-largo"),
+            QStringLiteral("vacia"),
+            QStringLiteral("error-solo"),
+            QStringLiteral("pagina-script"),
+            QStringLiteral("cortar-tras-leer")};
 }
 
 bool ServicioEnvio::EscucharHttp(QString *error)
@@ -167,6 +181,10 @@ void ServicioEnvio::Responder(QTcpSocket *socket, const QByteArray &escenario, c
     const QByteArray html = "text/html; charset=windows-1252";
     if (escenario == "cortar") {
         socket->disconnectFromHost();
+    } else if (escenario == "cortar-tras-leer") {
+        // The request was received whole and a number given, but the answer never leaves.
+        RespuestaNormal(cuerpo);
+        QTimer::singleShot(200, socket, [socket] { socket->abort(); });
     } else if (escenario == "lento") {
         const QByteArray respuesta = RespuestaHttp(200, "OK", texto, RespuestaNormal(cuerpo));
         QTimer::singleShot(m_opciones.demoraMs, socket, [socket, respuesta] {
@@ -204,6 +222,24 @@ void ServicioEnvio::Responder(QTcpSocket *socket, const QByteArray &escenario, c
                                 Pagina("503 No disponible", "El servicio est\xe1 parado."), "Retry-After: 120\r\n");
         else if (escenario == "error")
             respuesta = RespuestaHttp(200, "OK", texto, "ERROR\r\nSolicitud rechazada por el servicio de pruebas.\r\n");
+        else if (escenario == "ensayo")
+            respuesta = RespuestaHttp(200, "OK", texto, "OK\r\nENSAYO-" + QByteArray::number(m_expediente++) + "\r\n");
+        else if (escenario == "sin-numero")
+            respuesta = RespuestaHttp(200, "OK", texto, "OK\r\n");
+        else if (escenario == "numero-raro")
+            respuesta = RespuestaHttp(200, "OK", texto, "OK\r\nexp<b>12</b>\r\n");
+        else if (escenario == "numero-largo")
+            respuesta = RespuestaHttp(200, "OK", texto, "OK\r\n" + QByteArray(60, '7') + "\r\n");
+        else if (escenario == "vacia")
+            respuesta = RespuestaHttp(200, "OK", texto, " \r\n");
+        else if (escenario == "error-solo")
+            respuesta = RespuestaHttp(200, "OK", texto, "ERROR\r\n");
+        else if (escenario == "pagina-script")
+            respuesta = RespuestaHttp(
+                200, "OK", html,
+                "<html><head><title>Aviso</title><script>document.title='ejecutado';</script></head><body>"
+                "<h1>Aviso del servicio</h1><p>Texto del aviso.</p>"
+                "<img src=\"http://127.0.0.1:9/espia.png\"></body></html>");
         else if (escenario == "pagina")
             respuesta
                 = RespuestaHttp(200, "OK", html, Pagina("Servicio de pruebas", "Respuesta en forma de p\xe1gina."));

@@ -11,6 +11,12 @@
 //   cortar    the connection is closed after the request, without an answer
 //   404, 500, 503   that status with an HTML body
 //   troceada  the normal answer in chunks, with no Content-Length
+//   ensayo    the rehearsal's acceptance: "OK" and a number "ENSAYO-<n>"
+//   sin-numero, numero-raro, numero-largo   "OK" with no, an undrawable or a too long number
+//   vacia     an answer of blanks only
+//   error-solo  "ERROR" without a message
+//   pagina-script  a page with a script and a picture on the network
+//   cortar-tras-leer  a number is given but the connection is cut before the answer
 #include <QObject>
 #include <QSslCertificate>
 #include <QSslKey>

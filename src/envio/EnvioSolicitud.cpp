@@ -1,0 +1,173 @@
+#include "envio/EnvioSolicitud.h"
+
+#include "common/CarpetaPrograma.h"
+#include "common/Error.h"
+#include "common/Mensajes.h"
+#include "envio/RegistroPresentacion.h"
+#include "envio/RespuestaServicio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Fecha(const QDateTime &fecha)
+{
+    return fecha.isValid() ? QLocale(QLocale::Spanish).toString(fecha.toLocalTime(), QStringLiteral("dd/MM/yyyy HH:mm"))
+                           : QStringLiteral("fecha desconocida");
+}
+
+// Makes the final PDF from the record until it is made or the user gives up. Answers whether it
+// was made; the record then says so.
+bool PdfDesdeRegistro(InterfazEnvio &ui, const QString &nombre, const Presentacion &p)
+{
+    for (;;) {
+        try {
+            QFile::remove(RutaPdfFinal(nombre)); // only this run's PDF may count as made
+            ui.GenerarPdfFinal(RutaPresentada(nombre), p.expediente, RutaPdfFinal(nombre));
+            if (!QFileInfo::exists(RutaPdfFinal(nombre)))
+                throw ErrorVelmoran(QStringLiteral("El PDF definitivo no se ha creado."));
+            MarcarPdfHecho(nombre);
+            return true;
+        } catch (const ErrorVelmoran &e) {
+            const QString pregunta
+                = QStringLiteral("La solicitud ha quedado presentada con el número de expediente %1, pero no "
+                                 "se ha podido generar su PDF definitivo:\n%2\n\n¿Desea intentarlo de nuevo?")
+                      .arg(p.expediente, e.mensaje());
+            if (MostrarMensaje(pregunta, kMensajeConfirmacionSi) != kRespuestaSi) {
+                MostrarMensaje(QStringLiteral("La solicitud no se volverá a enviar. Cuando pulse «Enviar datos» en "
+                                              "ella, se le ofrecerá generar el PDF definitivo del expediente %1.")
+                                   .arg(p.expediente),
+                               kMensajeInformacion);
+                return false;
+            }
+        }
+    }
+}
+
+void Completar(InterfazEnvio &ui, const QString &fichero, const QString &nombre, const Presentacion &p)
+{
+    if (!PdfDesdeRegistro(ui, nombre, p))
+        return;
+    QFile pendiente(fichero);
+    if (pendiente.exists() && !pendiente.remove())
+        MostrarMensaje(QStringLiteral("La solicitud se ha presentado, pero no se ha podido quitar de la carpeta de "
+                                      "pendientes (%1). Bórrela a mano para no enviarla de nuevo.")
+                           .arg(QDir::toNativeSeparators(fichero)),
+                       kMensajeAdvertencia);
+    MostrarMensaje(QStringLiteral("La solicitud se ha presentado con el número de expediente %1.\nEl PDF definitivo "
+                                  "está en %2.")
+                       .arg(p.expediente, QDir::toNativeSeparators(RutaPdfFinal(nombre))),
+                   kMensajeInformacion);
+    ui.CerrarEditor();
+}
+
+} // namespace
+
+QString NombreEnvio(const QString &fichero)
+{
+    const QString archivo = QFileInfo(fichero).fileName();
+    return archivo.left(qMax<qsizetype>(0, archivo.size() - 4));
+}
+
+QString RutaPdfEnsayo(const QString &nombre)
+{
+    return CarpetaPrograma() + QStringLiteral("borradores/") + nombre + QStringLiteral(" (ensayo).pdf");
+}
+
+void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optional<DestinoEnsayo> &ensayo)
+{
+    if (!ui.Validar())
+        return;
+    const QString nombre = NombreEnvio(fichero);
+
+    if (!ensayo) {
+        // Accepted earlier but without its PDF: the PDF is made from the record, nothing is sent.
+        const std::optional<Presentacion> anterior = LeerPresentacion(nombre);
+        if (anterior && !anterior->pdfHecho && QFileInfo::exists(fichero)) {
+            const QString pregunta = QStringLiteral("Esta solicitud ya se presentó el %1 con el número de expediente "
+                                                    "%2, pero su PDF definitivo no llegó a generarse.\n¿Desea "
+                                                    "generarlo ahora? La solicitud no se volverá a enviar.")
+                                         .arg(Fecha(anterior->fecha), anterior->expediente);
+            if (MostrarMensaje(pregunta, kMensajeConfirmacionSi) == kRespuestaSi)
+                Completar(ui, fichero, nombre, *anterior);
+            return;
+        }
+    }
+
+    // A rehearsal leaves the pending file alone: its copy goes to a private temporary folder,
+    // deleted on every way out.
+    std::optional<QTemporaryDir> privada;
+    QString almacenada = fichero;
+    if (ensayo) {
+        privada.emplace(QDir::tempPath() + QStringLiteral("/velmoran-ensayo-XXXXXX"));
+        if (!privada->isValid())
+            throw ErrorVelmoran(QStringLiteral("No se puede crear una carpeta temporal para el ensayo."));
+        QFile::setPermissions(privada->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        almacenada = privada->filePath(QFileInfo(fichero).fileName());
+    }
+    ui.Guardar(almacenada); // a failed save stops here: the older stored file is never sent
+    const QByteArray textoEnviado = LeerTextoFicheroSolicitud(almacenada);
+    const Envio envio = PrepararEnvio(almacenada);
+
+    QString error;
+    const std::optional<TXMLConfType> conf = CargarConf(RutaConf(), true, false, &error);
+    if (!conf)
+        throw ErrorVelmoran(QStringLiteral("No se ha podido leer la configuración del programa: %1").arg(error));
+    TfConexion conexion = ConexionDesdeConfiguracion(*conf, envio);
+    if (ensayo) {
+        conexion.Servidor = ensayo->servidor;
+        conexion.Puerto = ensayo->puerto;
+        conexion.Ruta = ensayo->ruta;
+        conexion.SSL = false;
+        conexion.ProxyServidor.clear();
+        conexion.ProxyUsuario.clear();
+        conexion.ProxyClave.clear();
+    }
+
+    // What an earlier submission under this name left is set aside now, so that this one's
+    // record can be written the moment it is accepted.
+    if (!ensayo)
+        ApartarPresentacionAnterior(nombre);
+
+    ui.Conectar(conexion);
+    if (!conexion.RespuestaServidor) {
+        MostrarMensaje(conexion.TextoError.isEmpty() ? QStringLiteral("No se ha podido enviar la solicitud.")
+                                                     : conexion.TextoError,
+                       kMensajeError);
+        return;
+    }
+
+    const RespuestaServicio respuesta = InterpretarRespuesta(*conexion.RespuestaServidor);
+    switch (respuesta.tipo) {
+    case TipoRespuesta::Rehusada: MostrarMensaje(respuesta.mensaje, kMensajeInformacion); return;
+    case TipoRespuesta::Pagina: ui.MostrarPagina(respuesta.pagina); return;
+    case TipoRespuesta::Aceptada: break;
+    }
+
+    if (ensayo) {
+        const QString pdf = RutaPdfEnsayo(nombre);
+        QFile::remove(pdf);
+        ui.GenerarPdfFinal(almacenada, respuesta.expediente, pdf);
+        MostrarMensaje(QStringLiteral("Ensayo completado: el servicio de ensayo ha aceptado la solicitud con el número "
+                                      "%1. La solicitud NO se ha presentado.\nEl PDF de ensayo está en %2.")
+                           .arg(respuesta.expediente, QDir::toNativeSeparators(pdf)),
+                       kMensajeInformacion);
+        return;
+    }
+
+    // Recorded at once: from here on the application is never sent again.
+    try {
+        RegistrarPresentacion(nombre, textoEnviado, respuesta.expediente);
+    } catch (const ErrorVelmoran &e) {
+        throw ErrorVelmoran(QStringLiteral("El servicio ha aceptado la solicitud con el número de expediente %1, pero "
+                                           "no se ha podido guardar su registro. Anote el número y no vuelva a "
+                                           "enviarla.\n%2")
+                                .arg(respuesta.expediente, e.mensaje()));
+    }
+    Completar(ui, fichero, nombre, *LeerPresentacion(nombre));
+}

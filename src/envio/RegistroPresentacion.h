@@ -1,0 +1,39 @@
+#pragma once
+// The record of an accepted submission, written the moment the service accepts it and before
+// anything else can fail: the copy of the application exactly as sent (presentadas/<name>.pol,
+// encrypted like every application file) and its file number (presentadas/<name>.expediente,
+// encrypted). The record says whether the final PDF (enviados/<name>.pdf) was made; until it
+// was, the application is never sent again: the PDF is made again from the record.
+//
+// An earlier submission under the same name is never overwritten: its files are set aside under
+// names that carry its file number (ApartarPresentacionAnterior).
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+struct Presentacion {
+    QString expediente;
+    QDateTime fecha; // when the service accepted it (UTC)
+    bool pdfHecho = false;
+};
+
+// Paths under the data root for an application named `nombre` (file name without ".pol").
+QString RutaPresentada(const QString &nombre);
+QString RutaRegistroPresentacion(const QString &nombre);
+QString RutaPdfFinal(const QString &nombre);
+
+// The record of `nombre`, or nothing when there is none. Raises ErrorVelmoran when it exists but
+// cannot be read.
+std::optional<Presentacion> LeerPresentacion(const QString &nombre);
+
+// Sets aside what an earlier submission under `nombre` left (copy, record, final PDF) by renaming
+// each to "<nombre> (expediente <number>)" or, without a record, "<nombre> (anterior <stamp>)".
+// Raises ErrorVelmoran with the reason when a file cannot be moved; what was moved stays moved.
+void ApartarPresentacionAnterior(const QString &nombre);
+
+// Writes the copy as sent (plain file text, stored encrypted), then the record with pdfHecho
+// false. Raises ErrorVelmoran "No se ha podido guardar ..." with the reason.
+void RegistrarPresentacion(const QString &nombre, const QByteArray &textoEnviado, const QString &expediente);
+
+// Marks the record's final PDF as made. Raises ErrorVelmoran when the record cannot be written.
+void MarcarPdfHecho(const QString &nombre);

@@ -1,0 +1,328 @@
+// The "Enviar datos" command against the local service: what ends where for each answer, the
+// record of an accepted submission surviving a failed final PDF, earlier results never taken for
+// this one's, nothing sent after a failed validation or save, and the rehearsal.
+#include "ApoyoPruebas.h"
+#include "ServicioLocal.h"
+#include "common/Error.h"
+#include "common/Mensajes.h"
+#include "document/FicheroSolicitud.h"
+#include "document/SolicitudEnBlanco.h"
+#include "envio/EnvioSolicitud.h"
+#include "envio/RegistroPresentacion.h"
+#include "envio/ServicioEnsayo.h"
+#include "net/ThttpRTC.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+// The editor's side, without windows.
+struct EditorFalso : InterfazEnvio {
+    bool valida = true;
+    bool falloGuardar = false;
+    int fallosPdf = 0; // how many PDF runs fail before one succeeds
+    int guardados = 0, conexiones = 0, pdfs = 0;
+    bool cerrado = false;
+    QByteArray pagina;
+    QString expedientePdf, solicitudPdf;
+
+    bool Validar() override { return valida; }
+    void Guardar(const QString &ruta) override
+    {
+        if (falloGuardar)
+            throw ErrorVelmoran(QStringLiteral("No se ha podido guardar la solicitud. Disco lleno."));
+        ++guardados;
+        EscribirTextoFicheroSolicitud(TextoSolicitudEnBlanco(QStringLiteral("O")), ruta);
+    }
+    void Conectar(TfConexion &c) override
+    {
+        ++conexiones;
+        ThttpRTC cliente;
+        EjecutarConexion(c, cliente);
+    }
+    void GenerarPdfFinal(const QString &solicitud, const QString &expediente, const QString &pdf) override
+    {
+        ++pdfs;
+        if (fallosPdf > 0) {
+            --fallosPdf;
+            throw ErrorVelmoran(QStringLiteral("El conversor ha fallado."));
+        }
+        solicitudPdf = solicitud;
+        expedientePdf = expediente;
+        QVERIFY(EscribirTodo(pdf, "%PDF-1.4 " + expediente.toUtf8()));
+    }
+    void MostrarPagina(const QByteArray &p) override { pagina = p; }
+    void CerrarEditor() override { cerrado = true; }
+};
+
+// Records every message and answers questions from a list (No when it runs out).
+struct Mensajes {
+    QStringList textos;
+    QList<int> respuestas;
+    RespondedorMensajesTemporal guardia{[this](const QString &texto, int tipo) {
+        textos.append(texto);
+        if (!EsPregunta(tipo))
+            return int(kRespuestaAceptar);
+        return respuestas.isEmpty() ? int(kRespuestaNo) : respuestas.takeFirst();
+    }};
+    bool Alguno(const QString &fragmento) const
+    {
+        for (const QString &t : textos)
+            if (t.contains(fragmento))
+                return true;
+        return false;
+    }
+};
+
+void Configurar(quint16 puerto, const QString &escenario)
+{
+    std::optional<TXMLConfType> conf = CargarConf(RutaConf(), true, false);
+    QVERIFY(conf);
+    TXMLServletType s = conf->Servlet();
+    s.SetSsl(QStringLiteral("False"));
+    s.SetServidor(QStringLiteral("127.0.0.1"));
+    s.SetPuerto(QString::number(puerto));
+    s.SetContexto(QStringLiteral("/c"));
+    s.SetEnviar(QLatin1Char('/') + escenario);
+    conf->Proxy().SetActivo(QStringLiteral("no"));
+    QVERIFY(GuardarConf(*conf, RutaConf(), true, false));
+}
+
+} // namespace
+
+class PruebaEnvioSolicitud : public QObject {
+    Q_OBJECT
+
+    QString Pendiente() const { return CarpetaPrograma() + QStringLiteral("pendientes/Empresa 2026.pol"); }
+    QString Nombre() const { return QStringLiteral("Empresa 2026"); }
+
+private slots:
+    void aceptadaLlegaAPresentadas()
+    {
+        RaizPrueba raiz;
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar({}));
+        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        Mensajes mensajes;
+        EditorFalso editor;
+        EnviarSolicitud(editor, Pendiente());
+
+        QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1);
+        QVERIFY(editor.cerrado);
+        QVERIFY(!QFile::exists(Pendiente()));
+        QCOMPARE(editor.expedientePdf, QStringLiteral("12345"));
+        QCOMPARE(editor.solicitudPdf, RutaPresentada(Nombre()));
+        QCOMPARE(LeerTextoFicheroSolicitud(RutaPresentada(Nombre())), TextoSolicitudEnBlanco(QStringLiteral("O")));
+        QVERIFY(!EsSolicitudEnClaro(LeerTodo(RutaPresentada(Nombre())))); // stored encrypted
+        const std::optional<Presentacion> p = LeerPresentacion(Nombre());
+        QVERIFY(p && p->expediente == QStringLiteral("12345") && p->pdfHecho);
+        QVERIFY(!LeerTodo(RutaRegistroPresentacion(Nombre())).contains("12345")); // encrypted too
+        QVERIFY(QFile::exists(RutaPdfFinal(Nombre())));
+        QVERIFY(mensajes.Alguno(QStringLiteral("número de expediente 12345")));
+    }
+
+    // Refused, a page, or a failed exchange: the application stays where it was, unrecorded.
+    void noAceptada_data()
+    {
+        QTest::addColumn<QString>("escenario");
+        QTest::addColumn<QString>("mensaje"); // expected among the messages; empty: none expected
+        QTest::addColumn<bool>("pagina");
+        QTest::newRow("ERROR") << "error"
+                               << "Solicitud rechazada por el servicio de pruebas." << false;
+        QTest::newRow("ERROR sin mensaje") << "error-solo"
+                                           << "sin indicar el motivo" << false;
+        QTest::newRow("página") << "pagina-script"
+                                << "" << true;
+        QTest::newRow("404") << "404"
+                             << "No se ha encontrado la dirección indicada" << false;
+        QTest::newRow("503") << "503"
+                             << "Servicio no disponible" << false;
+        QTest::newRow("corte tras recibirla") << "cortar"
+                                              << "Es posible que el servicio la haya recibido" << false;
+        QTest::newRow("troceada") << "troceada"
+                                  << "" << false; // accepted: checked below
+    }
+    void noAceptada()
+    {
+        QFETCH(QString, escenario);
+        QFETCH(QString, mensaje);
+        QFETCH(bool, pagina);
+        RaizPrueba raiz;
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar({}));
+        Configurar(servicio.PuertoHttp(), escenario);
+        Mensajes mensajes;
+        EditorFalso editor;
+        EnviarSolicitud(editor, Pendiente());
+        QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1);
+        if (escenario == QLatin1String("troceada")) {
+            QVERIFY(editor.cerrado); // a chunked "OK" is an ordinary acceptance
+            return;
+        }
+        QVERIFY(!editor.cerrado);
+        QVERIFY(QFile::exists(Pendiente()));
+        QVERIFY(!QFile::exists(RutaPresentada(Nombre())));
+        QVERIFY(!LeerPresentacion(Nombre()));
+        QCOMPARE(editor.pdfs, 0);
+        QCOMPARE(!editor.pagina.isEmpty(), pagina);
+        if (!mensaje.isEmpty())
+            QVERIFY2(mensajes.Alguno(mensaje), qPrintable(mensajes.textos.join(u'|')));
+    }
+
+    // "OK" with no usable number, or no answer at all: a failure, never a recorded submission.
+    void aceptadaInservible_data()
+    {
+        QTest::addColumn<QString>("escenario");
+        QTest::newRow("sin número") << "sin-numero";
+        QTest::newRow("número con marcas") << "numero-raro";
+        QTest::newRow("número largo") << "numero-largo";
+        QTest::newRow("vacía") << "vacia";
+    }
+    void aceptadaInservible()
+    {
+        QFETCH(QString, escenario);
+        RaizPrueba raiz;
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar({}));
+        Configurar(servicio.PuertoHttp(), escenario);
+        Mensajes mensajes;
+        EditorFalso editor;
+        QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, EnviarSolicitud(editor, Pendiente()));
+        QVERIFY(QFile::exists(Pendiente()));
+        QVERIFY(!QFile::exists(RutaPresentada(Nombre())));
+        QCOMPARE(editor.pdfs, 0);
+        QVERIFY(!editor.cerrado);
+    }
+
+    // The final PDF fails after the acceptance: the record keeps the number, and the next
+    // "Enviar datos" makes the PDF from it instead of sending again.
+    void pdfFallidoSeRehaceDelRegistro()
+    {
+        RaizPrueba raiz;
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar({}));
+        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        EditorFalso editor;
+        editor.fallosPdf = 5;
+        {
+            Mensajes mensajes;
+            mensajes.respuestas = {kRespuestaSi, kRespuestaNo}; // retry once, then give up
+            EnviarSolicitud(editor, Pendiente());
+            QVERIFY(mensajes.Alguno(QStringLiteral("ha quedado presentada con el número de expediente 12345")));
+        }
+        QCOMPARE(editor.pdfs, 2);
+        QVERIFY(!editor.cerrado);
+        QVERIFY(QFile::exists(Pendiente()));
+        QVERIFY(!QFile::exists(RutaPdfFinal(Nombre())));
+        std::optional<Presentacion> p = LeerPresentacion(Nombre());
+        QVERIFY(p && p->expediente == QStringLiteral("12345") && !p->pdfHecho);
+
+        editor.fallosPdf = 0;
+        {
+            Mensajes mensajes;
+            mensajes.respuestas = {kRespuestaSi};
+            EnviarSolicitud(editor, Pendiente());
+            QVERIFY(mensajes.Alguno(QStringLiteral("ya se presentó")));
+        }
+        QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1); // never sent again
+        QVERIFY(editor.cerrado);
+        QCOMPARE(editor.expedientePdf, QStringLiteral("12345"));
+        QVERIFY(!QFile::exists(Pendiente()));
+        p = LeerPresentacion(Nombre());
+        QVERIFY(p && p->pdfHecho);
+    }
+
+    // What an earlier submission under the same name left is neither success nor overwritten.
+    void resultadosAnterioresApartados()
+    {
+        RaizPrueba raiz;
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar({QStringLiteral("--expediente"), QStringLiteral("700")}));
+        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        QVERIFY(EscribirTodo(RutaPdfFinal(Nombre()), "%PDF-1.4 viejo"));
+        QVERIFY(EscribirTodo(RutaPresentada(Nombre()), "vieja"));
+        EditorFalso editor;
+        editor.fallosPdf = 1;
+        Mensajes mensajes; // the retry question is answered No
+        EnviarSolicitud(editor, Pendiente());
+        QVERIFY(!QFile::exists(RutaPdfFinal(Nombre()))); // the old PDF does not pass for this one
+        QVERIFY(!mensajes.Alguno(QStringLiteral("El PDF definitivo está en")));
+        QVERIFY(!editor.cerrado);
+        const QDir enviados(CarpetaPrograma() + QStringLiteral("enviados"));
+        const QStringList apartados = enviados.entryList({QStringLiteral("Empresa 2026 (anterior *).pdf")});
+        QCOMPARE(apartados.size(), 1);
+        QCOMPARE(LeerTodo(enviados.filePath(apartados.first())), QByteArray("%PDF-1.4 viejo"));
+        const QDir presentadas(CarpetaPrograma() + QStringLiteral("presentadas"));
+        QCOMPARE(presentadas.entryList({QStringLiteral("Empresa 2026 (anterior *).pol")}).size(), 1);
+        QCOMPARE(LeerPresentacion(Nombre())->expediente, QStringLiteral("700"));
+    }
+
+    void nadaSeEnviaSinValidarNiGuardar()
+    {
+        RaizPrueba raiz;
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar({}));
+        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        Mensajes mensajes;
+        EditorFalso editor;
+        editor.valida = false;
+        EnviarSolicitud(editor, Pendiente());
+        editor.valida = true;
+        editor.falloGuardar = true;
+        QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, EnviarSolicitud(editor, Pendiente()));
+        QCOMPARE(editor.conexiones, 0);
+        QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 0);
+    }
+
+    // The rehearsal goes to the service that comes with the program and touches nothing real.
+    void ensayo_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("aceptada") << int(ServicioEnsayo::Respuesta::Aceptada);
+        QTest::newRow("rechazada") << int(ServicioEnsayo::Respuesta::Rechazada);
+        QTest::newRow("página") << int(ServicioEnsayo::Respuesta::Pagina);
+    }
+    void ensayo()
+    {
+        QFETCH(int, respuesta);
+        RaizPrueba raiz;
+        ServicioEnsayo ensayo(Programa(QStringLiteral("velmoran-servicio")));
+        ensayo.Arrancar();
+        QVERIFY(ensayo.Puerto() != 0);
+        QVERIFY(EscribirTodo(Pendiente(), "anterior"));
+        Mensajes mensajes;
+        EditorFalso editor;
+        DestinoEnsayo destino;
+        destino.puerto = QString::number(ensayo.Puerto());
+        destino.ruta = ServicioEnsayo::Ruta(ServicioEnsayo::Respuesta(respuesta));
+        EnviarSolicitud(editor, Pendiente(), destino);
+        QVERIFY(!editor.cerrado);
+        QCOMPARE(LeerTodo(Pendiente()), QByteArray("anterior"));
+        QVERIFY(QDir(CarpetaPrograma() + QStringLiteral("presentadas")).isEmpty());
+        QVERIFY(QDir(CarpetaPrograma() + QStringLiteral("enviados")).isEmpty());
+        switch (ServicioEnsayo::Respuesta(respuesta)) {
+        case ServicioEnsayo::Respuesta::Aceptada:
+            QVERIFY(editor.expedientePdf.startsWith(QLatin1String("ENSAYO-")));
+            QVERIFY(QFile::exists(RutaPdfEnsayo(Nombre())));
+            QVERIFY(mensajes.Alguno(QStringLiteral("NO se ha presentado")));
+            break;
+        case ServicioEnsayo::Respuesta::Rechazada: QCOMPARE(editor.pdfs, 0); break;
+        case ServicioEnsayo::Respuesta::Pagina: QVERIFY(!editor.pagina.isEmpty()); break;
+        }
+    }
+
+    void ensayoSinServicio()
+    {
+        ServicioEnsayo ensayo(QStringLiteral("/no/existe/velmoran-servicio"));
+        try {
+            ensayo.Arrancar();
+            QFAIL("arrancó un servicio que no existe");
+        } catch (const ErrorVelmoran &e) {
+            QVERIFY(e.mensaje().startsWith(QStringLiteral("No se ha podido arrancar el servicio de ensayo")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaEnvioSolicitud)
+#include "test_envio_solicitud.moc"
