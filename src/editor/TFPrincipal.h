@@ -72,6 +72,8 @@ public:
     // The field rules (exits, changes, totals, year windows) of this editor.
     ReglasFormulario &Reglas() { return *m_reglas; }
     int AnyoMaximo = 0, AnyoMinimo = 0, AnyoReferencia = 0;
+    // The day this editor takes as today.
+    QDate Hoy() const { return m_hoy; }
 
     // Opens the application in this editor; answers false (with UltimoError) when anything failed.
     bool AbrirSolicitud(const QString &fichero);
