@@ -30,6 +30,9 @@ struct CampoEditorFila {
     int maximo = 0; // longest text
     int columna = -1; // table column the edit is written to; -1 none
     ComprobacionCampo comprobacion = ComprobacionCampo::Ninguna;
+    // Typing filters: digits only; or amount keys (a '.' becomes ',', one ',' at most, no '-').
+    bool digitos = false;
+    bool importe = false;
 };
 
 struct DefinicionEditorFila {
