@@ -13,7 +13,7 @@
 
 namespace {
 
-const DefinicionEditorFila &Definicion()
+const DefinicionEditorFila &DefinicionGrupos()
 {
     static const DefinicionEditorFila d{
         "TFgrupos", "Seleccionar Grupo y Subgrupo",
@@ -31,7 +31,7 @@ QString Lista(const QString &tipo)
 
 } // namespace
 
-TFgrupos::TFgrupos(TFPrincipal &editor) : EditorFila(editor, Definicion())
+TFgrupos::TFgrupos(TFPrincipal &editor) : EditorFila(editor, DefinicionGrupos())
 {
     m_tipo = editor.Modelo().Texto(QStringLiteral("Etiposol"));
     m_grupos = new ListaClavesWidget(QStringLiteral("VLgrupos"), this);
