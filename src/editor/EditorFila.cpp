@@ -1,5 +1,6 @@
 #include "EditorFila.h"
 
+#include "ComandosTablas.h"
 #include "TFPrincipal.h"
 #include "TFcalendario.h"
 
@@ -258,6 +259,8 @@ void EditorFila::BaceptarClick()
     case ResultadoAceptar::Escrita: break;
     }
     m_filaEdicion = r.fila;
+    if (m_editor)
+        m_editor->Tablas().TrasCambio(m_tabla);
     TrasEscribir(r.fila);
     if (!modificar)
         LimpiarEdits();

@@ -1,8 +1,11 @@
 #include "TFPrincipal.h"
 #include "BotonesAnexo.h"
+#include "ComandosTablas.h"
+#include "TFcalendario.h"
 
 #include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
+#include "common/Comando.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
 #include "common/TCrypto.h"
@@ -18,6 +21,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -76,8 +80,10 @@ TFPrincipal::TFPrincipal(QWidget *parent, const QDate &hoy)
 
 TFPrincipal::~TFPrincipal()
 {
-    // The focus handler goes with this object; the controls go before the model they mirror.
+    // The focus handler goes with this object; the row editors and the controls go before the
+    // model they work on.
     disconnect(qApp, nullptr, this, nullptr);
+    m_tablas.reset();
     delete m_paginas;
     m_paginas = nullptr;
 }
@@ -127,6 +133,10 @@ void TFPrincipal::FormCreate()
         m_modelo.EstablecerPosicion(QString::fromLatin1(a.contador), a.posicion);
         m_modelo.EstablecerTexto(QString::fromLatin1(a.caja), QString::number(a.posicion));
     }
+
+    m_tablas = std::make_unique<ComandosTablas>(*this);
+    m_reglas->Anyos().actualizarTablaAlquiler
+        = [this](int ultimo) { EjecutarComando([&] { m_tablas->Materiales().ActualizarTablaMaterial(ultimo); }); };
 
     connect(m_paginas, &QTabWidget::currentChanged, this, &TFPrincipal::PageControl1Change);
     connect(qApp, &QApplication::focusChanged, this, &TFPrincipal::CanviDeFocus);
@@ -258,6 +268,7 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         CargarImagenes();
         ColocarControlesAnyo(0, false);
         ComprobarCertificados();
+        EjecutarComando([this] { m_tablas->TrasCarga(); });
     } catch (const ErrorVelmoran &e) {
         m_reglas->FijarCargando(false);
         m_ultimoError = e.mensaje();
@@ -450,6 +461,7 @@ void TFPrincipal::closeEvent(QCloseEvent *evento)
         }
     }
     PreguntarAlGuardar = false;
+    m_tablas->CerrarEditores();
     evento->accept();
 }
 
@@ -538,6 +550,8 @@ void TFPrincipal::PulsarBoton(const QString &boton)
         Info1Click();
     else if (boton == QLatin1String("info2"))
         info2Click();
+    else if (m_tablas->Pulsar(boton))
+        return;
     else if (PulsarBotonAnexo(boton, m_modelo, this, {{}, m_servicios.abrirDocumento, m_servicios.rutaVisor}))
         return;
     else
@@ -553,10 +567,18 @@ void TFPrincipal::BCalendarioClick(const QString &boton)
             campo = d.nombre;
     if (campo.isEmpty())
         return;
-    if (m_servicios.calendario)
+    if (m_servicios.calendario) {
         m_servicios.calendario(*this, campo);
-    else
-        NoDisponible(QStringLiteral("El calendario"));
+        return;
+    }
+    auto *edit = qobject_cast<QLineEdit *>(Control(campo));
+    if (!edit || !edit->isEnabled())
+        return;
+    TFcalendario calendario(this, m_hoy);
+    calendario.MostrarPara(edit, [this, edit, campo] {
+        m_modelo.EstablecerTexto(campo, edit->text());
+        m_reglas->Salida(campo);
+    });
 }
 
 void TFPrincipal::BpoblacionClick()

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class ComandosTablas;
 class QLabel;
 class QScrollArea;
 class QTabWidget;
@@ -71,6 +72,8 @@ public:
     bool Cargando() const { return m_reglas->Cargando(); }
     // The field rules (exits, changes, totals, year windows) of this editor.
     ReglasFormulario &Reglas() { return *m_reglas; }
+    // The commands of the tables, their row editors and the rental store.
+    ComandosTablas &Tablas() { return *m_tablas; }
     int AnyoMaximo = 0, AnyoMinimo = 0, AnyoReferencia = 0;
     // The day this editor takes as today.
     QDate Hoy() const { return m_hoy; }
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<ReglasFormulario> m_reglas;
     std::unique_ptr<ArchivoSolicitud> m_archivo;
     std::unique_ptr<Autoguardado> m_autoguardado;
+    std::unique_ptr<ComandosTablas> m_tablas;
     ServiciosEditor m_servicios;
     QDate m_hoy;
     QString m_ultimoError;

@@ -91,6 +91,20 @@ bool CacheAnyos::Recuperar(const QString &anyo, QStringList &valores) const
     return false;
 }
 
+void CacheAnyos::QuitarValor(int indice)
+{
+    for (Ranura &r : m_ranuras)
+        if (indice >= 0 && indice < r.valores.size())
+            r.valores.removeAt(indice);
+}
+
+void CacheAnyos::VaciarValor(int indice)
+{
+    for (Ranura &r : m_ranuras)
+        if (indice >= 0 && indice < r.valores.size())
+            r.valores[indice].clear();
+}
+
 VentanasAnyos::VentanasAnyos(FormModel &modelo, std::function<void()> totalesFondos, std::function<void()> totalesObras)
     : m_modelo(modelo), m_totalesFondos(std::move(totalesFondos)), m_totalesObras(std::move(totalesObras))
 {
@@ -220,6 +234,8 @@ bool VentanasAnyos::Alquiler(int primero)
         alquiler.Recuperar(m_modelo.Texto(N("E5bano", k)), valores);
         Poner(m_modelo, CamposAlquiler(k), valores);
     }
+    if (actualizarTablaAlquiler)
+        actualizarTablaAlquiler(primero + 4);
     return true;
 }
 

@@ -5,7 +5,8 @@
 // What the user typed under a year is kept by year in caches that live with the editor, so moving
 // the window away and back brings the values back; nothing of the caches is stored in the file.
 //
-// Nothing here raises; handlers refuse a first year outside their up-down's bounds silently.
+// Nothing here raises (but the rental table hook, see actualizarTablaAlquiler); handlers refuse a
+// first year outside their up-down's bounds silently.
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,10 @@ public:
     void Guardar(const QString &anyo, const QStringList &valores);
     // The values stored under the year; false when there are none (empty slots are not taken).
     bool Recuperar(const QString &anyo, QStringList &valores) const;
+    // For caches of table columns (one value per row): a removed row leaves every slot, an
+    // emptied row is emptied in every slot. Slots without that value are left alone.
+    void QuitarValor(int indice);
+    void VaciarValor(int indice);
 
 private:
     struct Ranura {
@@ -61,6 +66,9 @@ public:
     bool Silencio() const { return m_silencio; }
 
     CacheAnyos financiero, negocio, obras, experiencia, alquiler;
+    // Run last by the rental handler with the window's last year: brings the rental table to
+    // the new window. May raise what it raises.
+    std::function<void(int ultimo)> actualizarTablaAlquiler;
 
 private:
     bool Dentro(const char *contador, int primero) const;
