@@ -1,5 +1,6 @@
 #include "EditoresActividad.h"
 
+#include "ComandosTablas.h"
 #include "ListaClaves.h"
 #include "TFPrincipal.h"
 
@@ -127,6 +128,8 @@ void EditorActividad::BaceptarClick()
     const QList<QPair<int, QString>> celdas = CeldasFila();
     EscribirFilaActividad(*m, Tabla(), fila, celdas);
     EstablecerFilaEdicion(fila);
+    if (TFPrincipal *editor = Editor())
+        editor->Tablas().TrasCambio(Tabla()); // totals and width
     TrasEscribir(fila);
     if (!modificar)
         LimpiarTodo();
@@ -370,6 +373,13 @@ bool TFmateriales::SalidaCampo(const QString &campo)
     return true;
 }
 
+void TFmateriales::BsalirClick()
+{
+    if (TFPrincipal *editor = Editor())
+        editor->Tablas().Materiales().CalcularTotalesMateriales(true);
+    EditorActividad::BsalirClick();
+}
+
 void TFmateriales::TrasEscribir(int fila)
 {
     FormModel *m = Modelo();
@@ -502,6 +512,19 @@ QList<QPair<int, QString>> TFexperiencia::CeldasFila() const
 
 void TFexperiencia::TrasEscribir(int)
 {
-    if (FormModel *m = Modelo())
-        ComprobarExperiencia(*m);
+    TFPrincipal *editor = Editor();
+    if (!editor)
+        return;
+    FormModel &m = editor->Modelo();
+    // The year columns are kept under their years, so moving the experience years away and back
+    // brings the new row's amounts along.
+    const QList<QStringList> &filas = m.Campo(Tabla()).celdas;
+    for (int k = 1; k <= 5; ++k) {
+        QStringList columna;
+        columna.reserve(filas.size());
+        for (const QStringList &fila : filas)
+            columna.append(fila.value(8 + k));
+        editor->Reglas().Anyos().experiencia.Guardar(m.Texto(FormModel::Nombre(QStringLiteral("E6aano"), k)), columna);
+    }
+    ComprobarExperiencia(m);
 }

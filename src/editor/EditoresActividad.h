@@ -82,6 +82,8 @@ class TFmateriales : public EditorActividad {
 public:
     explicit TFmateriales(TFPrincipal &editor);
     bool SalidaCampo(const QString &campo) override;
+    // Closing sorts the table by year and recomputes the rental totals.
+    void BsalirClick() override;
 
 protected:
     void LlenarDesdeFila(int fila) override;

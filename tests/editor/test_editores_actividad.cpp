@@ -288,6 +288,34 @@ private slots:
         QCOMPARE(Fila(m, QStringLiteral("Smateriales_aux"), 0), fila);
     }
 
+    // Closing the rental editor sorts the table by year and sums the years.
+    void materialesSalirOrdenaYSuma()
+    {
+        auto e = EditorAbierto("O", &m_usuario);
+        FormModel &m = e->Modelo();
+        m.EstablecerTexto(QStringLiteral("PBEdit1"), QStringLiteral("2020"));
+        for (int k = 1; k <= 5; ++k)
+            m.EstablecerTexto(FormModel::Nombre(QStringLiteral("E5bano"), k), QString::number(2015 + k));
+        TFmateriales ed(*e);
+        ed.Abrir(-1);
+        for (const auto &[anyo, importe] :
+             {std::pair{"2019", "1.500"}, std::pair{"2017", "500"}, std::pair{"2019", "25"}}) {
+            Poner(ed, "Eanyo", QString::fromLatin1(anyo));
+            Poner(ed, "Eempresas", QStringLiteral("Alquileres SA"));
+            Poner(ed, "Eimportes", QString::fromLatin1(importe));
+            Poner(ed, "Emaquinas", QStringLiteral("Grúas"));
+            Poner(ed, "Enummaq", QStringLiteral("1"));
+            ed.Baceptar()->click();
+        }
+        QVERIFY2(m_usuario.mensajes.isEmpty(), qPrintable(m_usuario.mensajes.join(QLatin1Char('\n'))));
+        ed.Bsalir()->click();
+        QCOMPARE(m.Celda(QStringLiteral("Smateriales"), 0, 0), QStringLiteral("2017"));
+        QCOMPARE(m.Celda(QStringLiteral("Smateriales"), 2, 1), QStringLiteral("1500"));
+        QCOMPARE(m.Celda(QStringLiteral("Smateriales"), 2, 2), QStringLiteral("25"));
+        QCOMPARE(m.Texto(QStringLiteral("Ealquiler2")), QStringLiteral("500"));
+        QCOMPARE(m.Texto(QStringLiteral("Ealquiler4")), QStringLiteral("1525"));
+    }
+
     void experienciaImporteAnual_data()
     {
         QTest::addColumn<QString>("meses");
@@ -328,6 +356,10 @@ private slots:
         QCOMPARE(m.Celda(QStringLiteral("Stexperiencia"), 0, 0), QStringLiteral("C"));
         QCOMPARE(m.Celda(QStringLiteral("Stexperiencia"), 5, 0), QStringLiteral("1000"));
         QVERIFY(ed.Edit(QStringLiteral("Edenominacion"))->text().isEmpty()); // cleared for the next row
+        // The year columns are kept under their years.
+        QStringList columna;
+        QVERIFY(e->Reglas().Anyos().experiencia.Recuperar(QStringLiteral("2019"), columna));
+        QCOMPARE(columna, QStringList{"1000"});
     }
 
     // A duration with a comma or a pasted text gives a Spanish message, never a conversion error.
