@@ -1,9 +1,19 @@
 // The experience check on a full experience table (1,008 rows), with few pairs (many rows each)
-// and with a pair per row, for works and services. Target: under 10 ms.
+// and with a pair per row, for works and services (target: under 10 ms); and one accept of the
+// experience row editor changing a row of a 1,008-row table with the editor showing the table
+// (target: under 50 ms), which includes writing the row, the table's width, keeping the year
+// columns and the check.
 #include "EditorBench.h"
 #include "common/Mensajes.h"
+#include "editor/EditoresActividad.h"
+#include "editor/TFPrincipal.h"
 #include "formulario/Experiencia.h"
 #include "formulario/FormModel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +58,37 @@ void ComprobarObras(benchmark::State &estado) { Comprobar(estado, "O"); }
 void ComprobarServicios(benchmark::State &estado) { Comprobar(estado, "S"); }
 BENCHMARK(ComprobarObras)->Arg(6)->Arg(168)->Arg(kFilas)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComprobarServicios)->Arg(6)->Arg(168)->Arg(kFilas)->Unit(benchmark::kMillisecond);
+
+void AceptarExperiencia(benchmark::State &estado)
+{
+    RespondedorMensajesTemporal respondedor([](const QString &, int) { return int(kRespuestaAceptar); });
+    TFPrincipal editor;
+    editor.EstablecerTipoSolicitud(QStringLiteral("O"));
+    editor.NoGuardarAlCerrar = true;
+    if (!editor.AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"))) {
+        estado.SkipWithError(qPrintable(editor.UltimoError()));
+        return;
+    }
+    FormModel &m = editor.Modelo();
+    const QString tabla = QStringLiteral("Sexperiencia");
+    m.EstablecerCeldas(tabla, Experiencia(168));
+    editor.resize(1200, 900);
+    editor.show();
+    editor.PageControl1()->setCurrentIndex(m.Campo(tabla).definicion->pagina);
+    QApplication::processEvents();
+    TFexperiencia dialogo(editor);
+    m.EstablecerFilaActual(tabla, 500);
+    dialogo.Abrir(500);
+    QApplication::processEvents();
+    int n = 0;
+    for (auto _ : estado) {
+        dialogo.Edit(QStringLiteral("Edenominacion"))->setText(QStringLiteral("Obra %1").arg(++n));
+        dialogo.Baceptar()->click();
+        QApplication::processEvents(); // the view repaints what changed
+    }
+    estado.SetLabel(std::to_string(m.Filas(tabla)) + " filas");
+}
+BENCHMARK(AceptarExperiencia)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
