@@ -110,9 +110,13 @@ void EditorActividad::BaceptarClick()
         return;
     }
     // The exit checks again: Enter accepts without leaving the edit.
+    m_comprobando = true;
     for (const CampoEditorFila &c : Definicion().campos)
-        if (EsImporte(c.nombre) && !Edit(c.nombre)->isReadOnly() && !SalidaCampo(c.nombre))
+        if (EsImporte(c.nombre) && !Edit(c.nombre)->isReadOnly() && !SalidaCampo(c.nombre)) {
+            m_comprobando = false;
             return;
+        }
+    m_comprobando = false;
     if (!AntesDeAceptar())
         return;
     for (const QString &campo : Definicion().requeridos)
@@ -478,7 +482,7 @@ bool TFexperiencia::SalidaCampo(const QString &campo)
         return EditorActividad::SalidaCampo(campo);
     if (anyo && !EditorActividad::SalidaCampo(campo))
         return false;
-    return Calcular();
+    return Comprobando() || Calcular();
 }
 
 bool TFexperiencia::AntesDeAceptar() { return Calcular(); }
@@ -491,7 +495,7 @@ bool TFexperiencia::ComprobarFila()
     anyos << QStringLiteral("Eanyo3") << QStringLiteral("Eanyo4") << QStringLiteral("Eanyo5");
     for (const QString &campo : anyos) {
         QLineEdit *e = Edit(campo);
-        if (campo != QLatin1String("Eanyo1") && !e->isVisibleTo(this))
+        if (!e->isVisibleTo(this)) // a year without its header cannot be filled
             continue;
         if (e->text().isEmpty()) {
             Informar(kNecesario);

@@ -37,6 +37,11 @@ protected:
     virtual void LimpiarTodo() { LimpiarEdits(); }
     bool Obras() const;
     bool EsImporte(const QString &campo) const;
+    // True while an accept checks the amount edits again (computed fields wait for the end).
+    bool Comprobando() const { return m_comprobando; }
+
+private:
+    bool m_comprobando = false;
 };
 
 class TFefectivos : public EditorActividad {

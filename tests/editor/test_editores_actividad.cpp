@@ -2,6 +2,8 @@
 // the staff, machinery, rental and experience editors with their checks, computed columns and
 // the editor's totals after each accept.
 #include "EditorPrueba.h"
+#include "common/Mensajes.h"
+#include "editor/ComandosTablas.h"
 #include "editor/EditoresActividad.h"
 #include "editor/ListaClaves.h"
 #include "editor/RegistroEditoresFila.h"
@@ -39,6 +41,41 @@ private slots:
     {
         for (const char *tabla : {"Sgrupos", "Spadmin", "Smaquinaria", "Smateriales", "Sexperiencia"})
             QVERIFY2(FabricaEditorDeTabla(QString::fromLatin1(tabla)), tabla);
+    }
+
+    // The editor's insert buttons open these windows, and the groups window then fills the grids.
+    void botonesDelEditor_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("clase");
+        QTest::newRow("grupos") << "SpeedButton9"
+                                << "TFgrupos";
+        QTest::newRow("efectivos") << "SpeedButton6"
+                                   << "TFefectivos";
+        QTest::newRow("maquinaria") << "SpeedButton7"
+                                    << "TFmaquinaria";
+        QTest::newRow("materiales") << "afegir_maquina"
+                                    << "TFmateriales";
+        QTest::newRow("experiencia") << "SpeedButton8"
+                                     << "TFexperiencia";
+    }
+    void botonesDelEditor()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, clase);
+        auto e = EditorAbierto("O", &m_usuario);
+        QVERIFY(e->Tablas().Pulsar(boton));
+        auto *ventana = e->findChild<EditorFila *>(clase);
+        QVERIFY(ventana);
+        QVERIFY(ventana->isVisible());
+        QCOMPARE(ventana->Baceptar()->text(), QStringLiteral("Insertar"));
+        if (auto *g = qobject_cast<TFgrupos *>(ventana)) {
+            g->Baceptar()->click();
+            g->Baceptar()->click();
+            QCOMPARE(e->Modelo().Celda(QStringLiteral("Sgrupos1"), 0, 0), QStringLiteral("A"));
+            QCOMPARE(e->Modelo().Celda(QStringLiteral("Sgrupos2"), 0, 0), QString()); // A-1 twice: refused
+            QCOMPARE(m_usuario.mensajes, QStringList{"Ya existe el grupo - subgrupo elegido. Revise los datos."});
+        }
     }
 
     void gruposSietePares()
@@ -386,6 +423,32 @@ private slots:
         ed.Baceptar()->click();
         QCOMPARE(m_usuario.mensajes,
                  QStringList{"La duración de los trabajos debe ser un número entero de meses, sin decimales."});
+        QVERIFY(m.Celda(QStringLiteral("Sexperiencia"), 0, 0).isEmpty());
+    }
+
+    // Enter accepts without leaving the last field: a year amount not yet checked is checked then.
+    void experienciaAnyoSinComprobar()
+    {
+        QStringList avisos;
+        RespondedorMensajesTemporal respondedor([&](const QString &texto, int) {
+            avisos << texto;
+            return int(kRespuestaAceptar);
+        });
+        auto e = EditorAbierto("S", &m_usuario);
+        FormModel &m = e->Modelo();
+        for (int k = 1; k <= 5; ++k)
+            m.EstablecerTexto(FormModel::Nombre(QStringLiteral("E6aano"), k), QString::number(2015 + k));
+        TFexperiencia ed(*e);
+        ed.Abrir(-1);
+        Poner(ed, "Edenominacion", QStringLiteral("Limpieza"));
+        Poner(ed, "Eentidad", QStringLiteral("Ayuntamiento"));
+        Poner(ed, "Ecertif", QStringLiteral("7"));
+        Poner(ed, "Etotal", QStringLiteral("100"));
+        Poner(ed, "Edur_trabajos", QStringLiteral("12"));
+        ed.Edit(QStringLiteral("Eanyo3"))->setText(QStringLiteral("120000.50"));
+        ed.Baceptar()->click();
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(ed.Edit(QStringLiteral("Eanyo3"))->text(), QStringLiteral("0"));
         QVERIFY(m.Celda(QStringLiteral("Sexperiencia"), 0, 0).isEmpty());
     }
 };
