@@ -8,6 +8,7 @@
 #include "formulario/FiltroEntrada.h"
 #include "formulario/FormModel.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +38,24 @@ ReglasEntrada ReglasDe(const CampoEditorFila &c)
     return r;
 }
 
+QString TextoDe(const QWidget *w)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *l = qobject_cast<const QComboBox *>(w))
+        return l->currentText();
+    return {};
+}
+
+// A list shows the item of the text, or none.
+void PonerTexto(QWidget *w, const QString &texto)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(texto);
+    else if (auto *l = qobject_cast<QComboBox *>(w))
+        l->setCurrentIndex(l->findText(texto));
+}
+
 } // namespace
 
 EditorFila::EditorFila(TFPrincipal &editor, const DefinicionEditorFila &definicion)
@@ -52,6 +71,17 @@ EditorFila::EditorFila(TFPrincipal &editor, const DefinicionEditorFila &definici
     int fila = 0;
     for (const CampoEditorFila &c : definicion.campos) {
         auto *rotulo = new QLabel(c.rotulo, this);
+        if (!c.elementos.isEmpty()) {
+            auto *lista = new QComboBox(this);
+            lista->setObjectName(c.nombre);
+            lista->addItems(c.elementos);
+            lista->setCurrentIndex(-1);
+            rotulo->setBuddy(lista);
+            m_rejilla->addWidget(rotulo, fila, 0);
+            m_rejilla->addWidget(lista, fila, 1);
+            ++fila;
+            continue;
+        }
         auto *e = new QLineEdit(this);
         e->setObjectName(c.nombre);
         rotulo->setBuddy(e);
@@ -110,6 +140,13 @@ FormModel *EditorFila::Modelo() const { return m_editor ? &m_editor->Modelo() : 
 
 QLineEdit *EditorFila::Edit(const QString &campo) const { return findChild<QLineEdit *>(campo); }
 
+QWidget *EditorFila::Control(const QString &campo) const
+{
+    if (QLineEdit *e = Edit(campo))
+        return e;
+    return findChild<QComboBox *>(campo);
+}
+
 void EditorFila::Abrir(int fila)
 {
     if (!Modelo()) {
@@ -154,30 +191,31 @@ QStringList EditorFila::Valores() const
 {
     QStringList v;
     for (const CampoEditorFila &c : m_definicion.campos)
-        v << Edit(c.nombre)->text();
+        v << TextoDe(Control(c.nombre));
     return v;
 }
 
 void EditorFila::PonerValores(const QStringList &valores)
 {
     for (size_t i = 0; i < m_definicion.campos.size(); ++i)
-        Edit(m_definicion.campos[i].nombre)->setText(valores.value(static_cast<qsizetype>(i)));
+        PonerTexto(Control(m_definicion.campos[i].nombre), valores.value(static_cast<qsizetype>(i)));
 }
 
 void EditorFila::LimpiarEdits()
 {
     for (const CampoEditorFila &c : m_definicion.campos) {
-        QLineEdit *e = Edit(c.nombre);
-        e->clear();
-        e->setEnabled(true);
+        QWidget *w = Control(c.nombre);
+        PonerTexto(w, QString());
+        if (w)
+            w->setEnabled(true);
     }
 }
 
 void EditorFila::Enfocar(const QString &campo)
 {
-    if (QLineEdit *e = Edit(campo)) {
-        e->setEnabled(true);
-        e->setFocus();
+    if (QWidget *w = Control(campo)) {
+        w->setEnabled(true);
+        w->setFocus();
     }
 }
 
@@ -270,7 +308,8 @@ void EditorFila::BaceptarClick()
         return;
     }
     if (!m_definicion.campos.empty())
-        Edit(m_definicion.campos.front().nombre)->setFocus();
+        if (QWidget *w = Control(m_definicion.campos.front().nombre))
+            w->setFocus();
     TrasAceptar(r.limiteAlcanzado);
 }
 

@@ -13,7 +13,8 @@
 // both); runs Refrescar whenever the table's current row changes or a row is deleted.
 //
 // The base builds one labelled edit per field of its DefinicionEditorFila (object name = field
-// name, maximum length, a calendar button "B<field>" beside date fields), the buttons "Insertar"
+// name, maximum length, a calendar button "B<field>" beside date fields; a drop-down list for a
+// field with items), the buttons "Insertar"
 // (default) and "Salir", and runs the common steps: Mostrar (fill or clear, mode), BaceptarClick
 // (field checks again, required fields, duplicate key, write, limit), BsalirClick and the exit
 // checks of the edits. Subclasses change a step by overriding it and may add widgets with
@@ -72,7 +73,9 @@ public:
     // the message shown, the edit takes the focus back).
     virtual bool SalidaCampo(const QString &campo);
 
+    // The edit of a field (nullptr for a drop-down field); the widget of any field.
     QLineEdit *Edit(const QString &campo) const;
+    QWidget *Control(const QString &campo) const;
     QPushButton *Baceptar() const { return m_aceptar; }
     QPushButton *Bsalir() const { return m_salir; }
 

@@ -33,6 +33,8 @@ struct CampoEditorFila {
     // Typing filters: digits only; or amount keys (a '.' becomes ',', one ',' at most, no '-').
     bool digitos = false;
     bool importe = false;
+    // Not empty: a drop-down list of these items instead of an edit (its text is the value).
+    QStringList elementos;
 };
 
 struct DefinicionEditorFila {

@@ -118,9 +118,9 @@ bool InsertarRehusado(const DefinicionTabla &d, int filas, int seleccionada)
     return d.insertarMas >= 0 && filas > d.insertarMas;
 }
 
-double ImporteCelda(const FormModel &modelo, const QString &tabla, int columna, int fila)
+namespace {
+double Importe(const FormModel &modelo, const QString &tabla, const QString &texto, int fila)
 {
-    const QString texto = modelo.Celda(tabla, columna, fila);
     if (texto.trimmed().isEmpty())
         return 0;
     const std::optional<double> v = LeerReal(texto);
@@ -131,13 +131,24 @@ double ImporteCelda(const FormModel &modelo, const QString &tabla, int columna, 
                                 .arg(NombreTabla(modelo, tabla)));
     return *v;
 }
+} // namespace
+
+double ImporteCelda(const FormModel &modelo, const QString &tabla, int columna, int fila)
+{
+    return Importe(modelo, tabla, modelo.Celda(tabla, columna, fila), fila);
+}
+
+double SumaColumnaEstricta(const FormModel &modelo, const QString &tabla, const QList<QStringList> &filas, int columna)
+{
+    double suma = 0;
+    for (int f = 0; f < filas.size(); ++f)
+        suma += Importe(modelo, tabla, filas[f].value(columna), f);
+    return suma;
+}
 
 double SumaColumnaEstricta(const FormModel &modelo, const QString &tabla, int columna)
 {
-    double suma = 0;
-    for (int f = 0; f < modelo.Filas(tabla); ++f)
-        suma += ImporteCelda(modelo, tabla, columna, f);
-    return suma;
+    return SumaColumnaEstricta(modelo, tabla, modelo.Campo(tabla).celdas, columna);
 }
 
 void TotalesPersonal(FormModel &modelo)
@@ -196,8 +207,7 @@ bool BorrarFila(FormModel &modelo, const QString &tabla, InterfazUsuario &usuari
     if (!usuario.Confirmar(kPreguntaBorrar))
         return false;
     const bool unica = modelo.Filas(tabla) == 1;
-    LoteCambios lote(modelo);
-    modelo.EliminarFila(tabla, fila);
+    modelo.EliminarFila(tabla, fila); // one notification naming the row: views redraw only what moved
     if (experiencia) {
         if (unica)
             experiencia->VaciarValor(fila);

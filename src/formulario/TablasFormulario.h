@@ -6,7 +6,9 @@
 //
 // Amounts of the tables are read strictly: a cell that cannot be read raises ErrorVelmoran naming
 // the table and the row (1-based); the total concerned is then left as it was.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -47,8 +49,9 @@ inline constexpr int kEnsanche = 18;
 
 // An amount of a table cell: empty counts 0. Raises ErrorVelmoran naming table and row.
 double ImporteCelda(const FormModel &modelo, const QString &tabla, int columna, int fila);
-// The strict sum of a column.
+// The strict sum of a column; of rows meant for the table (checked before they go in).
 double SumaColumnaEstricta(const FormModel &modelo, const QString &tabla, int columna);
+double SumaColumnaEstricta(const FormModel &modelo, const QString &tabla, const QList<QStringList> &filas, int columna);
 
 // totpersact := the sum of Spadmin column 2.
 void TotalesPersonal(FormModel &modelo);
@@ -69,7 +72,7 @@ inline const QString kPreguntaBorrar = QStringLiteral("¿Está seguro que desea 
 
 // The delete of every table but the group grids, on the table's current row: "No hay datos que
 // borrar" for an empty table (Spadmin: for a selected row without cells 0 and 1), the
-// confirmation, then the row removed (a table of one row keeps it, emptied), in one batch. When
+// confirmation, then the row removed (a table of one row keeps it, emptied), in one notification. When
 // `experiencia` is given (Sexperiencia), the removed row leaves every year of that cache too, so
 // the cached columns stay in step with the rows. Answers whether a row was removed; the totals and
 // widths are the caller's (TrasCambiarTabla; the rental totals need the rental rows).

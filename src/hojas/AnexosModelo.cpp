@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/IniCifrado.h"
 #include "common/Mensajes.h"
+#include "formulario/TablasFormulario.h"
 
 const QString kMensajeImportacionCorrecta = QStringLiteral("Se ha realizado correctamente la importación");
 const QString kMensajeImportacionFallida = QStringLiteral("No se ha podido realizar la importación.\r\n\r\n");
@@ -109,10 +110,16 @@ void ImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const Le
     // The question (if any) comes before any change, so the model changes in one batch.
     const QList<QStringList> tabla
         = anexo == Anexo::Maquinaria ? TablaConMaquinas(modelo, filas, *maquinas) : QList<QStringList>();
+    // Its totals are read before too: an unreadable amount changes nothing.
+    if (anexo == Anexo::Maquinaria)
+        for (const int columna : {4, 5})
+            SumaColumnaEstricta(modelo, kTablaMaquinaria, tabla, columna);
     LoteCambios lote(modelo);
     EstablecerFilasAnexo(modelo, anexo, filas);
-    if (anexo == Anexo::Maquinaria)
+    if (anexo == Anexo::Maquinaria) {
         PonerTablaMaquinaria(modelo, tabla);
+        TrasCambiarTabla(modelo, kTablaMaquinaria); // totals and width follow
+    }
 }
 
 bool ComandoImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -366,6 +367,46 @@ private slots:
         QString texto = e->Modelo().Texto(campo);
         QVERIFY2(!texto.isEmpty() && EsFechaValida(texto), qPrintable(texto));
         QCOMPARE(qobject_cast<QLineEdit *>(e->Control(campo))->text(), texto);
+    }
+
+    // A row editor of another table built on the base from its definition alone, with a
+    // drop-down field: written, shown again on a change, checked as required.
+    void editorConLista()
+    {
+        static const DefinicionEditorFila kPersonal{"TFprueba",
+                                                    "Prueba",
+                                                    "Spadmin",
+                                                    {{"Egrupo", "Grupo:", 2, 0},
+                                                     {"Ecategoria", "Categoría:", 40, 1},
+                                                     {"Enum", "Número:", 5, 2},
+                                                     {"ComboTipo", "Contrato:", 0, 3, {}, {"Fijo", "Eventual"}}},
+                                                    {"Egrupo", "ComboTipo"},
+                                                    {"Ecategoria"},
+                                                    "Repetida.",
+                                                    15,
+                                                    true,
+                                                    "Límite."};
+        auto e = EditorAbierto("O", &m_usuario);
+        e->show();
+        EditorFila v(*e, kPersonal);
+        v.Abrir(-1);
+        QApplication::setActiveWindow(&v);
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        auto *lista = qobject_cast<QComboBox *>(v.Control("ComboTipo"));
+        QVERIFY(lista && !v.Edit("ComboTipo"));
+        Teclear(v, {{"Egrupo", "1"}, {"Ecategoria", "Peón"}, {"Enum", "4"}});
+        v.Baceptar()->click();
+        QCOMPARE(m_usuario.mensajes, QStringList{"Este campo es necesario, por favor rellénelo."});
+        QTRY_VERIFY(lista->hasFocus());
+        lista->setCurrentIndex(1);
+        v.Baceptar()->click();
+        FormModel &m = e->Modelo();
+        QCOMPARE(Celdas(m, "Spadmin", 0), QStringLiteral("1|Peón|4|Eventual"));
+        QCOMPARE(m.Texto("totpersact"), QStringLiteral("4")); // totals follow any row editor
+        QCOMPARE(lista->currentIndex(), -1);
+        v.Abrir(0);
+        QVERIFY(v.ModoModificar());
+        QCOMPARE(lista->currentText(), QStringLiteral("Eventual"));
     }
 
     // Closing the editor hides its row editors; destroying it destroys them.

@@ -10,6 +10,7 @@
 #include "hojas/AnexosModelo.h"
 #include "hojas/ExportarAnexo.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cerrno>
@@ -292,6 +293,46 @@ private slots:
         respuesta = kRespuestaSi;
         QVERIFY(ComandoImportarAnexo(modelo, Anexo::Maquinaria, ruta));
         QCOMPARE(modelo.Celdas("Smaquinaria"), tabla);
+    }
+
+    // The machinery totals and the table's width follow an import, in the import's one batch; an
+    // amount the totals cannot read in the rows kept stops the import before anything changes.
+    void importarMaquinariaTotalesYAncho()
+    {
+        RaizPrueba raiz;
+        FormModel modelo;
+        modelo.EstablecerGeometria("Smaquinaria", QRect(30, 306, 721, 620));
+        QList<QStringList> maquinas;
+        for (int i = 0; i < 37; ++i)
+            maquinas << Maquina("1", "10", "8");
+        const QString ruta = Xlsx("maq37.xlsx", maquinas);
+        RespondedorMensajesTemporal respondedor([](const QString &, int tipo) {
+            return tipo == kMensajeConfirmacion ? int(kRespuestaNo) : int(kRespuestaAceptar);
+        });
+        QSignalSpy cambios(&modelo, &FormModel::Cambio);
+        ImportarAnexo(modelo, Anexo::Maquinaria, ruta);
+        QCOMPARE(modelo.Texto("Etadquisicioneur"), QStringLiteral("370"));
+        QCOMPARE(modelo.Texto("Etactualeur"), QStringLiteral("296"));
+        QCOMPARE(modelo.Geometria("Smaquinaria").width(), 739);
+        // One batch: every field and aspect told once.
+        QStringList avisos;
+        for (const QList<QVariant> &a : cambios)
+            avisos << a[0].toString() + QLatin1Char('/') + QString::number(int(a[1].value<Aspecto>()));
+        QCOMPARE(QSet<QString>(avisos.begin(), avisos.end()).size(), avisos.size());
+        QVERIFY(avisos.contains("Smaquinaria/" + QString::number(int(Aspecto::Geometria))));
+        QVERIFY(avisos.contains("Etadquisicioneur/" + QString::number(int(Aspecto::Texto))));
+
+        // A kept row that cannot be summed: nothing changes.
+        modelo.EstablecerCelda("Smaquinaria", 4, 3, "12x");
+        const QByteArray antes = modelo.FotoValores();
+        try {
+            ImportarAnexo(modelo, Anexo::Maquinaria, ruta);
+            QFAIL("sin error");
+        } catch (const ErrorVelmoran &e) {
+            QVERIFY2(e.mensaje().contains("fila 4") && e.mensaje().contains("12x"), qPrintable(e.mensaje()));
+        }
+        QCOMPARE(modelo.FotoValores(), antes);
+        QCOMPARE(modelo.Geometria("Smaquinaria").width(), 739);
     }
 
     void borrarDejaContadorCero()
