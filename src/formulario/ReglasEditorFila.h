@@ -30,11 +30,11 @@ struct CampoEditorFila {
     int maximo = 0; // longest text
     int columna = -1; // table column the edit is written to; -1 none
     ComprobacionCampo comprobacion = ComprobacionCampo::Ninguna;
+    // Not empty: a drop-down list of these items instead of an edit (its text is the value).
+    QStringList elementos;
     // Typing filters: digits only; or amount keys (a '.' becomes ',', one ',' at most, no '-').
     bool digitos = false;
     bool importe = false;
-    // Not empty: a drop-down list of these items instead of an edit (its text is the value).
-    QStringList elementos;
 };
 
 struct DefinicionEditorFila {
