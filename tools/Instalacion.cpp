@@ -1,7 +1,7 @@
 #include "Instalacion.h"
 
 #include "DibujoPaginas.h"
-#include "DocumentoAyuda.h"
+#include "DocumentosPdf.h"
 
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
@@ -46,9 +46,17 @@ const VerboInstalacion kVerbos[] = {
              throw ErrorVelmoran(QStringLiteral("%1: %2").arg(a[0], e.mensaje()));
          }
      }},
-    {"ayuda", "fd",
+    {"documento", "fd",
      [](const ContextoInstalacion &c, const QStringList &a) {
-         EscribirDocumentoAyuda(LeerArchivo(c.fuente(a[0])), c.destino(a[1]));
+         EscribirDocumentoPagina(LeerArchivo(c.fuente(a[0])), c.destino(a[1]));
+     }},
+    {"documento-grupos", "ffpd",
+     [](const ContextoInstalacion &c, const QStringList &a) {
+         if (a[2] != QLatin1String("O") && a[2] != QLatin1String("S"))
+             throw ErrorVelmoran(QStringLiteral("el tipo de la lista de grupos es O o S, no «%1».").arg(a[2]));
+         const QByteArray pagina
+             = PaginaConGrupos(LeerArchivo(c.fuente(a[0])), LeerArchivo(c.fuente(a[1])), a[2] == QLatin1String("S"));
+         EscribirDocumentoPagina(pagina, c.destino(a[3]));
      }},
     {"marca", "d",
      [](const ContextoInstalacion &c, const QStringList &a) {

@@ -26,6 +26,11 @@ ReglasEntrada ReglasDe(const CampoEditorFila &c)
 {
     ReglasEntrada r;
     r.maximo = c.maximo;
+    r.digitos = c.digitos;
+    if (c.importe) {
+        r.importe = true;
+        r.sinSigno = true;
+    }
     if (c.comprobacion == ComprobacionCampo::Porcentaje) {
         r.importe = true; // a '.' becomes ',', one ',' at most
         r.sinSigno = true;

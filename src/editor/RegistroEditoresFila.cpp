@@ -1,6 +1,8 @@
 #include "RegistroEditoresFila.h"
 
+#include "EditoresActividad.h"
 #include "EditoresPersonas.h"
+#include "TFgrupos.h"
 
 namespace {
 
@@ -19,6 +21,9 @@ const EntradaRegistro kRegistro[] = {
     {"Scadmin", &Crear<TFadministradores>},    {"Sapoderados", &Crear<TFapoderados>},
     {"Sdireccion", &Crear<TFDireccion>},       {"Scapital", &Crear<TFCapitalSocial>},
     {"Sescrituras", &Crear<TFCaracjuridicas>},
+    {"Sgrupos", &Crear<TFgrupos>},             {"Spadmin", &Crear<TFefectivos>},
+    {"Smaquinaria", &Crear<TFmaquinaria>},     {"Smateriales", &Crear<TFmateriales>},
+    {"Sexperiencia", &Crear<TFexperiencia>},
 };
 
 } // namespace

@@ -1,6 +1,13 @@
 #pragma once
+// The experience check over the experience table Sexperiencia (columns: 1 group, 2 subgroup,
+// 8 annual amount executed, 9 to 13 the amounts of the five years shown).
 
 class FormModel;
+class QString;
+
+// The largest annual amount executed (column 8) of the rows of Sexperiencia holding the pair;
+// 0 when there is none. Raises ErrorVelmoran when such an amount cannot be read; changes nothing.
+double ImporteAnualMaximo(const FormModel &modelo, const QString &grupo, const QString &subgrupo);
 
 // The experience check: rebuilds the working table Stexperiencia from Sexperiencia (one row per
 // group-subgroup pair, the yearly sums, counts and compared amounts) and tells the user, through

@@ -32,6 +32,9 @@ struct CampoEditorFila {
     ComprobacionCampo comprobacion = ComprobacionCampo::Ninguna;
     // Not empty: a drop-down list of these items instead of an edit (its text is the value).
     QStringList elementos;
+    // Typing filters: digits only; or amount keys (a '.' becomes ',', one ',' at most, no '-').
+    bool digitos = false;
+    bool importe = false;
 };
 
 struct DefinicionEditorFila {

@@ -42,6 +42,18 @@ void PrepararDatos(const QString &datos, const QByteArray &manifiesto)
     QVERIFY(EscribirTodo(datos + QStringLiteral("/conf.xml"), "<conf><servidor>127.0.0.1</servidor></conf>\n"));
     QVERIFY(EscribirTodo(datos + QStringLiteral("/tablas/maquinas.ini"), "[tipos]\r\n1=Excavaci\xf3n\r\n"));
     QVERIFY(EscribirTodo(datos + QStringLiteral("/docs/con espacio.html"), "<html>ayuda</html>"));
+    // Pages of documents and a group list.
+    QVERIFY(EscribirTodo(datos + QStringLiteral("/paginas/sin-marca.xml"),
+                         "<tform><body><table><tbody><tr><td>x</td></tr></tbody></table></body></tform>"));
+    QVERIFY(
+        EscribirTodo(datos + QStringLiteral("/paginas/latin.xml"),
+                     "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                     "<tform><body><p>Informaci\xf3n</p><table><tbody>\n#GRUPOS#\n</tbody></table></body></tform>"));
+    QVERIFY(EscribirTodo(datos + QStringLiteral("/paginas/con-marca.xml"),
+                         "<tform><body><table><tbody>\n#GRUPOS#\n</tbody></table></body></tform>"));
+    QVERIFY(EscribirTodo(datos + QStringLiteral("/paginas/mala.xml"), "<tform><body><marquee/></body></tform>"));
+    QVERIFY(EscribirTodo(datos + QStringLiteral("/grupos.ini"), "[grupos]\nA=Uno\n[A]\n1=Primero\n"));
+    QVERIFY(EscribirTodo(datos + QStringLiteral("/sin-grupos.ini"), "[A]\n1=Primero\n"));
 }
 
 const QByteArray kManifiestoBueno = "# comentario\n"
@@ -182,6 +194,21 @@ private slots:
                                           << QStringLiteral("línea 2: el destino «conf.bd»");
         QTest::newRow("comillas sin cerrar")
             << QByteArray("copiar \"conf.xml c.xml\n") << QStringLiteral("línea 1: faltan las comillas");
+        QTest::newRow("página de documento rechazada")
+            << QByteArray("documento paginas/mala.xml d.pdf\n")
+            << QStringLiteral("línea 1: contiene el elemento no admitido «marquee»");
+        QTest::newRow("lista de grupos sin marca")
+            << QByteArray("documento-grupos paginas/sin-marca.xml grupos.ini O g.pdf\n")
+            << QStringLiteral("línea 1: la página no tiene la marca #GRUPOS#");
+        QTest::newRow("lista de grupos de otro tipo")
+            << QByteArray("documento-grupos paginas/con-marca.xml grupos.ini X g.pdf\n")
+            << QStringLiteral("línea 1: el tipo de la lista de grupos es O o S");
+        QTest::newRow("página de grupos que no es UTF-8")
+            << QByteArray("documento-grupos paginas/latin.xml grupos.ini S g.pdf\n")
+            << QStringLiteral("debe estar en UTF-8");
+        QTest::newRow("lista sin grupos")
+            << QByteArray("documento-grupos paginas/con-marca.xml sin-grupos.ini O g.pdf\n")
+            << QStringLiteral("no tiene la sección «grupos»");
         QTest::newRow("destino imposible al ejecutar")
             << QByteArray("copiar conf.xml a\ncopiar conf.xml a/b\n") << QStringLiteral("línea 2:");
     }

@@ -1,0 +1,69 @@
+#include "ListaClaves.h"
+
+#include <QHeaderView>
+
+ListaClavesWidget::ListaClavesWidget(const QString &nombre, QWidget *parent) : QTableWidget(0, 2, parent)
+{
+    setObjectName(nombre);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    setColumnWidth(0, 40);
+    setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: rgb(215, 215, 255); color: black; }"));
+    setMinimumSize(320, 140);
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
+        if (fila != anterior)
+            emit Elegida();
+    });
+}
+
+void ListaClavesWidget::Cargar(const ListaClaves &entradas)
+{
+    {
+        const QSignalBlocker bloqueo(this);
+        setRowCount(0);
+        setRowCount(static_cast<int>(entradas.size()));
+        for (int f = 0; f < entradas.size(); ++f) {
+            setItem(f, 0, new QTableWidgetItem(entradas[f].first));
+            setItem(f, 1, new QTableWidgetItem(entradas[f].second));
+        }
+        setCurrentCell(-1, -1);
+    }
+    SeleccionarPrimera();
+}
+
+QString ListaClavesWidget::Clave() const
+{
+    const QTableWidgetItem *i = currentRow() >= 0 ? item(currentRow(), 0) : nullptr;
+    return i ? i->text() : QString();
+}
+
+QString ListaClavesWidget::Valor() const
+{
+    const QTableWidgetItem *i = currentRow() >= 0 ? item(currentRow(), 1) : nullptr;
+    return i ? i->text() : QString();
+}
+
+bool ListaClavesWidget::SeleccionarClave(const QString &clave)
+{
+    for (int f = 0; f < rowCount(); ++f)
+        if (item(f, 0)->text() == clave) {
+            if (currentRow() == f)
+                emit Elegida(); // the dependent list is reloaded all the same
+            setCurrentCell(f, 1);
+            return true;
+        }
+    return false;
+}
+
+void ListaClavesWidget::SeleccionarPrimera()
+{
+    if (rowCount() == 0)
+        return;
+    if (currentRow() == 0)
+        emit Elegida();
+    setCurrentCell(0, 1);
+}
