@@ -77,6 +77,8 @@ const DefComando kBotones[] = {
      "dialog-ok", nullptr},
     {"Benviar", "Enviar Solicitud", Estado::Deshabilitado, &TFmenu::BenviarClick, true, QStyle::SP_ArrowForward,
      "mail-send", nullptr},
+    {"Bensayo", "Ensayar Envío", Estado::Deshabilitado, &TFmenu::BensayoClick, true, QStyle::SP_BrowserReload,
+     "document-send", nullptr},
     {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
     {"Bayuda", "Ayuda", Estado::Habilitado, &TFmenu::BayudaClick, false, QStyle::SP_DialogHelpButton, "help-contents",
      nullptr},
@@ -122,6 +124,8 @@ const DefMenu kMenus[] = {
      {
          {"Validar1", "Validar", Estado::Deshabilitado, nullptr, false, kSinIcono, nullptr, nullptr},
          {"Enviar1", "Enviar", Estado::Deshabilitado, &TFmenu::BenviarClick, false, kSinIcono, nullptr, nullptr},
+         {"Ensayar1", "Ensayar envío", Estado::Deshabilitado, &TFmenu::BensayoClick, false, kSinIcono, nullptr,
+          nullptr},
      }},
 };
 
@@ -343,7 +347,7 @@ void TFmenu::ActualizarComandosEditor()
         if (accion->property("sigueAlEditor").toBool())
             accion->setEnabled(hayEditor);
     if (GeneracionEnCurso::Activa())
-        for (const char *nombre : {"Bborrador", "Benviar", "Enviar1"})
+        for (const char *nombre : {"Bborrador", "Benviar", "Enviar1", "Bensayo", "Ensayar1"})
             if (QAction *accion = Accion(QLatin1String(nombre)))
                 accion->setEnabled(false);
 }
@@ -410,6 +414,7 @@ void TFmenu::BguardarClick() { Reenviar(&ComandosEditor::TBGuardarClick); }
 void TFmenu::BborradorClick() { Reenviar(&ComandosEditor::TBborradorClick); }
 void TFmenu::BvalidarClick() { Reenviar(&ComandosEditor::TBValidarClick); }
 void TFmenu::BenviarClick() { Reenviar(&ComandosEditor::TBEnviarDatosClick); }
+void TFmenu::BensayoClick() { Reenviar(&ComandosEditor::EnsayarEnvioClick); }
 
 namespace {
 QWidget *CampoConFoco(const QMdiArea *area)

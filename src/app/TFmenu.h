@@ -51,6 +51,7 @@ public:
     void BborradorClick();
     void BvalidarClick();
     void BenviarClick();
+    void BensayoClick();
     void BayudaClick();
     void BconfigurarClick();
 

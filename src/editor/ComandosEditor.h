@@ -8,4 +8,5 @@ public:
     virtual void TBValidarClick() = 0; // whole-application validation
     virtual void TBborradorClick() = 0; // draft PDF
     virtual void TBEnviarDatosClick() = 0; // validate and send
+    virtual void EnsayarEnvioClick() = 0; // validate and send to the local rehearsal service
 };

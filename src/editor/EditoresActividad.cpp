@@ -22,15 +22,6 @@ namespace {
 
 const QString kNecesario = QStringLiteral("Este campo es necesario, por favor rellénelo.");
 
-// The sum of a column of whole-euro texts, in 64 bits; texts that are not whole euros count 0.
-QString SumaEuros(const FormModel &m, const QString &tabla, int columna)
-{
-    qint64 suma = 0;
-    for (const QStringList &fila : m.Campo(tabla).celdas)
-        suma += EurosEnteros(fila.value(columna)).value_or(0);
-    return QString::number(suma);
-}
-
 } // namespace
 
 // ---- EditorActividad
@@ -211,11 +202,6 @@ void TFefectivos::LimpiarTodo()
     m_tipo->setEditText(QString());
 }
 
-void TFefectivos::TrasEscribir(int)
-{
-    FormModel *m = Modelo();
-    m->EstablecerTexto(QStringLiteral("totpersact"), SumaEuros(*m, Tabla(), 2));
-}
 
 // ---- TFmaquinaria
 
@@ -328,13 +314,6 @@ QList<QPair<int, QString>> TFmaquinaria::CeldasFila() const
             {5, ProductoEuros(unidades, valor)}};
 }
 
-void TFmaquinaria::TrasEscribir(int)
-{
-    FormModel *m = Modelo();
-    LoteCambios lote(*m);
-    m->EstablecerTexto(QStringLiteral("Etadquisicioneur"), SumaEuros(*m, Tabla(), 4));
-    m->EstablecerTexto(QStringLiteral("Etactualeur"), SumaEuros(*m, Tabla(), 5));
-}
 
 // ---- TFmateriales
 

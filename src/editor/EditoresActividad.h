@@ -55,7 +55,6 @@ protected:
     QList<QPair<int, QString>> CeldasFila() const override;
     void LlenarDesdeFila(int fila) override;
     void LimpiarTodo() override;
-    void TrasEscribir(int fila) override;
 
 private:
     QComboBox *m_tipo = nullptr;
@@ -72,7 +71,6 @@ protected:
     bool ComprobarFila() override;
     QList<QPair<int, QString>> CeldasFila() const override;
     void LlenarDesdeFila(int fila) override;
-    void TrasEscribir(int fila) override;
 
 private:
     void CargarSubtipos();

@@ -628,7 +628,6 @@ void TFPrincipal::TBborradorClick()
     if (!Imprime(m_modelo, FicheroSolicitud, ModoImpresion::Borrador, servicios).isEmpty())
         QApplication::beep();
 }
-void TFPrincipal::TBEnviarDatosClick() { NoDisponible(QStringLiteral("El envío de datos")); }
 
 void TFPrincipal::Informar(const QString &texto) { MostrarMensaje(texto, kMensajeInformacion); }
 

@@ -7,6 +7,7 @@
 #include "ComandosEditor.h"
 #include "ControlesEditor.h"
 #include "MarcasFallos.h"
+#include "envio/EnvioSolicitud.h"
 #include "formulario/ArchivoSolicitud.h"
 #include "formulario/Autoguardado.h"
 #include "formulario/FormModel.h"
@@ -42,6 +43,8 @@ struct ServiciosEditor {
     std::function<QString()> rutaConversor;
     std::function<void(const QString &texto)> mostrarEspera;
     std::function<void()> ocultarEspera;
+    // The rehearsal's local service; empty: velmoran-servicio beside the program.
+    QString programaEnsayo;
 };
 
 class TFPrincipal : public QWidget, public ComandosEditor, private InterfazUsuario {
@@ -111,8 +114,9 @@ public:
 
     // The whole-application validation of the validation button: closes the row editors, runs
     // the exit rule of the field being typed, reports the faults (report window and marks on the
-    // form) or tells that the application is correct. Answers whether it is valid.
-    bool ValidarSolicitudEditor();
+    // form) or tells that the application is correct (unless told not to, as the submission
+    // does). Answers whether it is valid.
+    bool ValidarSolicitudEditor(bool avisarSiCorrecta = true);
     // The marks of the last validation's faults on the form.
     MarcasFallos &Marcas();
     // Closes every row editor this editor shows.
@@ -132,6 +136,12 @@ public:
     void TBValidarClick() override;
     void TBborradorClick() override;
     void TBEnviarDatosClick() override;
+    void EnsayarEnvioClick() override; // asks which answer to rehearse, then EnsayarEnvio
+    // The submission (envio/EnvioSolicitud.h) of this editor's application, to the configured
+    // service or, for a rehearsal, to the local one. Raise ErrorVelmoran for what stops them;
+    // an accepted submission closes the editor once the command has ended.
+    void EnviarSolicitudEditor();
+    void EnsayarEnvio(int respuesta); // ServicioEnsayo::Respuesta
 
     // Handlers.
     void FormActivate();
@@ -159,6 +169,8 @@ private:
     void ComprobarCertificados();
     void PulsarBoton(const QString &boton);
     void NoDisponible(const QString &que);
+    void Enviar(const std::optional<DestinoEnsayo> &ensayo);
+    void CerrarTrasEnviar();
     void AbrirInformacion(const QString &obras, const QString &servicios);
 
     // InterfazUsuario

@@ -36,7 +36,7 @@ MarcasFallos &TFPrincipal::Marcas()
     return *m_marcas;
 }
 
-bool TFPrincipal::ValidarSolicitudEditor()
+bool TFPrincipal::ValidarSolicitudEditor(bool avisarSiCorrecta)
 {
     CerrarEditoresFila();
     // A value typed but never left still goes through its exit rule.
@@ -53,6 +53,7 @@ bool TFPrincipal::ValidarSolicitudEditor()
         lineas.append({f.mensaje, ControlDelFallo(m_modelo, *m_controles, f.campo)});
     if (!InformarValidacion(lineas))
         return false;
-    Interfaz().Informar(QString::fromUtf8(kMensajeCorrecta));
+    if (avisarSiCorrecta)
+        Interfaz().Informar(QString::fromUtf8(kMensajeCorrecta));
     return true;
 }

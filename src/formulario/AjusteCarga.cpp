@@ -3,6 +3,7 @@
 #include "Experiencia.h"
 #include "FormModel.h"
 #include "ReglasCampos.h"
+#include "TablasFormulario.h"
 #include "Totales.h"
 #include "common/Error.h"
 #include "validadores/ErrorConversion.h"
@@ -17,8 +18,6 @@ QString N(const char *prefijo, int n) { return FormModel::Nombre(QLatin1String(p
 QString S(const char *texto) { return QString::fromLatin1(texto); }
 
 // A table shows 36 rows; a longer one is widened so its scroll bar does not cover a column.
-constexpr int kFilasVisibles = 36;
-constexpr int kAnchoBarra = 18;
 const char *const kTablasLargas[] = {"Smateriales", "Smaquinaria", "Sexperiencia"};
 
 // The experience table's year columns start here (year box k shows column 8 + k).
@@ -28,14 +27,6 @@ bool TablaVacia(const FormModel &m, const QString &tabla)
 {
     const QList<QStringList> &celdas = m.Campo(tabla).celdas;
     return celdas.isEmpty() || celdas.first().isEmpty() || celdas.first().first().isEmpty();
-}
-
-bool ColumnaConDatos(const FormModel &m, const QString &tabla, int columna)
-{
-    for (const QStringList &fila : m.Campo(tabla).celdas)
-        if (columna < fila.size() && !fila[columna].isEmpty())
-            return true;
-    return false;
 }
 
 // An amount of a table, read as the form reads numbers; raises "1001" naming the cell.
@@ -115,43 +106,6 @@ void TotalesAlquiler(FormModel &m)
         }
         if (alguna)
             m.EstablecerTexto(N("Ealquiler", k), RealATextoGeneral(suma));
-    }
-}
-
-// Totals that follow the staff and machinery tables; a table without figures keeps the loaded total.
-void TotalesTablas(FormModel &m)
-{
-    struct Total {
-        const char *tabla;
-        int columna;
-        const char *campo;
-    };
-    const Total kTotales[] = {
-        {"Spadmin", 2, "totpersact"},
-        {"Smaquinaria", 4, "Etadquisicioneur"},
-        {"Smaquinaria", 5, "Etactualeur"},
-    };
-    for (const Total &t : kTotales)
-        if (ColumnaConDatos(m, S(t.tabla), t.columna))
-            m.EstablecerTexto(S(t.campo), RealATextoGeneral(SumarColumna(m, S(t.tabla), t.columna)));
-}
-
-// The width a long table is built with is kept on the model, so a second check never widens twice.
-void AjustarAnchos(FormModel &m)
-{
-    for (const char *t : kTablasLargas) {
-        const QString tabla = S(t);
-        QRect g = m.Geometria(tabla);
-        if (g.isEmpty())
-            continue;
-        const QByteArray clave = QByteArrayLiteral("anchoConstruido_") + t;
-        QVariant base = m.property(clave.constData());
-        if (!base.isValid()) {
-            base = g.width();
-            m.setProperty(clave.constData(), base);
-        }
-        g.setWidth(base.toInt() + (m.Filas(tabla) > kFilasVisibles ? kAnchoBarra : 0));
-        m.EstablecerGeometria(tabla, g);
     }
 }
 
@@ -282,11 +236,13 @@ void AjustarFormularioTrasCarga(FormModel &m, ReglasFormulario &reglas, const QS
 
     // 3. Totals that follow the tables.
     TraerAlquileresAntiguos(m);
-    TotalesTablas(m);
+    TotalesPersonal(m);
+    TotalesMaquinaria(m);
     TotalesAlquiler(m);
 
     // 4. Long tables.
-    AjustarAnchos(m);
+    for (const char *tabla : kTablasLargas)
+        AjustarAnchoTabla(m, S(tabla));
 
     // 5. Yearly works totals.
     TotalesObrasCargadas(m);

@@ -2,7 +2,7 @@
 
 namespace {
 
-// A subgroup "*" stands for every subgroup of the group.
+// A subgroup "*" stands for every subgroup (a digit) of the group.
 struct ParRetirado {
     const char *grupo;
     const char *subgrupo;
@@ -22,7 +22,7 @@ bool ParNoAdmitidoServicios(const QString &grupo, const QString &subgrupo)
         return false;
     for (const ParRetirado &p : kRetirados)
         if (grupo == QLatin1String(p.grupo)
-            && (subgrupo == QLatin1String(p.subgrupo) || (p.subgrupo[0] == '*' && !subgrupo.isEmpty())))
+            && (subgrupo == QLatin1String(p.subgrupo) || (p.subgrupo[0] == '*' && subgrupo.size() == 1 && subgrupo[0].isDigit())))
             return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "ReglasActividad.h"
 
 #include "FormModel.h"
+#include "GruposFormulario.h"
 #include "ReglasEditorFila.h"
 #include "Totales.h"
 
@@ -171,15 +172,9 @@ TipoMaquina ComprobarTipoMaquina(const QString &texto, const LectorIni &catalogo
 
 // ---- Groups
 
-QString TablaGrupos(int indice) { return QStringLiteral("Sgrupos%1").arg(indice + 1); }
+QString TablaGrupos(int indice) { return GridGrupos(indice + 1); }
 
-int IndiceTablaGrupos(const QString &tabla)
-{
-    for (int i = 0; i < kTablasGrupos; ++i)
-        if (tabla == TablaGrupos(i))
-            return i;
-    return -1;
-}
+int IndiceTablaGrupos(const QString &tabla) { return NumeroGridGrupos(tabla) - 1; }
 
 QList<ParGrupo> ParesGrupos(const FormModel &modelo)
 {
@@ -214,16 +209,6 @@ void EscribirParesGrupos(FormModel &modelo, const QList<ParGrupo> &pares)
         if (modelo.FilaActual(tabla) >= modelo.Filas(tabla))
             modelo.EstablecerFilaActual(tabla, modelo.Filas(tabla) - 1);
     }
-}
-
-void EliminarParGrupos(FormModel &modelo, int indice, int fila)
-{
-    QList<ParGrupo> pares = ParesGrupos(modelo);
-    const int posicion = PosicionParGrupos(indice, fila);
-    if (posicion < 0 || posicion >= pares.size())
-        return;
-    pares.removeAt(posicion);
-    EscribirParesGrupos(modelo, pares);
 }
 
 int ElegirTablaGrupos(const FormModel &modelo)

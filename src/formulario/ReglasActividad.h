@@ -89,7 +89,7 @@ TipoMaquina ComprobarTipoMaquina(const QString &texto, const LectorIni &catalogo
 
 // ---- The group-subgroup pairs of the six grids Sgrupos1 … Sgrupos6
 
-inline constexpr int kTablasGrupos = 6;
+inline constexpr int kTablasGrupos = 6; // the group grids (GruposFormulario.h), 0-based here
 inline constexpr int kMaximoParesGrupos = 66;
 using ParGrupo = std::pair<QString, QString>; // group key, subgroup key
 
@@ -106,8 +106,6 @@ QList<ParGrupo> ParesGrupos(const FormModel &modelo);
 // Writes the pairs compactly: pair n in grid n mod 6, row n div 6; every grid keeps at least one
 // row. One batch.
 void EscribirParesGrupos(FormModel &modelo, const QList<ParGrupo> &pares);
-// Removes the pair at that place (nothing when there is none) and writes the rest compactly.
-void EliminarParGrupos(FormModel &modelo, int indice, int fila);
 // The grid that receives the next new pair.
 int ElegirTablaGrupos(const FormModel &modelo);
 

@@ -2,6 +2,7 @@
 
 #include "FormModel.h"
 #include "InterfazUsuario.h"
+#include "ReglasActividad.h"
 #include "ReglasAnyos.h"
 #include "common/Error.h"
 #include "validadores/Numeros.h"
@@ -72,11 +73,6 @@ QString NombreTabla(const FormModel &modelo, const QString &tabla)
 {
     const QString rotulo = modelo.Campo(tabla).definicion->rotulo;
     return rotulo.isEmpty() ? tabla : rotulo;
-}
-
-void PonerTotal(FormModel &modelo, const QString &campo, double valor)
-{
-    modelo.EstablecerTexto(campo, RealATextoGeneral(valor));
 }
 
 QByteArray PropiedadEnsanche(const QString &tabla) { return "velmoran_ensanchada_" + tabla.toLatin1(); }
@@ -151,19 +147,40 @@ double SumaColumnaEstricta(const FormModel &modelo, const QString &tabla, int co
     return SumaColumnaEstricta(modelo, tabla, modelo.Campo(tabla).celdas, columna);
 }
 
+namespace {
+// The total of a column as text: exact in 64 bits while every amount is a whole number (as the
+// row editors write them), else the strict sum of the amounts. Raises as ImporteCelda.
+QString TextoTotal(const FormModel &modelo, const QString &tabla, int columna)
+{
+    qint64 entera = 0;
+    bool exacta = true;
+    const QList<QStringList> &filas = modelo.Campo(tabla).celdas;
+    for (int f = 0; f < filas.size() && exacta; ++f) {
+        const QString texto = filas[f].value(columna);
+        if (texto.trimmed().isEmpty())
+            continue;
+        const std::optional<qint64> v = EurosEnteros(texto);
+        exacta = v && !qAddOverflow(entera, *v, &entera);
+    }
+    if (exacta)
+        return QString::number(entera);
+    return RealATextoGeneral(SumaColumnaEstricta(modelo, tabla, columna));
+}
+} // namespace
+
 void TotalesPersonal(FormModel &modelo)
 {
-    PonerTotal(modelo, QStringLiteral("totpersact"), SumaColumnaEstricta(modelo, QStringLiteral("Spadmin"), 2));
+    modelo.EstablecerTexto(QStringLiteral("totpersact"), TextoTotal(modelo, QStringLiteral("Spadmin"), 2));
 }
 
 void TotalesMaquinaria(FormModel &modelo)
 {
     const QString tabla = QStringLiteral("Smaquinaria");
-    const double adquisicion = SumaColumnaEstricta(modelo, tabla, 4);
-    const double actual = SumaColumnaEstricta(modelo, tabla, 5);
+    const QString adquisicion = TextoTotal(modelo, tabla, 4);
+    const QString actual = TextoTotal(modelo, tabla, 5);
     LoteCambios lote(modelo);
-    PonerTotal(modelo, QStringLiteral("Etadquisicioneur"), adquisicion);
-    PonerTotal(modelo, QStringLiteral("Etactualeur"), actual);
+    modelo.EstablecerTexto(QStringLiteral("Etadquisicioneur"), adquisicion);
+    modelo.EstablecerTexto(QStringLiteral("Etactualeur"), actual);
 }
 
 void AjustarAnchoTabla(FormModel &modelo, const QString &tabla)

@@ -1,10 +1,8 @@
 #include "ValidarFichero.h"
 
-#include "ArchivoSolicitudPol.h"
+#include "CargaSinVentana.h"
 #include "FormModel.h"
 #include "InterfazUsuario.h"
-#include "PresentacionAnyos.h"
-#include "ReglasCampos.h"
 #include "validadores/Avisos.h"
 
 namespace {
@@ -17,18 +15,6 @@ public:
     void PedirFoco(const QString &) override { }
 };
 
-// Clears the rules' loading flag on every path out.
-class Carga {
-public:
-    explicit Carga(ReglasFormulario &reglas) : m_reglas(reglas) { m_reglas.FijarCargando(true); }
-    ~Carga() { m_reglas.FijarCargando(false); }
-    Carga(const Carga &) = delete;
-    Carga &operator=(const Carga &) = delete;
-
-private:
-    ReglasFormulario &m_reglas;
-};
-
 } // namespace
 
 QList<FalloSolicitud> ValidarFichero(const QString &fichero, const QDate &hoy)
@@ -36,17 +22,6 @@ QList<FalloSolicitud> ValidarFichero(const QString &fichero, const QDate &hoy)
     const MostrarAvisosTemporal silencio(false); // the load's exit rules run too
     FormModel modelo;
     SinUsuario usuario;
-    ReglasFormulario reglas(
-        modelo, [&usuario]() -> InterfazUsuario & { return usuario; }, [] { return false; }, [] { return 0; }, hoy);
-    ValoresConstruidosAnyos(modelo);
-    const AnyosPresentacion anyos = PresentarAnyos(modelo, reglas, hoy);
-    ArchivoSolicitudPol archivo(&reglas);
-    bool lleno = false;
-    {
-        const Carga carga(reglas);
-        lleno = AbrirEnModelo(archivo, modelo, fichero);
-    }
-    if (!lleno)
-        modelo.EstablecerPosicion(QStringLiteral("UpDown1"), anyos.referencia);
+    CargarSinVentana(modelo, fichero, usuario, hoy);
     return ValidarSolicitud(modelo);
 }

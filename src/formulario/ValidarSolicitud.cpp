@@ -1,6 +1,7 @@
 #include "ValidarSolicitud.h"
 
 #include "FormModel.h"
+#include "GruposServicios.h"
 #include "Paginas.h"
 #include "validadores/Avisos.h"
 
@@ -76,19 +77,6 @@ struct Paso {
 };
 
 // Pairs a services application may not hold; '*' stands for every subgroup of the group.
-const QSet<QString> &NoAdmitidos()
-{
-    static const QSet<QString> conjunto = [] {
-        QSet<QString> s;
-        for (const char *par :
-             {"L-2", "L-4", "M-3", "M-7", "M-8", "N-*", "O-5", "O-7", "P-4", "P-6", "Q-3", "Q-4", "R-3", "R-4",
-              "R-7", "R-8", "S-*", "U-2", "U-3", "U-5", "U-6", "U-7", "V-1", "V-2", "V-6", "V-7", "V-8"})
-            s.insert(QString::fromLatin1(par));
-        return s;
-    }();
-    return conjunto;
-}
-
 void GruposServicios(Contexto &c)
 {
     for (int t = 1; t <= 6; ++t) {
@@ -96,7 +84,7 @@ void GruposServicios(Contexto &c)
         bool informada = false;
         for (int f = 0; f < c.m.Filas(tabla); ++f) {
             const QString g = c.m.Celda(tabla, 0, f), s = c.m.Celda(tabla, 1, f);
-            if (GrupoNoAdmitidoServicios(g, s)) {
+            if (ParNoAdmitidoServicios(g, s)) {
                 c.Fallo(
                     QStringLiteral("El grupo-subgrupo ") + g + u'-' + s
                         + QStringLiteral(" introducido en la tabla 'Grupos-Subgrupos' de la página 2 no es correcto."),
@@ -283,7 +271,7 @@ void Experiencia(Contexto &c)
             c.Fallo(QStringLiteral("La fila ") + r + sufijo + QStringLiteral("no está completa."), tabla);
         else if (fila.value(2) == QLatin1String("--"))
             c.Fallo(QStringLiteral("El subgrupo para la fila ") + r + sufijo + QStringLiteral("no es válido."), tabla);
-        if (!c.obras && GrupoNoAdmitidoServicios(fila.value(1), fila.value(2)))
+        if (!c.obras && ParNoAdmitidoServicios(fila.value(1), fila.value(2)))
             c.Fallo(QStringLiteral("El grupo-subgrupo ") + fila.value(1) + u'-' + fila.value(2)
                         + QStringLiteral(" introducido en la tabla 'Experiencia en la ejecución de obras' de la página "
                                          "16 no es correcto."),
@@ -428,15 +416,6 @@ bool Falla(const Contexto &c, const Paso &p)
 }
 
 } // namespace
-
-bool GrupoNoAdmitidoServicios(const QString &grupo, const QString &subgrupo)
-{
-    if (grupo.isEmpty() && subgrupo.isEmpty())
-        return false;
-    const QSet<QString> &conjunto = NoAdmitidos();
-    return conjunto.contains(grupo + u'-' + subgrupo)
-        || (subgrupo.size() == 1 && subgrupo[0].isDigit() && conjunto.contains(grupo + QStringLiteral("-*")));
-}
 
 QList<FalloSolicitud> ValidarSolicitud(const FormModel &modelo)
 {

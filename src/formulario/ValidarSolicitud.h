@@ -28,6 +28,3 @@ QList<FalloSolicitud> ValidarSolicitud(const FormModel &modelo);
 // The caption of an editor page's tab ("Pág. 2"), as the faults are reported by page.
 QString NombrePaginaFallo(int pagina);
 
-// Whether a services application may not ask for the group-subgroup pair (exact texts: a group
-// letter and a subgroup digit). An empty pair is allowed.
-bool GrupoNoAdmitidoServicios(const QString &grupo, const QString &subgrupo);

@@ -33,6 +33,7 @@ struct EditorFalso : QWidget, ComandosEditor {
     void TBValidarClick() override { ++validaciones; }
     void TBborradorClick() override { }
     void TBEnviarDatosClick() override { }
+    void EnsayarEnvioClick() override { }
 };
 
 // Everything the panel reaches outside itself, scripted and recorded.

@@ -41,6 +41,7 @@ public:
     void TBValidarClick() override { recibidos << "validar"; }
     void TBborradorClick() override { recibidos << "borrador"; }
     void TBEnviarDatosClick() override { recibidos << "enviar"; }
+    void EnsayarEnvioClick() override { recibidos << "ensayar"; }
 
 protected:
     void closeEvent(QCloseEvent *e) override
@@ -51,7 +52,7 @@ protected:
 };
 
 const QStringList kComandosEditor = {"Bguardar", "Bcortar",  "Bcopiar", "Bpegar",  "Bborrador", "Bvalidar",
-                                     "Benviar",  "Guardar1", "Cortar1", "Copiar1", "Pegar1"};
+                                     "Benviar",  "Bensayo",  "Guardar1", "Cortar1", "Copiar1", "Pegar1"};
 } // namespace
 
 class PruebaTFmenu : public QObject {
@@ -77,6 +78,7 @@ private slots:
             {"Bborrador", "Generar Borrador", false, true},
             {"Bvalidar", "Validar Solicitud", false, true},
             {"Benviar", "Enviar Solicitud", false, true},
+            {"Bensayo", "Ensayar Envío", false, true},
             {"Bayuda", "Ayuda", true, true},
             {"Bconfigurar", "Configuración", true, true},
             {"Panel", "Panel de Control", true, true},
@@ -137,7 +139,7 @@ private slots:
                 botones << a->objectName();
         QCOMPARE(botones,
                  (QStringList{"Bsalir", "Bnueva", "Bpanel", "Bguardar", "Bcortar", "Bcopiar", "Bpegar", "Bborrador",
-                              "Bvalidar", "Benviar", "Bayuda", "Bconfigurar"}));
+                              "Bvalidar", "Benviar", "Bensayo", "Bayuda", "Bconfigurar"}));
     }
 
     void barrasSeAlternan()
@@ -169,7 +171,8 @@ private slots:
         menu.Accion("Bvalidar")->trigger();
         menu.Accion("Bborrador")->trigger();
         menu.Accion("Benviar")->trigger();
-        QCOMPARE(editor->recibidos, (QStringList{"guardar", "guardar", "validar", "borrador", "enviar"}));
+        menu.Accion("Bensayo")->trigger();
+        QCOMPARE(editor->recibidos, (QStringList{"guardar", "guardar", "validar", "borrador", "enviar", "ensayar"}));
 
         QVERIFY(menu.CerrarHijas());
         QTRY_VERIFY(menu.Area()->subWindowList().isEmpty());
@@ -183,7 +186,7 @@ private slots:
         TFmenu menu;
         menu.show();
         menu.AnadirEditor(new EditorFalso);
-        const QStringList bloqueadas{"Bborrador", "Benviar", "Enviar1", "Bsalir", "Cerrar1"};
+        const QStringList bloqueadas{"Bborrador", "Benviar", "Enviar1", "Bensayo", "Ensayar1", "Bsalir", "Cerrar1"};
         QStringList preguntas;
         RespondedorMensajesTemporal respondedor([&](const QString &t, int) {
             preguntas << t;
@@ -202,7 +205,7 @@ private slots:
             QCOMPARE(menu.Area()->subWindowList().size(), 2);
         }
         for (const QString &n : bloqueadas)
-            QVERIFY2(menu.Accion(n)->isEnabled() || n == "Enviar1", qPrintable(n));
+            QVERIFY2(menu.Accion(n)->isEnabled() || n == "Enviar1" || n == "Ensayar1", qPrintable(n)); // hidden menu
     }
 
     void salirPreguntaConNoPorDefecto()

@@ -1,6 +1,6 @@
 // velmoran-comprobar on requests written by the configuration panel, against the local service:
 // reachable, unreachable, untrusted certificate, through the authenticating proxy.
-#include "../net/ServicioLocal.h"
+#include "ServicioLocal.h"
 #include "ApoyoPruebas.h"
 #include "common/Error.h"
 #include "config/PeticionComprobacion.h"

@@ -604,16 +604,6 @@ private slots:
         f->FormActivate();
         QCOMPARE(f->Control("Sgrupos2")->palette().color(QPalette::Highlight), seleccion);
     }
-
-    // Commands whose work is not part of this build say so instead of pretending.
-    void comandosPendientes()
-    {
-        auto e = EditorAbierto("O", &m_usuario);
-        e->TBEnviarDatosClick();
-        QCOMPARE(m_usuario.mensajes.size(), 1);
-        for (const QString &t : m_usuario.mensajes)
-            QVERIFY2(t.contains("aún no está disponible"), qPrintable(t));
-    }
 };
 
 QTEST_MAIN(PruebaTFPrincipal)

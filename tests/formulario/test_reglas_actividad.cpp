@@ -247,17 +247,6 @@ private slots:
         QCOMPARE(Rejillas(m), QStringLiteral("A-1 | B-1 | A-3 | - | - | -"));
     }
 
-    void borrarMantieneLosParesSeguidos()
-    {
-        FormModel m;
-        Insertar(m, Pares(7));
-        EliminarParGrupos(m, 1, 0); // A-2, row 0 of Sgrupos2
-        QCOMPARE(Rejillas(m), QStringLiteral("A-1 | A-3 | A-4 | A-5 | A-6 | A-7"));
-        QCOMPARE(ParesGrupos(m).size(), 6);
-        EliminarParGrupos(m, 3, 5); // no pair there: nothing changes
-        QCOMPARE(ParesGrupos(m).size(), 6);
-    }
-
     // A gap left by older data hides no pair: every pair is read and written back compactly.
     void huecoDeDatosAntiguos()
     {
@@ -304,6 +293,16 @@ private slots:
                                << "" << false;
         QTest::newRow("obras A-2") << "A"
                                    << "2" << false;
+        QTest::newRow("S-9") << "S"
+                             << "9" << true;
+        QTest::newRow("U-1") << "U"
+                             << "1" << false;
+        QTest::newRow("minúscula") << "u"
+                                   << "2" << false;
+        QTest::newRow("N sin subgrupo") << "N"
+                                        << "" << false;
+        QTest::newRow("N con subgrupo no válido") << "N"
+                                                  << "--" << false;
     }
     void paresNoAdmitidos()
     {

@@ -307,37 +307,6 @@ private slots:
         QCOMPARE(obtenidos, mensajes);
     }
 
-    void gruposNoAdmitidos_data()
-    {
-        QTest::addColumn<QString>("grupo");
-        QTest::addColumn<QString>("subgrupo");
-        QTest::addColumn<bool>("rehusado");
-        QTest::newRow("N-1") << "N"
-                             << "1" << true;
-        QTest::newRow("S-9") << "S"
-                             << "9" << true;
-        QTest::newRow("U-2") << "U"
-                             << "2" << true;
-        QTest::newRow("U-1") << "U"
-                             << "1" << false;
-        QTest::newRow("V-8") << "V"
-                             << "8" << true;
-        QTest::newRow("L-1") << "L"
-                             << "1" << false;
-        QTest::newRow("minúscula") << "u"
-                                   << "2" << false;
-        QTest::newRow("vacío") << ""
-                               << "" << false;
-        QTest::newRow("N sin subgrupo") << "N"
-                                        << "" << false;
-    }
-    void gruposNoAdmitidos()
-    {
-        QFETCH(QString, grupo);
-        QFETCH(QString, subgrupo);
-        QFETCH(bool, rehusado);
-        QCOMPARE(GrupoNoAdmitidoServicios(grupo, subgrupo), rehusado);
-    }
 
     void avisosVuelvenASuEstado()
     {

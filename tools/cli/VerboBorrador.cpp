@@ -6,16 +6,13 @@
 #include "common/Error.h"
 #include "config/RutasProgramas.h"
 #include "draft/GenerarPDF.h"
-#include "formulario/ArchivoSolicitudPol.h"
+#include "formulario/CargaSinVentana.h"
 #include "formulario/FormModel.h"
 #include "formulario/InterfazUsuario.h"
-#include "formulario/ReglasCampos.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-
-#include <QDate>
 
 #include <cstdio>
 
@@ -46,11 +43,7 @@ int VerboBorrador(const QStringList &argumentos)
         FormModel modelo;
         // The same load as the editor's: its rules compute the totals and adjust older files.
         InterfazConsola consola;
-        ReglasFormulario reglas(
-            modelo, [&]() -> InterfazUsuario & { return consola; }, [] { return false; }, [] { return 0; },
-            QDate::currentDate());
-        ArchivoSolicitudPol archivo(&reglas);
-        if (!AbrirEnModelo(archivo, modelo, argumentos[0]))
+        if (!CargarSinVentana(modelo, argumentos[0], consola))
             throw ErrorVelmoran(QStringLiteral("La solicitud %1 no tiene datos.").arg(argumentos[0]));
         const QString conversor
             = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kProgramaConversor);

@@ -1,0 +1,159 @@
+// The editor's "Enviar datos" and "Ensayar envío": the submission's flow (envio/) with this
+// editor's windows: its validation, its save, the connection dialog, the final PDF made from the
+// copy that was sent, and the answer page viewer.
+#include "TFPrincipal.h"
+
+#include "common/Comando.h"
+#include "common/Error.h"
+#include "common/Mensajes.h"
+#include "dialogs/TFRespuesta.h"
+#include "dialogs/TFSocket.h"
+#include "draft/GenerarPDF.h"
+#include "draft/Imprime.h"
+#include "envio/ServicioEnsayo.h"
+#include "formulario/CargaSinVentana.h"
+#include "validadores/Avisos.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace {
+
+// The load of the sent copy tells nobody: its notices were seen when the application was edited.
+class SinUsuario : public InterfazUsuario {
+public:
+    void Informar(const QString &) override { }
+    bool Confirmar(const QString &) override { return false; }
+    void PedirFoco(const QString &) override { }
+};
+
+// Shows the wait bar while it lives, and hides it on every way out.
+class Espera {
+public:
+    explicit Espera(const ServiciosEditor &s) : m_s(s)
+    {
+        if (m_s.mostrarEspera)
+            m_s.mostrarEspera(QStringLiteral("Generando PDF"));
+    }
+    ~Espera()
+    {
+        if (m_s.ocultarEspera)
+            m_s.ocultarEspera();
+    }
+    Espera(const Espera &) = delete;
+    Espera &operator=(const Espera &) = delete;
+
+private:
+    const ServiciosEditor &m_s;
+};
+
+class EnvioDelEditor : public InterfazEnvio {
+public:
+    EnvioDelEditor(TFPrincipal &editor, const ServiciosEditor &servicios,
+                   std::function<void(const QString &)> guardarCopia)
+        : m_editor(editor), m_servicios(servicios), m_guardarCopia(std::move(guardarCopia))
+    {
+    }
+    bool cerrar = false;
+
+    bool Validar() override { return m_editor.ValidarSolicitudEditor(false); }
+    void Guardar(const QString &ruta) override
+    {
+        if (ruta == m_editor.FicheroSolicitud)
+            m_editor.GuardarSolicitud();
+        else
+            m_guardarCopia(ruta);
+    }
+    void Conectar(TfConexion &conexion) override { MostrarConexion(conexion, &m_editor); }
+    void GenerarPdfFinal(const QString &solicitud, const QString &expediente, const QString &pdf) override
+    {
+        const QString conversor = m_servicios.rutaConversor ? m_servicios.rutaConversor() : QString();
+        if (conversor.isEmpty())
+            throw ErrorVelmoran(QStringLiteral("No se ha indicado el programa que genera los PDF (Configuración, "
+                                               "Rutas)."));
+        FormModel modelo;
+        {
+            const MostrarAvisosTemporal silencio(false);
+            SinUsuario nadie;
+            CargarSinVentana(modelo, solicitud, nadie);
+        }
+        {
+            const Espera espera(m_servicios);
+            GenerarDocumentoPDF(modelo, conversor, pdf, ModoImpresion::Final, expediente);
+        }
+        const QString visor = m_servicios.rutaVisor ? m_servicios.rutaVisor() : QString();
+        if (!visor.isEmpty() && visor != QLatin1String("0") && !AbrirEnVisor(visor, pdf))
+            MostrarMensaje(QStringLiteral("No se ha podido abrir el visor de PDF. El documento está en %1.")
+                               .arg(QDir::toNativeSeparators(pdf)),
+                           kMensajeAdvertencia);
+    }
+    void MostrarPagina(const QByteArray &pagina) override
+    {
+        TFRespuesta vista(pagina, &m_editor);
+        vista.exec();
+    }
+    void CerrarEditor() override { cerrar = true; }
+
+private:
+    TFPrincipal &m_editor;
+    const ServiciosEditor &m_servicios;
+    std::function<void(const QString &)> m_guardarCopia;
+};
+
+} // namespace
+
+void TFPrincipal::TBEnviarDatosClick() { EjecutarComando([this] { EnviarSolicitudEditor(); }); }
+
+void TFPrincipal::EnsayarEnvioClick()
+{
+    const QStringList respuestas = {QStringLiteral("Aceptada, con un número de expediente de ensayo"),
+                                    QStringLiteral("Rechazada, con un mensaje del servicio"),
+                                    QStringLiteral("Una página de respuesta")};
+    bool elegida = false;
+    const QString respuesta = QInputDialog::getItem(
+        this, QStringLiteral("Ensayar envío"),
+        QStringLiteral("La solicitud se enviará al servicio de ensayo del programa, no a la administración.\n"
+                       "¿Qué respuesta desea ensayar?"),
+        respuestas, 0, false, &elegida);
+    if (!elegida)
+        return;
+    const int indice = static_cast<int>(respuestas.indexOf(respuesta));
+    EjecutarComando([this, indice] { EnsayarEnvio(indice); });
+}
+
+void TFPrincipal::EnviarSolicitudEditor() { Enviar(std::nullopt); }
+
+void TFPrincipal::EnsayarEnvio(int respuesta)
+{
+    ServicioEnsayo servicio(m_servicios.programaEnsayo);
+    servicio.Arrancar();
+    DestinoEnsayo destino;
+    destino.puerto = QString::number(servicio.Puerto());
+    destino.ruta = ServicioEnsayo::Ruta(static_cast<ServicioEnsayo::Respuesta>(respuesta));
+    Enviar(destino);
+}
+
+void TFPrincipal::Enviar(const std::optional<DestinoEnsayo> &ensayo)
+{
+    EnvioDelEditor ui(*this, m_servicios, [this](const QString &ruta) {
+        GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {});
+    });
+    {
+        const GeneracionEnCurso enCurso; // one run at a time; the editor cannot close meanwhile
+        EnviarSolicitud(ui, FicheroSolicitud, ensayo);
+    }
+    if (ui.cerrar)
+        CerrarTrasEnviar();
+}
+
+void TFPrincipal::CerrarTrasEnviar()
+{
+    // The application now lives in presentadas/: nothing is saved back to the pending file.
+    NoGuardarAlCerrar = true;
+    if (m_autoguardado)
+        m_autoguardado->Descartar();
+    QWidget *ventana = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    QTimer::singleShot(0, ventana, &QWidget::close);
+}
