@@ -10,6 +10,7 @@
 #include "TFPedirNombre.h"
 #include "TFmenu.h"
 #include "TSelDir.h"
+#include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Comando.h"
 #include "common/Error.h"
@@ -432,6 +433,10 @@ bool TFpanel::ImportarUno(const QString &elegido, bool &seguir)
                 CopiarSolicitud(elegido, destino);
         }
     }
+    // A legacy import goes into a new copy; when it fails, what the copy replaced comes back.
+    std::optional<QByteArray> anterior;
+    if (tipo == QStringLiteral("ini") && QFileInfo::exists(destino))
+        anterior = LeerArchivo(destino);
     if (!nombreNuevo) {
         if (tipo == QStringLiteral("ini"))
             EscribirSolicitudPendiente(nombre, TextoSolicitudVacia());
@@ -443,6 +448,12 @@ bool TFpanel::ImportarUno(const QString &elegido, bool &seguir)
     ComandosEditor *editor = tipo == QStringLiteral("ini") ? m_servicios.importarIni(destino, elegido, &error)
                                                            : m_servicios.abrirEditor(destino, QString(), &error);
     if (!editor) {
+        if (tipo == QStringLiteral("ini")) {
+            if (anterior)
+                GuardarArchivo(destino, *anterior);
+            else
+                QFile::remove(destino);
+        }
         MostrarMensaje(ConDetalle(MensajeNoSeAbre(), error), kMensajeError);
         return false;
     }

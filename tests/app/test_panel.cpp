@@ -80,8 +80,12 @@ struct Banco {
             editores.push_back(std::move(e));
             return editores.back().get();
         };
-        s.importarIni = [this](const QString &destino, const QString &origen, QString *) -> ComandosEditor * {
+        s.importarIni = [this](const QString &destino, const QString &origen, QString *error) -> ComandosEditor * {
             ini << destino + " <- " + origen;
+            if (fallan.contains(origen)) {
+                *error = "1001";
+                return nullptr;
+            }
             auto e = std::make_unique<EditorFalso>();
             e->ruta = destino;
             editores.push_back(std::move(e));
@@ -725,6 +729,34 @@ private slots:
         QCOMPARE(b.ini, QStringList{R("pendientes/Vieja.pol") + " <- " + R("fuera/Vieja.pol")});
         QCOMPARE(TCryptoDescifrado(R("pendientes/Vieja.pol")), TextoSolicitudVacia());
         QCOMPARE(p.result(), int(QDialog::Accepted));
+    }
+
+    // A legacy import that fails leaves the pending folder as it was: the application it was to
+    // replace comes back, and a new copy goes away.
+    void importarAntiguaFallida_data()
+    {
+        QTest::addColumn<bool>("existia");
+        QTest::newRow("sobre una solicitud existente") << true;
+        QTest::newRow("con nombre nuevo") << false;
+    }
+    void importarAntiguaFallida()
+    {
+        QFETCH(bool, existia);
+        QVERIFY(EscribirTodo(R("fuera/Vieja.pol"), "[edit]\nEnombre=X\n"));
+        if (existia)
+            QVERIFY(EscribirTodo(R("pendientes/Vieja.pol"), "la de antes"));
+        Banco b;
+        b.importar = {R("fuera/Vieja.pol")};
+        b.tipos[R("fuera/Vieja.pol")] = "ini";
+        b.fallan = {R("fuera/Vieja.pol")};
+        b.respuestas = {kRespuestaSi}; // overwrite
+        TFpanel p(b.Servicios());
+        p.ImportarSolicitudes();
+        QCOMPARE(b.ini.size(), 1);
+        if (existia)
+            QCOMPARE(LeerTodo(R("pendientes/Vieja.pol")), QByteArray("la de antes"));
+        else
+            QVERIFY(!QFile::exists(R("pendientes/Vieja.pol")));
     }
 
     // Export copies byte for byte, asks before overwriting, and offers the save dialog on No.
