@@ -33,13 +33,6 @@ QString g_bin;
 quint16 g_puerto = 0;
 const QString kFixture = QStringLiteral(VELMORAN_SOURCE_DIR "/tests/data/solicitudes/obras.pol");
 
-class Nadie : public InterfazUsuario {
-public:
-    void Informar(const QString &) override { }
-    bool Confirmar(const QString &) override { return false; }
-    void PedirFoco(const QString &) override { }
-};
-
 // The editor's side: the fixture is valid, stored as it is; the PDF is the real one.
 class Editor : public InterfazEnvio {
 public:
@@ -53,7 +46,7 @@ public:
     void GenerarPdfFinal(const QString &solicitud, const QString &expediente, const QString &pdf) override
     {
         FormModel modelo;
-        Nadie nadie;
+        UsuarioAusente nadie;
         CargarSinVentana(modelo, solicitud, nadie);
         GenerarDocumentoPDF(modelo, g_bin + QStringLiteral("velmoran-conv"), pdf, ModoImpresion::Final, expediente);
     }

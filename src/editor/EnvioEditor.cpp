@@ -21,14 +21,6 @@
 
 namespace {
 
-// The load of the sent copy tells nobody: its notices were seen when the application was edited.
-class SinUsuario : public InterfazUsuario {
-public:
-    void Informar(const QString &) override { }
-    bool Confirmar(const QString &) override { return false; }
-    void PedirFoco(const QString &) override { }
-};
-
 // Shows the wait bar while it lives, and hides it on every way out.
 class Espera {
 public:
@@ -76,7 +68,7 @@ public:
         FormModel modelo;
         {
             const MostrarAvisosTemporal silencio(false);
-            SinUsuario nadie;
+            UsuarioAusente nadie; // its notices were seen when it was edited
             CargarSinVentana(modelo, solicitud, nadie);
         }
         {
@@ -104,13 +96,16 @@ private:
 
 } // namespace
 
-void TFPrincipal::TBEnviarDatosClick() { EjecutarComando([this] { EnviarSolicitudEditor(); }); }
+void TFPrincipal::TBEnviarDatosClick()
+{
+    EjecutarComando([this] { EnviarSolicitudEditor(); });
+}
 
 void TFPrincipal::EnsayarEnvioClick()
 {
-    const QStringList respuestas = {QStringLiteral("Aceptada, con un número de expediente de ensayo"),
-                                    QStringLiteral("Rechazada, con un mensaje del servicio"),
-                                    QStringLiteral("Una página de respuesta")};
+    const QStringList respuestas
+        = {QStringLiteral("Aceptada, con un número de expediente de ensayo"),
+           QStringLiteral("Rechazada, con un mensaje del servicio"), QStringLiteral("Una página de respuesta")};
     bool elegida = false;
     const QString respuesta = QInputDialog::getItem(
         this, QStringLiteral("Ensayar envío"),
@@ -137,9 +132,8 @@ void TFPrincipal::EnsayarEnvio(int respuesta)
 
 void TFPrincipal::Enviar(const std::optional<DestinoEnsayo> &ensayo)
 {
-    EnvioDelEditor ui(*this, m_servicios, [this](const QString &ruta) {
-        GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {});
-    });
+    EnvioDelEditor ui(*this, m_servicios,
+                      [this](const QString &ruta) { GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {}); });
     {
         const GeneracionEnCurso enCurso; // one run at a time; the editor cannot close meanwhile
         EnviarSolicitud(ui, FicheroSolicitud, ensayo);

@@ -15,8 +15,8 @@
 #include "formulario/DisposicionPagina.h"
 #include "formulario/DisposicionServicios.h"
 #include "formulario/Habilitacion.h"
-#include "formulario/PresentacionAnyos.h"
 #include "formulario/ImportarSolicitudIni.h"
+#include "formulario/PresentacionAnyos.h"
 #include "validadores/ErrorConversion.h"
 #include "validadores/Fechas.h"
 

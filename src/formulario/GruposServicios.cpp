@@ -22,7 +22,8 @@ bool ParNoAdmitidoServicios(const QString &grupo, const QString &subgrupo)
         return false;
     for (const ParRetirado &p : kRetirados)
         if (grupo == QLatin1String(p.grupo)
-            && (subgrupo == QLatin1String(p.subgrupo) || (p.subgrupo[0] == '*' && subgrupo.size() == 1 && subgrupo[0].isDigit())))
+            && (subgrupo == QLatin1String(p.subgrupo)
+                || (p.subgrupo[0] == '*' && subgrupo.size() == 1 && subgrupo[0].isDigit())))
             return true;
     return false;
 }

@@ -13,3 +13,12 @@ public:
     // Asks that the named field gets the focus.
     virtual void PedirFoco(const QString &nombre) = 0;
 };
+
+// Nobody to ask, for loads without a window: notices are dropped, questions answered No, focus
+// requests ignored.
+class UsuarioAusente : public InterfazUsuario {
+public:
+    void Informar(const QString &) override { }
+    bool Confirmar(const QString &) override { return false; }
+    void PedirFoco(const QString &) override { }
+};

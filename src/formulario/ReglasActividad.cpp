@@ -8,6 +8,7 @@
 #include "common/Error.h"
 #include "common/LectorIni.h"
 #include "validadores/Avisos.h"
+#include "validadores/Cadenas.h"
 #include "validadores/Numeros.h"
 #include "validadores/Validadores.h"
 
@@ -17,16 +18,6 @@
 #include <limits>
 
 namespace {
-
-bool SoloCifras(QStringView s)
-{
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 } // namespace
 

@@ -1,19 +1,10 @@
 #include "Totales.h"
 
 #include "FormModel.h"
+#include "validadores/Cadenas.h"
 #include "validadores/Numeros.h"
 
 namespace {
-
-bool Cifras(QStringView s)
-{
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 double Valor(const QString &texto)
 {
@@ -34,16 +25,16 @@ std::optional<double> LeerImporte(const QString &texto)
         v = v.mid(1);
     const qsizetype coma = v.indexOf(u',');
     const QStringView entera = coma < 0 ? v : v.left(coma);
-    if (coma >= 0 && !Cifras(v.mid(coma + 1)))
+    if (coma >= 0 && !SoloCifras(v.mid(coma + 1)))
         return std::nullopt;
     if (entera.contains(u'.')) {
         const QList<QStringView> grupos = entera.split(u'.');
-        if (grupos.front().size() > 3 || !Cifras(grupos.front()))
+        if (grupos.front().size() > 3 || !SoloCifras(grupos.front()))
             return std::nullopt;
         for (qsizetype i = 1; i < grupos.size(); ++i)
-            if (grupos[i].size() != 3 || !Cifras(grupos[i]))
+            if (grupos[i].size() != 3 || !SoloCifras(grupos[i]))
                 return std::nullopt;
-    } else if (!Cifras(entera)) {
+    } else if (!SoloCifras(entera)) {
         return std::nullopt;
     }
     return LeerReal(t);

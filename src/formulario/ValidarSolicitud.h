@@ -27,4 +27,3 @@ QList<FalloSolicitud> ValidarSolicitud(const FormModel &modelo);
 
 // The caption of an editor page's tab ("Pág. 2"), as the faults are reported by page.
 QString NombrePaginaFallo(int pagina);
-

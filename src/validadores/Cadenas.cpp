@@ -107,3 +107,13 @@ std::optional<qint32> LeerEntero32(const QString &texto)
     }
     return static_cast<qint32>(negativo ? -valor : valor);
 }
+
+bool SoloCifras(QStringView texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (const QChar c : texto)
+        if (!EsDigito(c))
+            return false;
+    return true;
+}

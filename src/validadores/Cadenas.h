@@ -8,6 +8,8 @@
 bool EsSeparador(QChar c);
 // '0' to '9' only.
 inline bool EsDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+// Whether the text is not empty and holds only the digits 0-9.
+bool SoloCifras(QStringView texto);
 // 'A' to 'Z' only.
 inline bool EsLetraMayuscula(QChar c) { return c >= u'A' && c <= u'Z'; }
 

@@ -51,8 +51,8 @@ protected:
     }
 };
 
-const QStringList kComandosEditor = {"Bguardar", "Bcortar",  "Bcopiar", "Bpegar",  "Bborrador", "Bvalidar",
-                                     "Benviar",  "Bensayo",  "Guardar1", "Cortar1", "Copiar1", "Pegar1"};
+const QStringList kComandosEditor = {"Bguardar", "Bcortar", "Bcopiar",  "Bpegar",  "Bborrador", "Bvalidar",
+                                     "Benviar",  "Bensayo", "Guardar1", "Cortar1", "Copiar1",   "Pegar1"};
 } // namespace
 
 class PruebaTFmenu : public QObject {

@@ -3,10 +3,10 @@
 // file number and the editor closes; faults or a refusal send nothing or change nothing; the
 // rehearsal touches nothing real.
 #include "ApoyoPruebas.h"
+#include "ConfServicio.h"
 #include "EditorPrueba.h"
 #include "ServicioLocal.h"
 #include "common/Mensajes.h"
-#include "config/Configuracion.h"
 #include "envio/RegistroPresentacion.h"
 #include "formulario/ArchivoSolicitudPol.h"
 
@@ -22,19 +22,6 @@ QByteArray TextoValido()
     FormModel m;
     relleno::RellenarValida(m, true);
     return ArchivoSolicitudPol().Generar(m);
-}
-
-void Configurar(quint16 puerto, const QString &escenario)
-{
-    std::optional<TXMLConfType> conf = CargarConf(RutaConf(), true, false);
-    QVERIFY(conf);
-    TXMLServletType s = conf->Servlet();
-    s.SetSsl(QStringLiteral("False"));
-    s.SetServidor(QStringLiteral("127.0.0.1"));
-    s.SetPuerto(QString::number(puerto));
-    s.SetContexto(QStringLiteral("/c"));
-    s.SetEnviar(QLatin1Char('/') + escenario);
-    QVERIFY(GuardarConf(*conf, RutaConf(), true, false));
 }
 
 QString TextoPdf(const QString &pdf)
@@ -92,7 +79,7 @@ private slots:
     {
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("normal"));
         auto e = Abrir(TextoValido());
         e->TBEnviarDatosClick();
         QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1);
@@ -108,7 +95,7 @@ private slots:
     {
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("normal"));
         auto e = Abrir(TextoSolicitudVacia());
         e->TBEnviarDatosClick();
         QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 0);
@@ -120,7 +107,7 @@ private slots:
     {
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        Configurar(servicio.PuertoHttp(), QStringLiteral("error"));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("error"));
         auto e = Abrir(TextoValido());
         e->TBEnviarDatosClick();
         QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1);

@@ -2,6 +2,7 @@
 // record of an accepted submission surviving a failed final PDF, earlier results never taken for
 // this one's, nothing sent after a failed validation or save, and the rehearsal.
 #include "ApoyoPruebas.h"
+#include "ConfServicio.h"
 #include "ServicioLocal.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
@@ -75,20 +76,6 @@ struct Mensajes {
     }
 };
 
-void Configurar(quint16 puerto, const QString &escenario)
-{
-    std::optional<TXMLConfType> conf = CargarConf(RutaConf(), true, false);
-    QVERIFY(conf);
-    TXMLServletType s = conf->Servlet();
-    s.SetSsl(QStringLiteral("False"));
-    s.SetServidor(QStringLiteral("127.0.0.1"));
-    s.SetPuerto(QString::number(puerto));
-    s.SetContexto(QStringLiteral("/c"));
-    s.SetEnviar(QLatin1Char('/') + escenario);
-    conf->Proxy().SetActivo(QStringLiteral("no"));
-    QVERIFY(GuardarConf(*conf, RutaConf(), true, false));
-}
-
 } // namespace
 
 class PruebaEnvioSolicitud : public QObject {
@@ -103,7 +90,7 @@ private slots:
         RaizPrueba raiz;
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("normal"));
         Mensajes mensajes;
         EditorFalso editor;
         EnviarSolicitud(editor, Pendiente());
@@ -151,7 +138,7 @@ private slots:
         RaizPrueba raiz;
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        Configurar(servicio.PuertoHttp(), escenario);
+        ConfigurarServicioLocal(servicio.PuertoHttp(), escenario);
         Mensajes mensajes;
         EditorFalso editor;
         EnviarSolicitud(editor, Pendiente());
@@ -185,7 +172,7 @@ private slots:
         RaizPrueba raiz;
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        Configurar(servicio.PuertoHttp(), escenario);
+        ConfigurarServicioLocal(servicio.PuertoHttp(), escenario);
         Mensajes mensajes;
         EditorFalso editor;
         QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, EnviarSolicitud(editor, Pendiente()));
@@ -202,7 +189,7 @@ private slots:
         RaizPrueba raiz;
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("normal"));
         EditorFalso editor;
         editor.fallosPdf = 5;
         {
@@ -239,7 +226,7 @@ private slots:
         RaizPrueba raiz;
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({QStringLiteral("--expediente"), QStringLiteral("700")}));
-        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("normal"));
         QVERIFY(EscribirTodo(RutaPdfFinal(Nombre()), "%PDF-1.4 viejo"));
         QVERIFY(EscribirTodo(RutaPresentada(Nombre()), "vieja"));
         EditorFalso editor;
@@ -263,7 +250,7 @@ private slots:
         RaizPrueba raiz;
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        Configurar(servicio.PuertoHttp(), QStringLiteral("normal"));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("normal"));
         Mensajes mensajes;
         EditorFalso editor;
         editor.valida = false;
