@@ -39,28 +39,11 @@ QList<QStringList> Filas(const FormModel &m, const QString &tabla, int n)
     return filas;
 }
 
-std::unique_ptr<TFPrincipal> EditorEnPagina(benchmark::State &estado, const QString &tabla, InterfazUsuario &usuario)
-{
-    auto editor = std::make_unique<TFPrincipal>();
-    editor->EstablecerTipoSolicitud(QStringLiteral("O"));
-    editor->NoGuardarAlCerrar = true;
-    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"))) {
-        estado.SkipWithError(qPrintable(editor->UltimoError()));
-        return nullptr;
-    }
-    editor->EstablecerInterfaz(&usuario);
-    editor->resize(1200, 900);
-    editor->show();
-    editor->PageControl1()->setCurrentIndex(editor->Modelo().Campo(tabla).definicion->pagina);
-    QApplication::processEvents();
-    return editor;
-}
-
 void BorrarFilaExperiencia(benchmark::State &estado)
 {
     const QString tabla = QStringLiteral("Sexperiencia");
     SiSiempre usuario;
-    auto editor = EditorEnPagina(estado, tabla, usuario);
+    auto editor = EditorEnPagina(estado, tabla, &usuario);
     if (!editor)
         return;
     FormModel &m = editor->Modelo();
@@ -83,7 +66,7 @@ BENCHMARK(BorrarFilaExperiencia)->Unit(benchmark::kMillisecond);
 void Totales(benchmark::State &estado, const QString &tabla, int columna)
 {
     SiSiempre usuario;
-    auto editor = EditorEnPagina(estado, tabla, usuario);
+    auto editor = EditorEnPagina(estado, tabla, &usuario);
     if (!editor)
         return;
     FormModel &m = editor->Modelo();

@@ -32,22 +32,6 @@ QList<QStringList> Filas(const FormModel &m, const QString &tabla, int n)
 }
 
 // An editor showing the page of `tabla`; nullptr (the benchmark skipped) when it does not open.
-std::unique_ptr<TFPrincipal> EditorEnPagina(benchmark::State &estado, const QString &tabla)
-{
-    auto editor = std::make_unique<TFPrincipal>();
-    editor->EstablecerTipoSolicitud(QStringLiteral("O"));
-    editor->NoGuardarAlCerrar = true;
-    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"))) {
-        estado.SkipWithError(qPrintable(editor->UltimoError()));
-        return nullptr;
-    }
-    editor->resize(1200, 900);
-    editor->show();
-    editor->PageControl1()->setCurrentIndex(editor->Modelo().Campo(tabla).definicion->pagina);
-    QApplication::processEvents();
-    return editor;
-}
-
 void BorrarPrimeraFila(benchmark::State &estado)
 {
     const QString tabla = QStringLiteral("Sexperiencia");

@@ -9,30 +9,6 @@
 
 #include <QProcess>
 
-namespace {
-
-// Hides the wait bar on every path out.
-class Espera {
-public:
-    Espera(const ServiciosImpresion &s) : m_s(s)
-    {
-        if (m_s.mostrarEspera)
-            m_s.mostrarEspera(QStringLiteral("Generando PDF"));
-    }
-    ~Espera()
-    {
-        if (m_s.ocultarEspera)
-            m_s.ocultarEspera();
-    }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-
-private:
-    const ServiciosImpresion &m_s;
-};
-
-} // namespace
-
 bool AbrirEnVisor(const QString &visor, const QString &pdf) { return QProcess::startDetached(visor, {pdf}); }
 
 QString Imprime(FormModel &modelo, const QString &fichero, ModoImpresion modo, const ServiciosImpresion &servicios,
@@ -54,7 +30,7 @@ QString Imprime(FormModel &modelo, const QString &fichero, ModoImpresion modo, c
             throw ErrorVelmoran(QStringLiteral("la plantilla '%1' no existe.").arg(falta));
         const QString destino = RutaPDF(fichero, modo);
         {
-            const Espera espera(servicios);
+            const EsperaGeneracion espera(servicios);
             GenerarDocumentoPDF(modelo, conversor, destino, modo, codigoExpediente);
         }
         salida = destino;
@@ -70,4 +46,16 @@ QString Imprime(FormModel &modelo, const QString &fichero, ModoImpresion modo, c
         return salida;
     }
     return salida;
+}
+
+EsperaGeneracion::EsperaGeneracion(const ServiciosImpresion &servicios) : m_servicios(servicios)
+{
+    if (m_servicios.mostrarEspera)
+        m_servicios.mostrarEspera(QStringLiteral("Generando PDF"));
+}
+
+EsperaGeneracion::~EsperaGeneracion()
+{
+    if (m_servicios.ocultarEspera)
+        m_servicios.ocultarEspera();
 }

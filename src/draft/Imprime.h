@@ -31,5 +31,17 @@ inline constexpr const char *kFormularioNoGenerado = "Formulario No Generado\rSe
 QString Imprime(FormModel &modelo, const QString &fichero, ModoImpresion modo, const ServiciosImpresion &servicios,
                 const QString &codigoExpediente = QString());
 
+// Shows the wait bar "Generando PDF" while it lives and hides it on every path out.
+class EsperaGeneracion {
+public:
+    explicit EsperaGeneracion(const ServiciosImpresion &servicios);
+    ~EsperaGeneracion();
+    EsperaGeneracion(const EsperaGeneracion &) = delete;
+    EsperaGeneracion &operator=(const EsperaGeneracion &) = delete;
+
+private:
+    const ServiciosImpresion &m_servicios;
+};
+
 // Starts the viewer on the PDF, detached. Answers false when it cannot be started.
 bool AbrirEnVisor(const QString &visor, const QString &pdf);

@@ -21,26 +21,6 @@
 
 namespace {
 
-// Shows the wait bar while it lives, and hides it on every way out.
-class Espera {
-public:
-    explicit Espera(const ServiciosEditor &s) : m_s(s)
-    {
-        if (m_s.mostrarEspera)
-            m_s.mostrarEspera(QStringLiteral("Generando PDF"));
-    }
-    ~Espera()
-    {
-        if (m_s.ocultarEspera)
-            m_s.ocultarEspera();
-    }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-
-private:
-    const ServiciosEditor &m_s;
-};
-
 class EnvioDelEditor : public InterfazEnvio {
 public:
     EnvioDelEditor(TFPrincipal &editor, const ServiciosEditor &servicios,
@@ -72,7 +52,8 @@ public:
             CargarSinVentana(modelo, solicitud, nadie);
         }
         {
-            const Espera espera(m_servicios);
+            const ServiciosImpresion espera{{}, {}, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}};
+            const EsperaGeneracion enPantalla(espera);
             GenerarDocumentoPDF(modelo, conversor, pdf, ModoImpresion::Final, expediente);
         }
         const QString visor = m_servicios.rutaVisor ? m_servicios.rutaVisor() : QString();

@@ -48,11 +48,8 @@ class PruebaConexion : public QObject {
 
     bool Arrancar(ServicioLocal &servicio, const QStringList &extra = {})
     {
-        const bool ok = servicio.Arrancar(QStringList{QStringLiteral("--https"), QStringLiteral("--certificados"),
-                                                      m_certificados.path(), QStringLiteral("--proxy"),
-                                                      QStringLiteral("--proxy-usuario"), kUsuario,
-                                                      QStringLiteral("--proxy-clave"), kClave}
-                                          + extra);
+        const bool ok
+            = servicio.Arrancar(ServicioLocal::ArgumentosHttpsYProxy(m_certificados.path(), kUsuario, kClave) + extra);
         ThttpRTC::AsignarAutoridadesAdicionales(servicio.Autoridad());
         return ok;
     }

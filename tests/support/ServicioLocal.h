@@ -20,6 +20,20 @@ public:
     ServicioLocal &operator=(const ServicioLocal &) = delete;
     ~ServicioLocal() { Parar(); }
 
+    // The arguments for HTTPS with the test authority in `certificados` and the proxy demanding
+    // `usuario` and `clave`.
+    static QStringList ArgumentosHttpsYProxy(const QString &certificados, const QString &usuario, const QString &clave)
+    {
+        return {QStringLiteral("--https"),
+                QStringLiteral("--certificados"),
+                certificados,
+                QStringLiteral("--proxy"),
+                QStringLiteral("--proxy-usuario"),
+                usuario,
+                QStringLiteral("--proxy-clave"),
+                clave};
+    }
+
     // Starts the service with these extra arguments and waits until it has bound its ports.
     bool Arrancar(const QStringList &argumentos)
     {
