@@ -5,6 +5,7 @@
 // (the wait bar's animation runs on it).
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
+#include "common/Mensajes.h"
 #include "draft/GenerarPDF.h"
 #include "draft/ObtenerXMLTFORMS.h"
 #include "formulario/ArchivoSolicitudPol.h"
@@ -46,12 +47,34 @@ QList<QStringList> Filas(int columnas, int n, const QString &prefijo)
     return filas;
 }
 
+// Experience rows over the fixture's six pairs, with amounts the experience check reads and
+// texts that need escaping.
+QList<QStringList> Experiencia(int n)
+{
+    static const char *const pares[] = {"A-1", "B-2", "C-3", "E-1", "G-4", "K-6"};
+    QList<QStringList> filas;
+    for (int f = 0; f < n; ++f) {
+        const QString par = QString::fromLatin1(pares[f % 6]);
+        QStringList fila{QString::number(f),
+                         par.left(1),
+                         par.mid(2),
+                         QStringLiteral("Obra %1 & <x>").arg(f),
+                         QStringLiteral("Entidad \"%1\"").arg(f),
+                         QString::number(300000 + f),
+                         QStringLiteral("24"),
+                         QString::number(150000 + f)};
+        for (int k = 0; k < 5; ++k)
+            fila << QString::number(1000 + (f * 7919 + k * 104729) % 90000);
+        filas << fila;
+    }
+    return filas;
+}
+
 // The works fixture with every table at its limit.
 std::unique_ptr<FormModel> AlLimite()
 {
     auto m = Fixture("obras.pol");
-    m->EstablecerCeldas(QStringLiteral("Sexperiencia"),
-                        Filas(m->Columnas(QStringLiteral("Sexperiencia")), 1008, "Obra"));
+    m->EstablecerCeldas(QStringLiteral("Sexperiencia"), Experiencia(1008));
     EstablecerFilasAnexo(*m, Anexo::Personal, Filas(11, 1000, "P"));
     EstablecerFilasAnexo(*m, Anexo::Asistencia, Filas(4, 1000, "A"));
     EstablecerFilasAnexo(*m, Anexo::Maquinaria, Filas(10, 1000, "M"));
@@ -125,6 +148,8 @@ BENCHMARK(BM_GenerarBorrador_Obras)->Unit(benchmark::kMillisecond)->UseRealTime(
 int main(int argc, char **argv)
 {
     QCoreApplication aplicacion(argc, argv);
+    // The experience check before printing may tell of a year over its limit: nobody is there to read it.
+    const RespondedorMensajesTemporal callado([](const QString &, int) { return int(kRespuestaAceptar); });
     const QString bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
     g_conversor = bin + QStringLiteral("velmoran-conv");
     EstablecerCarpetaInstalacion(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmoran"));

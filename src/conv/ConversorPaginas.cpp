@@ -10,8 +10,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <exception>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace {
 // Failure codes of the answer (state "2").
@@ -65,6 +72,44 @@ void ConvertirPagina(int numero, const QString &ruta)
                                   .arg(pdf, ConPunto(e.mensaje()))};
     }
 }
+// Converts every page, several at a time: each page is read, laid out and written on its own,
+// so the pages share nothing but the read-only style tables. The largest pages start first,
+// which keeps the workers busy to the end. Every page is tried; the failure reported is that of
+// the first page in order, as if they had been converted one after another.
+void ConvertirPaginas(const QStringList &paginas)
+{
+    const auto n = static_cast<size_t>(paginas.size());
+    std::vector<size_t> orden(n);
+    std::iota(orden.begin(), orden.end(), size_t{0});
+    std::vector<qint64> tamanos(n);
+    for (size_t i = 0; i < n; ++i)
+        tamanos[i] = QFileInfo(paginas[static_cast<qsizetype>(i)]).size();
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) { return tamanos[a] > tamanos[b]; });
+
+    std::vector<std::exception_ptr> fallos(n);
+    std::atomic<size_t> siguiente{0};
+    const auto trabajar = [&] {
+        for (size_t k = siguiente++; k < n; k = siguiente++) {
+            const size_t i = orden[k];
+            try {
+                ConvertirPagina(static_cast<int>(i + 1), paginas[static_cast<qsizetype>(i)]);
+            } catch (...) {
+                // Kept and raised again below, on the calling thread, in page order.
+                fallos[i] = std::current_exception();
+            }
+        }
+    };
+    const size_t hilos = std::min(n, static_cast<size_t>(std::max(1, QThread::idealThreadCount())));
+    std::vector<std::thread> ayudantes;
+    for (size_t h = 1; h < hilos; ++h)
+        ayudantes.emplace_back(trabajar);
+    trabajar();
+    for (std::thread &t : ayudantes)
+        t.join();
+    for (const std::exception_ptr &f : fallos)
+        if (f)
+            std::rethrow_exception(f);
+}
 } // namespace
 
 int EjecutarPdfConv(const QStringList &argumentos)
@@ -98,13 +143,12 @@ int EjecutarPdfConv(const QStringList &argumentos)
             throw FalloConversion{kCodigoSinPaginas,
                                   QStringLiteral("El documento de intercambio no nombra ninguna página "
                                                  "(comApp/workPaths/inFiles/inFile).")};
-        for (qsizetype i = 0; i < paginas.size(); ++i) {
+        for (qsizetype i = 0; i < paginas.size(); ++i)
             if (paginas[i].isEmpty())
                 throw FalloConversion{
                     kCodigoSinPaginas,
                     QStringLiteral("La página %1 del documento de intercambio no tiene ruta.").arg(i + 1)};
-            ConvertirPagina(static_cast<int>(i + 1), paginas[i]);
-        }
+        ConvertirPaginas(paginas);
         PonerRespuesta(documento, QStringLiteral("0"), QStringLiteral("0"), QString());
     } catch (const FalloConversion &f) {
         Avisar(f.descripcion);
