@@ -42,15 +42,18 @@ qsizetype PrimerNoRepresentable1252(const QString &texto)
 QByteArray A1252(const QString &texto)
 {
     QByteArray bytes(texto.size(), Qt::Uninitialized);
+    const auto *origen = reinterpret_cast<const char16_t *>(texto.constData());
+    char *destino = bytes.data();
     for (qsizetype i = 0; i < texto.size(); ++i) {
-        const int b = Byte1252(texto[i].unicode());
+        const char16_t c = origen[i];
+        const int b = c < 0x80 ? c : Byte1252(c);
         if (b < 0)
             throw ErrorVelmoran(
                 QStringLiteral("El carácter «%1» (U+%2) no se puede guardar: "
                                "solo se admiten los caracteres de Windows-1252.")
                     .arg(texto.mid(i, texto[i].isHighSurrogate() ? 2 : 1))
                     .arg(QString::number(texto[i].unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper()));
-        bytes[i] = static_cast<char>(b);
+        destino[i] = static_cast<char>(b);
     }
     return bytes;
 }

@@ -7,7 +7,7 @@
 
 TDocumento::TDocumento(const QByteArray &texto1252) : TDocumento(De1252(texto1252)) { }
 
-TDocumento::TDocumento(const QString &textoPagina)
+QString ExtraerTform(const QString &textoPagina)
 {
     // The text is decoded already, so the parser reads it without a declaration of its own.
     QString texto = textoPagina;
@@ -34,16 +34,34 @@ TDocumento::TDocumento(const QString &textoPagina)
     }
     if (lector.hasError())
         throw ErrorVelmoran(QStringLiteral("Error al abrir el XML del proceso: ") + lector.errorString());
-    if (inicioTform >= 0 && finTform > inicioTform) {
-        m_texto = A1252(texto.mid(inicioTform, finTform - inicioTform));
-    } else {
-        m_texto = A1252(texto);
-    }
+    if (inicioTform >= 0 && finTform > inicioTform)
+        return texto.mid(inicioTform, finTform - inicioTform);
+    return texto;
+}
+
+void ComprobarFragmento(const QString &fragmento, const QString &que)
+{
+    QXmlStreamReader lector(QStringLiteral("<f>") + fragmento + QStringLiteral("</f>"));
+    while (!lector.atEnd())
+        lector.readNext();
+    if (lector.hasError())
+        throw ErrorVelmoran(QStringLiteral("Error al abrir el XML del proceso: %1 %2").arg(que, lector.errorString()));
+}
+
+TDocumento::TDocumento(const QString &textoPagina) : m_texto(A1252(ExtraerTform(textoPagina))) { }
+
+TDocumento TDocumento::Comprobado(QByteArray tform1252)
+{
+    TDocumento d;
+    d.m_texto = std::move(tform1252);
+    return d;
 }
 
 void TXMLTFORMS::AgregarDocumento(const QByteArray &texto1252) { m_paginas.emplace_back(texto1252); }
 
 void TXMLTFORMS::AgregarDocumento(const QString &texto) { m_paginas.emplace_back(texto); }
+
+void TXMLTFORMS::AgregarDocumento(TDocumento pagina) { m_paginas.push_back(std::move(pagina)); }
 
 QByteArray TXMLTFORMS::TextoDocumento(int i) const
 {

@@ -107,6 +107,17 @@ QString Sustituir(const QString &texto, const Resolutor &resolver, const std::ve
     return salida;
 }
 
+// A value as page text: escaped, and with the control characters XML cannot carry (a pasted
+// form feed, say) printed as blanks, so that no typed value can make a page unreadable.
+QString EscaparValor(const QString &texto)
+{
+    QString escapado = EscaparXML(texto);
+    for (QChar &c : escapado)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return escapado;
+}
+
 QStringList LineasMemo(const QString &texto)
 {
     if (texto.isEmpty())
@@ -126,9 +137,9 @@ std::optional<QString> ValorCampo(const EstadoCampo &campo)
     switch (d.tipo) {
     case TipoCampo::Edicion:
     case TipoCampo::Lista:
-    case TipoCampo::Etiqueta: return EscaparXML(campo.texto);
+    case TipoCampo::Etiqueta: return EscaparValor(campo.texto);
     case TipoCampo::Radio:
-        return EscaparXML(campo.indice >= 0 && campo.indice < d.elementos.size() ? d.elementos[campo.indice]
+        return EscaparValor(campo.indice >= 0 && campo.indice < d.elementos.size() ? d.elementos[campo.indice]
                                                                                  : QString());
     case TipoCampo::Casilla: return campo.marcado ? QStringLiteral("S") : QStringLiteral("N");
     default: return std::nullopt;
@@ -173,6 +184,9 @@ private:
         for (const Tramo &t : tramos)
             if (nuevo.inicio < t.fin && t.inicio < nuevo.fin)
                 return;
+        // Repeated as it is: it must open and close what it holds.
+        ComprobarFragmento(plantilla.mid(nuevo.inicio, nuevo.fin - nuevo.inicio),
+                           QStringLiteral("la fila de «%1» no es un elemento completo:").arg(rejilla));
         tramos.insert(std::upper_bound(tramos.begin(), tramos.end(), nuevo,
                                        [](const Tramo &a, const Tramo &b) { return a.inicio < b.inicio; }),
                       nuevo);
@@ -209,11 +223,14 @@ private:
         const QStringList lineas = LineasMemo(valor);
         if (lineas.isEmpty())
             return QStringLiteral(" ") + kFinParrafo;
-        QString r = QStringLiteral(" ") + EscaparXML(lineas[0]) + QStringLiteral(" ") + kFinParrafo;
+        QString r = QStringLiteral(" ") + EscaparValor(lineas[0]) + QStringLiteral(" ") + kFinParrafo;
+        if (lineas.size() == 1)
+            return r;
         const QString parrafo = ObtenerParrafoCampo(marcador, pagina);
+        ComprobarFragmento(parrafo, QStringLiteral("el párrafo de «%1» no es un elemento completo:").arg(nombre));
         for (qsizetype i = 1; i < lineas.size(); ++i)
             r += Rellenar(parrafo, {}, false,
-                          {{nombre, QStringLiteral(" ") + EscaparXML(lineas[i]) + QStringLiteral(" ")}});
+                          {{nombre, QStringLiteral(" ") + EscaparValor(lineas[i]) + QStringLiteral(" ")}});
         return r;
     }
 
@@ -274,7 +291,7 @@ private:
             for (const Segmento &s : *variantes[k]) {
                 salida += s.literal;
                 if (s.columna >= 0)
-                    salida += EscaparXML(fila.value(s.columna));
+                    salida += EscaparValor(fila.value(s.columna));
             }
         }
         return salida;
@@ -396,9 +413,11 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
 {
     if (modo == ModoImpresion::Final)
         ComprobarCodigoExpediente(codigoExpediente);
+    // Each template is checked once, as read: filled with escaped values and rows that are whole
+    // elements, its page stays well-formed and is not parsed again.
     std::array<QString, 3> paginas;
     for (int i = 0; i < 3; ++i)
-        paginas[i] = De1252(plantillas.paginas[i]);
+        paginas[i] = ExtraerTform(De1252(plantillas.paginas[i]));
     paginas[0].replace(QStringLiteral(".texto0{white-space:pre;}"),
                        QStringLiteral(".texto0{white-space:pre;}\r\n"
                                       ".textomio1{white-space:pre;font-family:Arial;font-size:9pt;}"));
@@ -411,20 +430,24 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
         if (latido)
             latido();
     }
-    if (modo == ModoImpresion::Final)
-        paginas[0] = AsignarImagenCodBarra(paginas[0], QStringLiteral("codigobarras.jpg"),
-                                           CodigoBarrasJPEG(TextoCodigoBarras(codigoExpediente)));
 
     TXMLTFORMS documento;
-    for (const QString &p : paginas)
-        documento.AgregarDocumento(p);
+    if (modo == ModoImpresion::Final)
+        // The picture goes in by a plain text edit: this page is read again as any other text.
+        documento.AgregarDocumento(AsignarImagenCodBarra(paginas[0], QStringLiteral("codigobarras.jpg"),
+                                                         CodigoBarrasJPEG(TextoCodigoBarras(codigoExpediente))));
+    else
+        documento.AgregarDocumento(TDocumento::Comprobado(A1252(paginas[0])));
+    for (int i = 1; i < 3; ++i)
+        documento.AgregarDocumento(TDocumento::Comprobado(A1252(paginas[i])));
     for (int i = 0; i < 3; ++i) {
         if (FilasAnexo(modelo, kRejillasAnexo[i].anexo).isEmpty())
             continue;
         if (latido)
             latido();
-        documento.AgregarDocumento(
-            constructor.PaginaAnexo(De1252(plantillas.anexos[i]), QLatin1String(kRejillasAnexo[i].rejilla)));
+        const QString pagina = constructor.PaginaAnexo(ExtraerTform(De1252(plantillas.anexos[i])),
+                                                       QLatin1String(kRejillasAnexo[i].rejilla));
+        documento.AgregarDocumento(TDocumento::Comprobado(A1252(pagina)));
     }
     return documento;
 }

@@ -173,6 +173,7 @@ private slots:
     void maquetacion();
     void paginaDefectuosa_data();
     void paginaDefectuosa();
+    void fallosEnVariasPaginas();
     void intercambioIlegible();
     void intercambioAnidado_data();
     void intercambioAnidado();
@@ -452,6 +453,28 @@ void PruebaConversores::paginaDefectuosa()
     // The join refuses to run after a failed conversion.
     QCOMPARE(t.pdfMerge(), 1);
     QVERIFY(!QFileInfo::exists(t.total()));
+}
+
+// Pages are converted several at a time, the largest first. With two bad pages, the answer
+// still names the first in page order (here the smaller one, converted last), and every good
+// page, before or after it, has its own PDF.
+void PruebaConversores::fallosEnVariasPaginas()
+{
+    QByteArray grande;
+    for (int i = 0; i < 400; ++i)
+        grande += "<p>línea " + QByteArray::number(i) + "</p>";
+    Trabajo t;
+    t.escribirPaginas({PaginaSencilla("<p>MARCAUNO</p>"), PaginaSencilla("<blink>b</blink>"),
+                       PaginaSencilla(grande + "<p>MARCATRES</p>"), PaginaSencilla(grande + "<marquee/>")});
+    QCOMPARE(t.pdfConv(), 1);
+    QCOMPARE(t.respuesta("state"), QString("2"));
+    const QString descripcion = t.respuesta("description");
+    QVERIFY2(descripcion.startsWith(QString("La página 2 («%1temp1.xml»): ").arg(kB)), qPrintable(descripcion));
+    QVERIFY2(descripcion.contains("«blink»"), qPrintable(descripcion));
+    QVERIFY(!QFileInfo::exists(t.pdfPagina(1)));
+    QVERIFY(!QFileInfo::exists(t.pdfPagina(3)));
+    QVERIFY(TextoPagina(t.pdfPagina(0), 1).contains("MARCAUNO"));
+    QVERIFY(TextoPagina(t.pdfPagina(2), Paginas(t.pdfPagina(2))).contains("MARCATRES"));
 }
 
 void PruebaConversores::intercambioIlegible()

@@ -74,6 +74,7 @@ private slots:
     void borradorYFinal();
     void codigoExpedienteRechazado_data();
     void codigoExpedienteRechazado();
+    void paginaMalFormadaRechazada_data();
     void paginaMalFormadaRechazada();
     void extraccionDelTform_data();
     void extraccionDelTform();
@@ -133,6 +134,10 @@ void PruebaDocumentoImpresion::unaSolaPasada_data()
                                       << "#Mobjsocial#&lt;/span&gt;&lt;/p&gt;";
     QTest::newRow("entidad ya escrita") << "&amp;"
                                         << "&amp;amp;";
+    // XML cannot carry these: a pasted control character prints as a blank, not as a page the
+    // converter cannot read.
+    QTest::newRow("caracteres de control") << QStringLiteral("a\x0c" "b\x01" "c\td")
+                                           << QStringLiteral("a b c\td");
 }
 
 void PruebaDocumentoImpresion::unaSolaPasada()
@@ -144,9 +149,14 @@ void PruebaDocumentoImpresion::unaSolaPasada()
     m.EstablecerTexto(QStringLiteral("Ecp"), QStringLiteral("45003"));
     m.EstablecerTexto(QStringLiteral("Mobjsocial"), QStringLiteral("objeto"));
     m.EstablecerCeldas(QStringLiteral("Sescrituras"), {{QStringLiteral("fila")}});
-    const QString cuerpo = Primera(m,
-                                   QStringLiteral("<p>#Enombre#</p><table><tr><td>#Sescrituras_1#</td></tr></table>"
-                                                  "<p class=\"m\"><span>#Mobjsocial#</span></p>"));
+    const TXMLTFORMS d = ObtenerXMLTFORMS(
+        m,
+        Plantillas(QStringLiteral("<p>#Enombre#</p><table><tr><td>#Sescrituras_1#</td></tr></table>"
+                                  "<p class=\"m\"><span>#Mobjsocial#</span></p>")),
+        ModoImpresion::Borrador);
+    const QString cuerpo = Cuerpo(d, 0);
+    // The page is not parsed again when built: it must be well-formed as it stands.
+    TDocumento(d.TextoDocumento(0));
     QCOMPARE(cuerpo,
              QStringLiteral("<p>") + impreso
                  + QStringLiteral("</p><table><tr><td>fila</td></tr></table><p class=\"m\"><span> objeto </span></p>"));
@@ -295,14 +305,32 @@ void PruebaDocumentoImpresion::codigoExpedienteRechazado()
     ComprobarCodigoExpediente("1234567890123"); // 24 characters with the version: fits
 }
 
+// A template that is not well-formed, or whose repeated parts (a grid's row, a memo's paragraph)
+// are not whole elements, is refused before anything is built from it.
+void PruebaDocumentoImpresion::paginaMalFormadaRechazada_data()
+{
+    QTest::addColumn<QString>("plantilla");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("etiqueta sin cerrar") << "<p>1</b>" << "";
+    QTest::newRow("fila que cierra otra tabla")
+        << "<table><tr><td><table><tr><td>x</td></tr></table></td><td>#Sapoderados_1#</td></tr></table>"
+        << "la fila de «Sapoderados» no es un elemento completo";
+    QTest::newRow("párrafo de memo partido") << "<p a=\"1\"><![CDATA[<p ]]><span>#Mobjsocial#</span></p>"
+                                             << "el párrafo de «Mobjsocial» no es un elemento completo";
+}
+
 void PruebaDocumentoImpresion::paginaMalFormadaRechazada()
 {
+    QFETCH(QString, plantilla);
+    QFETCH(QString, motivo);
     FormModel m;
+    m.EstablecerCeldas(QStringLiteral("Sapoderados"), {{"A1", "N1", "", "X1"}, {"A2", "N2", "", "X2"}});
+    m.EstablecerTexto(QStringLiteral("Mobjsocial"), QStringLiteral("uno\ndos"));
     try {
-        ObtenerXMLTFORMS(m, Plantillas("<p>1</b>"), ModoImpresion::Borrador);
+        ObtenerXMLTFORMS(m, Plantillas(plantilla), ModoImpresion::Borrador);
         QFAIL("aceptada");
     } catch (const ErrorVelmoran &e) {
-        QVERIFY2(e.mensaje().startsWith("Error al abrir el XML del proceso: "), qPrintable(e.mensaje()));
+        QVERIFY2(e.mensaje().startsWith("Error al abrir el XML del proceso: " + motivo), qPrintable(e.mensaje()));
     }
 }
 
