@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr double kPpp = 1200; // device pixels per inch of the PDF writer
@@ -34,6 +35,7 @@ struct Pieza {
     double x = 0, ancho = 0;
     std::shared_ptr<QTextLayout> layout;
     int linea = 0;
+    std::optional<QColor> color; // a layout without formats draws in this colour
     double desplazamiento = 0;
     const QImage *imagen = nullptr; // null: a picture slot left blank
     std::shared_ptr<FilaColocada> fila;
@@ -192,6 +194,8 @@ void PintarPieza(QPainter &pintor, const Pieza &p, QPointF en)
     switch (p.clase) {
     case Pieza::Linea: {
         const QTextLine l = p.layout->lineAt(p.linea);
+        if (p.color)
+            pintor.setPen(*p.color);
         l.draw(&pintor, QPointF(en.x() + p.x, en.y() + p.desplazamiento - l.y()));
         break;
     }
@@ -347,9 +351,13 @@ private:
     }
 
     // Inline content → lines. Whitespace follows each run's white-space mode.
+    struct Tirada {
+        int start = 0, length = 0;
+        const EstiloCss *estilo = nullptr;
+    };
     struct Acumulado {
         QString texto;
-        QList<QTextLayout::FormatRange> formatos;
+        std::vector<Tirada> formatos;
         bool ultimoColapsable = true; // at the start, leading blanks collapse away
         bool ultimoEsColapsado = false;
     };
@@ -359,10 +367,10 @@ private:
         if (!a.ultimoEsColapsado || a.texto.isEmpty())
             return;
         a.texto.chop(1);
-        for (qsizetype i = a.formatos.size() - 1; i >= 0; --i)
-            if (a.formatos[i].length > 0) {
-                if (a.formatos[i].start + a.formatos[i].length > a.texto.size())
-                    --a.formatos[i].length;
+        for (auto r = a.formatos.rbegin(); r != a.formatos.rend(); ++r)
+            if (r->length > 0) {
+                if (r->start + r->length > a.texto.size())
+                    --r->length;
                 break;
             }
         a.ultimoEsColapsado = false;
@@ -395,14 +403,8 @@ private:
             a.ultimoColapsable = c == QLatin1Char('\n');
             a.ultimoEsColapsado = false;
         }
-        if (a.texto.size() > inicio) {
-            QTextCharFormat formato;
-            formato.setFont(Fuente(n.estilo), QTextCharFormat::FontPropertiesAll);
-            formato.setForeground(n.estilo.color);
-            if (n.estilo.fondo.isValid())
-                formato.setBackground(n.estilo.fondo);
-            a.formatos.append({static_cast<int>(inicio), static_cast<int>(a.texto.size() - inicio), formato});
-        }
+        if (a.texto.size() > inicio)
+            a.formatos.push_back({static_cast<int>(inicio), static_cast<int>(a.texto.size() - inicio), &n.estilo});
     }
 
     void recorrer(Acumulado &a, const NodoTform &n, const EstiloCss &estiloBloque, double x, double ancho, Flujo &f)
@@ -444,7 +446,16 @@ private:
             return;
         if (a.texto.endsWith(kSeparadorLinea))
             a.texto.chop(1); // a break at the end of a paragraph adds no line
-        auto layout = std::make_shared<QTextLayout>(a.texto, Fuente(e), m_dispositivo);
+        std::vector<Tirada> tiradas;
+        for (const Tirada &r : a.formatos)
+            if (r.length > 0 && r.start < a.texto.size())
+                tiradas.push_back({r.start, std::min<int>(r.length, static_cast<int>(a.texto.size()) - r.start), r.estilo});
+        // Most text is one run in one style over the whole paragraph (a table cell, say): its
+        // font is then the layout's and the painter's pen its colour, with no format list to
+        // build, index and free for every cell. The lines and glyphs are the same either way.
+        const bool unaTirada = tiradas.size() == 1 && tiradas[0].start == 0 && tiradas[0].length == a.texto.size()
+            && !tiradas[0].estilo->fondo.isValid();
+        auto layout = std::make_shared<QTextLayout>(a.texto, Fuente(unaTirada ? *tiradas[0].estilo : e), m_dispositivo);
         QTextOption opcion;
         opcion.setAlignment(e.alineacion);
         opcion.setWrapMode(e.espacios == EspaciosCss::Pre || e.espacios == EspaciosCss::NoWrap
@@ -452,12 +463,21 @@ private:
                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
         opcion.setTabStopDistance(Px(36));
         layout->setTextOption(opcion);
-        QList<QTextLayout::FormatRange> formatos;
-        for (const auto &r : a.formatos)
-            if (r.length > 0 && r.start < a.texto.size())
-                formatos.append(
-                    {r.start, std::min<int>(r.length, static_cast<int>(a.texto.size()) - r.start), r.format});
-        layout->setFormats(formatos);
+        std::optional<QColor> color;
+        if (unaTirada) {
+            color = tiradas[0].estilo->color;
+        } else {
+            QList<QTextLayout::FormatRange> formatos;
+            for (const Tirada &r : tiradas) {
+                QTextCharFormat formato;
+                formato.setFont(Fuente(*r.estilo), QTextCharFormat::FontPropertiesAll);
+                formato.setForeground(r.estilo->color);
+                if (r.estilo->fondo.isValid())
+                    formato.setBackground(r.estilo->fondo);
+                formatos.append({r.start, r.length, formato});
+            }
+            layout->setFormats(formatos);
+        }
         layout->beginLayout();
         double y = 0;
         while (true) {
@@ -475,6 +495,7 @@ private:
             p.clase = Pieza::Linea;
             p.layout = layout;
             p.linea = i;
+            p.color = color;
             p.x = x;
             p.ancho = ancho;
             p.alto = e.interlineado > 0 ? natural * e.interlineado : natural;
