@@ -88,10 +88,17 @@ QByteArray PintarMarcas(const std::vector<QSizeF> &hojasPt, const std::vector<Pl
 
 QByteArray Estampar(const Parametros &p, const std::vector<PlantillaXtf> &plantillas)
 {
+    // Read whole into memory: parsing from the file seeks and reads once per object. The bytes
+    // must outlive the writing, which copies page contents from them.
+    QByteArray entrada;
     QPDF documento;
     documento.setSuppressWarnings(true);
     try {
-        documento.processFile(QFile::encodeName(p.entrada).constData());
+        entrada = LeerArchivo(p.entrada);
+        documento.processMemoryFile(QFile::encodeName(p.entrada).constData(), entrada.constData(),
+                                    static_cast<size_t>(entrada.size()));
+    } catch (const ErrorVelmoran &e) {
+        throw ErrorVelmoran(QStringLiteral("No se puede leer el PDF «%1»: %2").arg(p.entrada, e.mensaje()));
     } catch (const std::exception &e) {
         throw ErrorVelmoran(
             QStringLiteral("No se puede leer el PDF «%1»: %2").arg(p.entrada, QString::fromLocal8Bit(e.what())));
@@ -100,7 +107,7 @@ QByteArray Estampar(const Parametros &p, const std::vector<PlantillaXtf> &planti
     if (paginas.empty())
         throw ErrorVelmoran(QStringLiteral("El PDF «%1» no tiene páginas.").arg(p.entrada));
     if (plantillas.empty() || p.paginasSinMarca >= static_cast<int>(paginas.size()))
-        return LeerArchivo(p.entrada);
+        return entrada;
 
     std::vector<QSizeF> hojas;
     for (auto &pagina : paginas) {

@@ -28,13 +28,21 @@ QByteArray Unir(const QStringList &pdfs)
     QPDF destino;
     destino.emptyPDF();
     QPDFPageDocumentHelper paginas(destino);
-    // The sources must outlive the write: page contents are copied from them then.
+    // The sources, and the bytes they are read from, must outlive the write: page contents are
+    // copied from them then. Each is read whole first: parsing from the file seeks and reads
+    // once per object.
+    std::vector<QByteArray> bytes;
+    bytes.reserve(static_cast<size_t>(pdfs.size()));
     std::vector<std::unique_ptr<QPDF>> fuentes;
     for (const QString &ruta : pdfs) {
         auto fuente = std::make_unique<QPDF>();
         fuente->setSuppressWarnings(true);
         try {
-            fuente->processFile(QFile::encodeName(ruta).constData());
+            bytes.push_back(LeerArchivo(ruta));
+            fuente->processMemoryFile(QFile::encodeName(ruta).constData(), bytes.back().constData(),
+                                      static_cast<size_t>(bytes.back().size()));
+        } catch (const ErrorVelmoran &e) {
+            throw ErrorVelmoran(QStringLiteral("El PDF «%1» no se puede leer: %2").arg(ruta, e.mensaje()));
         } catch (const std::exception &e) {
             throw ErrorVelmoran(
                 QStringLiteral("El PDF «%1» no se puede leer: %2").arg(ruta, QString::fromLocal8Bit(e.what())));
