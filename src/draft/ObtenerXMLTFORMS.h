@@ -54,8 +54,11 @@ QString AsignarImagenCodBarra(const QString &pagina, const QString &nombre, cons
 // Builds the print document: pages 1, 2, 3, then each annex page whose annex holds rows. In final
 // mode the barcode of the file number goes into page 1 (ComprobarCodigoExpediente first).
 // Reads the model only. `latido`, when given, is called between pages and every hundred grid rows
-// (the caller keeps its event loop turning there). Raises ErrorVelmoran when a page is not
-// well-formed XML, a value cannot be written in Windows-1252 or the file number cannot be drawn;
-// nothing is answered then.
+// (the caller keeps its event loop turning there). Each template is parsed once; the pages built
+// from it are not parsed again, being well-formed by construction (placeholders stand in text or
+// attribute values; values are escaped, control characters printed as blanks). Raises
+// ErrorVelmoran "Error al abrir el XML del proceso: ..." when a template is not well-formed XML,
+// or a grid's row template or a memo's paragraph it repeats is not whole; and when a value cannot
+// be written in Windows-1252 or the file number cannot be drawn. Nothing is answered then.
 TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &plantillas, ModoImpresion modo,
                             const QString &codigoExpediente = QString(), const std::function<void()> &latido = {});
