@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -171,6 +172,7 @@ private slots:
     void pdfDeOtraEjecucionSeRechaza();
     void maquetacion_data();
     void maquetacion();
+    void coloresDelTexto();
     void paginaDefectuosa_data();
     void paginaDefectuosa();
     void fallosEnVariasPaginas();
@@ -372,6 +374,41 @@ void PruebaConversores::maquetacion()
                        .match(QString::fromUtf8(Herramienta("pdfinfo", {t.pdfPagina(0)})));
     QVERIFY(m.hasMatch());
     QCOMPARE(m.captured(1).toDouble() > m.captured(2).toDouble(), apaisada);
+}
+
+// Each run of text keeps its own colour, whether its paragraph is in one style or several, and
+// whatever was drawn before it (here a cell's blue border): rendered, the sheet holds red, green,
+// magenta and blue, and nothing dark.
+void PruebaConversores::coloresDelTexto()
+{
+    Trabajo t;
+    t.escribirPaginas({PaginaSencilla(
+        "<table><tr><td class=\"g c\" style=\"border:3pt solid #0000ff;color:#ff0000\">RRRR</td>"
+        "<td class=\"g\" style=\"color:#00c000\">GGGG</td></tr></table>"
+        "<p class=\"g\"><span style=\"color:#ff0000\">RR</span><span style=\"color:#c000c0\">MM</span></p>",
+        ".g{font-size:36pt;font-weight:bold}")});
+    QCOMPARE(t.pdfConv(), 0);
+    Herramienta("pdftoppm", {"-r", "40", "-png", "-singlefile", t.pdfPagina(0), t.w() + "colores"});
+    const QImage hoja(t.w() + "colores.png");
+    QVERIFY(!hoja.isNull());
+    int rojo = 0, verde = 0, magenta = 0, azul = 0, oscuro = 0;
+    for (int y = 0; y < hoja.height(); ++y)
+        for (int x = 0; x < hoja.width(); ++x) {
+            const QColor c = hoja.pixelColor(x, y);
+            const int r = c.red(), g = c.green(), b = c.blue();
+            rojo += r > 200 && g < 80 && b < 80;
+            verde += g > 150 && r < 80 && b < 80;
+            magenta += r > 150 && b > 150 && g < 80;
+            azul += b > 200 && r < 80 && g < 80;
+            oscuro += r < 80 && g < 80 && b < 80;
+        }
+    QVERIFY2(rojo > 50 && verde > 50 && magenta > 50 && azul > 20 && oscuro == 0,
+             qPrintable(QString("rojo %1, verde %2, magenta %3, azul %4, oscuro %5")
+                            .arg(rojo)
+                            .arg(verde)
+                            .arg(magenta)
+                            .arg(azul)
+                            .arg(oscuro)));
 }
 
 void PruebaConversores::paginaDefectuosa_data()
