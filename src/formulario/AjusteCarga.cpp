@@ -17,12 +17,6 @@ namespace {
 QString N(const char *prefijo, int n) { return FormModel::Nombre(QLatin1String(prefijo), n); }
 QString S(const char *texto) { return QString::fromLatin1(texto); }
 
-// A table shows 36 rows; a longer one is widened so its scroll bar does not cover a column.
-const char *const kTablasLargas[] = {"Smateriales", "Smaquinaria", "Sexperiencia"};
-
-// The experience table's year columns start here (year box k shows column 8 + k).
-constexpr int kColumnaAnyoExperiencia = 8;
-
 bool TablaVacia(const FormModel &m, const QString &tabla)
 {
     const QList<QStringList> &celdas = m.Campo(tabla).celdas;
@@ -138,22 +132,12 @@ void TotalesObrasCargadas(FormModel &m)
     m.EstablecerTexto(S("Etotaleuros3"), RealATextoEntero(SumarPorAnyos(m, S("etotal"), obras)));
 }
 
-QStringList Textos(const FormModel &m, const QStringList &campos)
-{
-    QStringList t;
-    t.reserve(campos.size());
-    for (const QString &c : campos)
-        t.append(m.Texto(c));
-    return t;
-}
-
 // The net-worth block of an older file in the present layout. A column that holds nothing is left empty.
 void MigrarFinanzas(FormModel &m)
 {
     for (int n = 1; n <= 3; ++n) {
         const QStringList campos = CamposFinancieros(n);
-        const QStringList valores = Textos(m, campos);
-        if (std::all_of(valores.cbegin(), valores.cend(), [](const QString &t) { return t.isEmpty(); }))
+        if (std::all_of(campos.cbegin(), campos.cend(), [&m](const QString &c) { return m.Texto(c).isEmpty(); }))
             continue;
         m.EstablecerTexto(N("Efondospropios", n), RealATextoEntero(SumarCampos(m, campos.mid(0, 10))));
         const QString resre = N("Eresre", n), res = N("Eres", n);
@@ -168,23 +152,6 @@ void MigrarFinanzas(FormModel &m)
         for (const char *c : {"Eotrosinstrumentos", "Eajustescambio", "Esubvenciones"})
             m.EstablecerTexto(N(c, n), S("0"));
     }
-}
-
-QStringList ColumnaExperiencia(const FormModel &m, int columna)
-{
-    QStringList c;
-    for (const QStringList &fila : m.Campo(S("Sexperiencia")).celdas)
-        c.append(columna < fila.size() ? fila[columna] : QString());
-    return c;
-}
-
-// The older rental rows of year box k with its annual text, in the order of the rental cache.
-QStringList ValoresAlquiler(const FormModel &m, int k)
-{
-    QStringList v{m.Texto(N("Ealquiler", k))};
-    for (int fila = 5 * k - 4; fila <= 5 * k; ++fila)
-        v.append(FilaAntigua(m, fila));
-    return v;
 }
 
 } // namespace
@@ -240,9 +207,9 @@ void AjustarFormularioTrasCarga(FormModel &m, ReglasFormulario &reglas, const QS
     TotalesMaquinaria(m);
     TotalesAlquiler(m);
 
-    // 4. Long tables.
-    for (const char *tabla : kTablasLargas)
-        AjustarAnchoTabla(m, S(tabla));
+    // 4. Long tables (the others are left alone).
+    for (const DefinicionTabla &d : DefinicionesTablas())
+        AjustarAnchoTabla(m, d.tabla);
 
     // 5. Yearly works totals.
     TotalesObrasCargadas(m);
@@ -253,19 +220,15 @@ void AjustarFormularioTrasCarga(FormModel &m, ReglasFormulario &reglas, const QS
     else
         Colocar("E6bano1", "UDE6bano1", referencia - 4, [&](int n) { return anyos.Obras(n); });
 
-    // 7. Turnover cache.
-    for (int n = 1; n <= 3; ++n)
-        if (n == 1 || !m.Texto(N("E3bano", n)).isEmpty())
-            anyos.negocio.Guardar(m.Texto(N("E3bano", n)), {m.Texto(N("Eingresos", n)), m.Texto(N("Eobrassub", n))});
+    // 7. Turnover cache (a column without a year is not stored).
+    anyos.GuardarNegocio();
 
     // 8. Net-worth block of older files.
     if (VersionAnteriorA2009(versionform))
         MigrarFinanzas(m);
 
     // 9. Financial cache.
-    for (int n = 1; n <= 3; ++n)
-        if (n == 1 || !m.Texto(N("E3aano", n)).isEmpty())
-            anyos.financiero.Guardar(m.Texto(N("E3aano", n)), Textos(m, CamposFinancieros(n)));
+    anyos.GuardarFinanzas();
 
     // 10. Financial window.
     if (const std::optional<int> y = AnyoDeTexto(m.Texto(S("E3aano1")))) {
@@ -279,9 +242,7 @@ void AjustarFormularioTrasCarga(FormModel &m, ReglasFormulario &reglas, const QS
     reglas.TotalesFondos();
 
     // 11. Experience cache.
-    for (int k = 1; k <= 5; ++k)
-        if (k == 1 || !m.Texto(N("E6aano", k)).isEmpty())
-            anyos.experiencia.Guardar(m.Texto(N("E6aano", k)), ColumnaExperiencia(m, kColumnaAnyoExperiencia + k));
+    anyos.GuardarExperiencia();
 
     // 12. Yearly-works cache.
     anyos.obras.Guardar(QString::number(m.Posicion(S("UDE6bano1"))),
@@ -297,9 +258,7 @@ void AjustarFormularioTrasCarga(FormModel &m, ReglasFormulario &reglas, const QS
         Colocar("E6aano1", "UDE6aano1", referencia - 4, [&](int n) { return anyos.Experiencia(n); });
 
     // 14. Rental cache.
-    for (int k = 1; k <= 5; ++k)
-        if (k == 1 || !m.Texto(N("E5bano", k)).isEmpty())
-            anyos.alquiler.Guardar(m.Texto(N("E5bano", k)), ValoresAlquiler(m, k));
+    anyos.GuardarAlquiler();
 
     // 15. Rental window.
     if (const std::optional<int> y = AnyoDeTexto(m.Texto(S("E5bano1"))))

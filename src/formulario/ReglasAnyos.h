@@ -60,6 +60,13 @@ public:
     // the up-downs take the shown years without running a handler, and every column is stored.
     void Ajustar();
 
+    // Store the shown columns of one block in its cache (the handlers do so before they move).
+    void GuardarFinanzas();
+    void GuardarNegocio();
+    void GuardarObras();
+    void GuardarExperiencia();
+    void GuardarAlquiler();
+
     // Set while a year box forwards its year to its up-down: the handlers then store nothing.
     bool guardia = false;
     // True while positions are set without running the handlers.
@@ -72,11 +79,6 @@ public:
 
 private:
     bool Dentro(const char *contador, int primero) const;
-    void GuardarFinanzas();
-    void GuardarNegocio();
-    void GuardarObras();
-    void GuardarExperiencia();
-    void GuardarAlquiler();
 
     FormModel &m_modelo;
     std::function<void()> m_totalesFondos, m_totalesObras;
