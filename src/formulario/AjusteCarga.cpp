@@ -6,6 +6,7 @@
 #include "TablasFormulario.h"
 #include "Totales.h"
 #include "common/Error.h"
+#include "validadores/Cadenas.h"
 #include "validadores/ErrorConversion.h"
 #include "validadores/Fechas.h"
 #include "validadores/Numeros.h"
@@ -159,7 +160,7 @@ void MigrarFinanzas(FormModel &m)
 std::optional<int> AnyoDeTexto(const QString &texto)
 {
     const QString t = texto.trimmed();
-    if (t.size() != 4 || !std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (t.size() != 4 || !SoloCifras(t))
         return std::nullopt;
     return t.toInt();
 }
