@@ -1,6 +1,7 @@
 #include "MaterialesAlquiler.h"
 
 #include "FormModel.h"
+#include "ReglasActividad.h"
 #include "TablasFormulario.h"
 #include "validadores/Numeros.h"
 
@@ -27,10 +28,9 @@ MaterialesAlquiler::MaterialesAlquiler(FormModel &modelo, std::function<bool()> 
 {
 }
 
-int MaterialesAlquiler::Primero(int ultimo) const
+VentanaAlquiler MaterialesAlquiler::Ventana(int ultimo) const
 {
-    const bool obras = m_modelo.Texto(QStringLiteral("Etiposol")) == QLatin1String("O");
-    return ultimo - (obras ? 4 : 2);
+    return VentanaAnyosAlquiler(ultimo, m_modelo.Texto(QStringLiteral("Etiposol")) == QLatin1String("O"));
 }
 
 void MaterialesAlquiler::CalcularTotalesMateriales(bool ordenar)
@@ -62,10 +62,10 @@ void MaterialesAlquiler::OrdenarGridMateriales(int ultimo)
         if (!ok)
             return; // no window to sort by
     }
-    const int primero = Primero(ultimo);
+    const VentanaAlquiler ventana = Ventana(ultimo);
     const QList<QStringList> filas = m_modelo.Celdas(kTabla);
     QList<QStringList> ordenadas, sinAnyo;
-    for (int y = primero; y <= ultimo; ++y)
+    for (int y = ventana.primero; y <= ventana.ultimo; ++y)
         for (const QStringList &fila : filas) {
             bool ok = false;
             if (Anyo(fila, &ok) == y && ok)
@@ -78,7 +78,7 @@ void MaterialesAlquiler::OrdenarGridMateriales(int ultimo)
         const int y = Anyo(fila, &ok);
         if (!ok)
             sinAnyo.append(fila);
-        else if (y < primero || y > ultimo)
+        else if (!ventana.contiene(y))
             m_almacen.push_back(fila);
     }
     m_modelo.EstablecerCeldas(kTabla, ordenadas + sinAnyo);
@@ -86,13 +86,13 @@ void MaterialesAlquiler::OrdenarGridMateriales(int ultimo)
 
 void MaterialesAlquiler::ActualizarTablaMaterial(int ultimo)
 {
-    const int primero = Primero(ultimo);
+    const VentanaAlquiler ventana = Ventana(ultimo);
     LoteCambios lote(m_modelo);
     QList<QStringList> filas = m_modelo.Celdas(kTabla);
     for (QStringList &fila : filas) {
         bool ok = false;
         const int y = Anyo(fila, &ok);
-        if (ok && (y < primero || y > ultimo)) {
+        if (ok && !ventana.contiene(y)) {
             m_almacen.push_back(fila);
             fila = QStringList(fila.size(), QString());
         }
@@ -101,7 +101,7 @@ void MaterialesAlquiler::ActualizarTablaMaterial(int ultimo)
     for (const Tmaterial &m : m_almacen) {
         bool ok = false;
         const int y = Anyo(m, &ok);
-        if (ok && y >= primero && y <= ultimo)
+        if (ok && ventana.contiene(y))
             filas.append(m);
         else
             quedan.push_back(m);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class FormModel;
+struct VentanaAlquiler;
 
 // A rental row kept out of the window (the five cells of a row).
 using Tmaterial = QStringList;
@@ -36,7 +37,7 @@ public:
     const std::vector<Tmaterial> &Almacen() const { return m_almacen; }
 
 private:
-    int Primero(int ultimo) const;
+    VentanaAlquiler Ventana(int ultimo) const;
 
     FormModel &m_modelo;
     std::function<bool()> m_cargando;
