@@ -17,10 +17,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-} // namespace
-
 // ---- Rows
 
 bool FilaActividadVacia(const FormModel &modelo, const QString &tabla, int fila)
