@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <span>
+
 namespace {
 
 class Contexto {
@@ -137,16 +139,20 @@ void Certificados(Contexto &c)
 // A numbered field that must not be empty in a line: prefix, suffix and caption of its message.
 struct CampoLinea {
     const char *prefijo, *sufijo, *rotulo;
+
+    QString Nombre(int n) const
+    {
+        return QString::fromLatin1(prefijo) + QString::number(n) + QString::fromLatin1(sufijo);
+    }
 };
 
-void Linea(Contexto &c, const CampoLinea *campos, int cuantos, int n, const char *pagina)
+void Linea(Contexto &c, std::span<const CampoLinea> campos, int n, const char *pagina)
 {
-    for (int i = 0; i < cuantos; ++i) {
-        const QString campo
-            = QString::fromLatin1(campos[i].prefijo) + QString::number(n) + QString::fromLatin1(campos[i].sufijo);
+    for (const CampoLinea &k : campos) {
+        const QString campo = k.Nombre(n);
         if (c.Vacio(campo))
             c.Fallo(QStringLiteral("El campo '%1' de la página %2 no puede estar vacío.")
-                        .arg(QString::fromUtf8(campos[i].rotulo).arg(n), QString::fromLatin1(pagina)),
+                        .arg(QString::fromUtf8(k.rotulo).arg(n), QString::fromLatin1(pagina)),
                     campo);
     }
 }
@@ -163,10 +169,9 @@ void Cotizacion(Contexto &c)
     for (int n = 1; n <= 5; ++n) {
         bool escrita = n == 1;
         for (const CampoLinea &k : kCampos)
-            escrita = escrita
-                || !c.Vacio(QString::fromLatin1(k.prefijo) + QString::number(n) + QString::fromLatin1(k.sufijo));
+            escrita = escrita || !c.Vacio(k.Nombre(n));
         if (escrita)
-            Linea(c, kCampos, 3, n, "4");
+            Linea(c, kCampos, n, "4");
     }
 }
 
@@ -179,7 +184,7 @@ void Iae(Contexto &c)
     };
     for (int n = 1; n <= 5; ++n)
         if (c.Marcado(FormModel::Nombre(QStringLiteral("Calta"), n)))
-            Linea(c, kCampos, 3, n, "8");
+            Linea(c, kCampos, n, "8");
 }
 
 void Finanzas(Contexto &c)
@@ -287,7 +292,7 @@ void ObrasAnuales(Contexto &c)
     };
     for (int n = c.obras ? 1 : 3; n <= 5; ++n)
         if (!c.Vacio(FormModel::Nombre(QStringLiteral("E6bano"), n)))
-            Linea(c, kCampos, 2, n, "18");
+            Linea(c, kCampos, n, "18");
 }
 
 // The rules in the order they are reported.
