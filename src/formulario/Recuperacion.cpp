@@ -28,8 +28,7 @@ QString CarpetaRecuperacion() { return CarpetaPrograma() + QStringLiteral("recup
 QString RutaRecuperacion(const QString &fichero)
 {
     const QByteArray ruta = QFileInfo(fichero).absoluteFilePath().toUtf8();
-    return CarpetaRecuperacion() + QString::fromLatin1(QCryptographicHash::hash(ruta, QCryptographicHash::Md5).toHex())
-        + QStringLiteral(".bd");
+    return CarpetaRecuperacion() + QString::fromLatin1(HuellaTexto(ruta)) + QStringLiteral(".bd");
 }
 
 QByteArray HuellaTexto(const QByteArray &texto)
