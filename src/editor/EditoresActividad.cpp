@@ -9,7 +9,6 @@
 #include "common/IniCifrado.h"
 #include "formulario/Experiencia.h"
 #include "formulario/FormModel.h"
-#include "formulario/GruposServicios.h"
 #include "formulario/ReglasActividad.h"
 #include "validadores/Numeros.h"
 
@@ -202,7 +201,6 @@ void TFefectivos::LimpiarTodo()
     m_tipo->setEditText(QString());
 }
 
-
 // ---- TFmaquinaria
 
 TFmaquinaria::TFmaquinaria(TFPrincipal &editor)
@@ -314,7 +312,6 @@ QList<QPair<int, QString>> TFmaquinaria::CeldasFila() const
             {5, ProductoEuros(unidades, valor)}};
 }
 
-
 // ---- TFmateriales
 
 TFmateriales::TFmateriales(TFPrincipal &editor)
@@ -381,11 +378,7 @@ TFexperiencia::TFexperiencia(TFPrincipal &editor)
     AnadirFila(QStringLiteral("Subgrupos"), m_subgrupos);
     Edit(QStringLiteral("Eimp_trabajos"))->setReadOnly(true);
     Edit(QStringLiteral("Eimp_ejecutado"))->setReadOnly(true);
-    connect(m_grupos, &ListaClavesWidget::Elegida, this, Protegido([this] {
-                const std::unique_ptr<LectorIni> lista
-                    = CargarIni(Obras() ? QStringLiteral("grupos_O") : QStringLiteral("grupos_S"));
-                m_subgrupos->Cargar(LeerListaClaves(*lista, m_grupos->Clave()));
-            }));
+    EnlazarSubgrupos(*m_grupos, *m_subgrupos, [this] { return TablaListaGrupos(Obras()); });
 }
 
 QLabel *TFexperiencia::RotuloAnyo(int k) const
@@ -395,13 +388,6 @@ QLabel *TFexperiencia::RotuloAnyo(int k) const
         if (l->buddy() == e)
             return l;
     return nullptr;
-}
-
-void TFexperiencia::CargarGrupos()
-{
-    const std::unique_ptr<LectorIni> lista
-        = CargarIni(Obras() ? QStringLiteral("grupos_O") : QStringLiteral("grupos_S"));
-    m_grupos->Cargar(LeerListaClaves(*lista, QStringLiteral("grupos")));
 }
 
 void TFexperiencia::MostrarAnyos()
@@ -422,17 +408,12 @@ void TFexperiencia::Mostrar()
     FormModel *m = Modelo();
     if (!m)
         return;
-    CargarGrupos();
+    CargarListaGrupos(*m_grupos, TablaListaGrupos(Obras()));
     MostrarAnyos();
     EditorActividad::Mostrar();
-    if (ModoModificar()) {
-        const QString grupo = m->Celda(Tabla(), 1, FilaEdicion());
-        const QString subgrupo = m->Celda(Tabla(), 2, FilaEdicion());
-        if (ParNoAdmitidoServicios(grupo, subgrupo) || !m_grupos->SeleccionarClave(grupo))
-            m_grupos->SeleccionarPrimera();
-        else
-            m_subgrupos->SeleccionarClave(subgrupo);
-    }
+    if (ModoModificar())
+        SeleccionarParGrupos(*m_grupos, *m_subgrupos, m->Celda(Tabla(), 1, FilaEdicion()),
+                             m->Celda(Tabla(), 2, FilaEdicion()));
 }
 
 bool TFexperiencia::Calcular()

@@ -115,7 +115,6 @@ protected:
     void TrasEscribir(int fila) override;
 
 private:
-    void CargarGrupos();
     void MostrarAnyos();
     // Eimp_trabajos and Eimp_ejecutado from the year fields and the duration; false (the message
     // shown, the focus on the field at fault) when they cannot be computed.
