@@ -229,21 +229,24 @@ TFmaquinaria::TFmaquinaria(TFPrincipal &editor)
             }));
 }
 
-void TFmaquinaria::CargarSubtipos()
+TFmaquinaria::~TFmaquinaria() = default;
+
+const LectorIni &TFmaquinaria::Catalogo()
 {
-    const std::unique_ptr<LectorIni> catalogo = CargarIni(QStringLiteral("maquinas"));
-    m_subtipos->Cargar(LeerListaClaves(*catalogo, m_tipos->Clave()));
+    if (!m_catalogo)
+        m_catalogo = CargarIni(QStringLiteral("maquinas"));
+    return *m_catalogo;
 }
+
+void TFmaquinaria::CargarSubtipos() { m_subtipos->Cargar(LeerListaClaves(Catalogo(), m_tipos->Clave())); }
 
 void TFmaquinaria::Mostrar()
 {
     if (!Modelo())
         return;
     m_cargando = true;
-    if (m_tipos->rowCount() == 0) {
-        const std::unique_ptr<LectorIni> catalogo = CargarIni(QStringLiteral("maquinas"));
-        m_tipos->Cargar(LeerListaClaves(*catalogo, QStringLiteral("tipos")));
-    }
+    if (m_tipos->rowCount() == 0)
+        m_tipos->Cargar(LeerListaClaves(Catalogo(), QStringLiteral("tipos")));
     EditorActividad::Mostrar();
     m_cargando = false;
 }
@@ -269,8 +272,7 @@ bool TFmaquinaria::SalidaCampo(const QString &campo)
     QLineEdit *e = Edit(campo);
     if (e->text().isEmpty())
         return true;
-    const std::unique_ptr<LectorIni> catalogo = CargarIni(QStringLiteral("maquinas"));
-    const TipoMaquina tipo = ComprobarTipoMaquina(e->text(), *catalogo);
+    const TipoMaquina tipo = ComprobarTipoMaquina(e->text(), Catalogo());
     if (tipo.estado == TipoMaquina::NoExiste) {
         Informar(QStringLiteral("Ha introducido un tipo-subtipo que no existe. Modifíquelo para continuar."));
         Enfocar(campo);

@@ -7,6 +7,9 @@
 
 #include <QSet>
 
+#include <memory>
+
+class LectorIni;
 class ListaClavesWidget;
 class QComboBox;
 class QLabel;
@@ -64,6 +67,7 @@ class TFmaquinaria : public EditorActividad {
     Q_OBJECT
 public:
     explicit TFmaquinaria(TFPrincipal &editor);
+    ~TFmaquinaria() override;
     void Mostrar() override;
     bool SalidaCampo(const QString &campo) override;
 
@@ -74,6 +78,10 @@ protected:
 
 private:
     void CargarSubtipos();
+    // The machine catalogue, read on first use and kept while the window lives. Raises
+    // ErrorVelmoran when it cannot be read (it is then read again on the next use).
+    const LectorIni &Catalogo();
+    std::unique_ptr<LectorIni> m_catalogo;
     ListaClavesWidget *m_tipos = nullptr;
     ListaClavesWidget *m_subtipos = nullptr;
     bool m_cargando = false;
