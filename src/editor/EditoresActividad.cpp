@@ -42,28 +42,7 @@ bool EditorActividad::EsImporte(const QString &campo) const
     return c && c->importe && campo != QLatin1String("Edur_trabajos");
 }
 
-void EditorActividad::Mostrar()
-{
-    FormModel *m = Modelo();
-    if (!m)
-        return;
-    if (FilaEdicion() >= 0 && FilaEdicion() < m->Filas(Tabla()) && !TablaActividadVacia(*m, Tabla())) {
-        PonerModo(true);
-        LlenarDesdeFila(FilaEdicion());
-    } else {
-        PonerModo(false);
-        LimpiarTodo();
-        EstablecerFilaEdicion(-2);
-    }
-    if (!Definicion().campos.empty())
-        Enfocar(Definicion().campos.front().nombre);
-}
-
-void EditorActividad::LlenarDesdeFila(int fila)
-{
-    if (const FormModel *m = Modelo())
-        PonerValores(ValoresDeFila(*m, Definicion(), fila));
-}
+bool EditorActividad::SinFilas() const { return TablaActividadVacia(*Modelo(), Tabla()); }
 
 QList<QPair<int, QString>> EditorActividad::CeldasFila() const
 {

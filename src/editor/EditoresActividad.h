@@ -23,7 +23,6 @@ class EditorActividad : public EditorFila {
 public:
     EditorActividad(TFPrincipal &editor, const DefinicionEditorFila &definicion);
 
-    void Mostrar() override;
     void BaceptarClick() override;
     bool SalidaCampo(const QString &campo) override;
 
@@ -34,10 +33,8 @@ protected:
     virtual bool ComprobarFila() { return true; }
     // The cells written, by column; default: the edits' columns.
     virtual QList<QPair<int, QString>> CeldasFila() const;
-    // Modify mode: the edits from the row; default: the edits' columns.
-    virtual void LlenarDesdeFila(int fila);
-    // Insert mode: everything cleared; default: the edits.
-    virtual void LimpiarTodo() { LimpiarEdits(); }
+    // The empty-table rule of the activity tables (TablaActividadVacia).
+    bool SinFilas() const override;
     bool Obras() const;
     bool EsImporte(const QString &campo) const;
     // True while an accept checks the amount edits again (computed fields wait for the end).
