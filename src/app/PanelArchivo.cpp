@@ -36,11 +36,8 @@ QString MensajeNoSeAbre()
         "No se ha podido abrir el archivo. Compruebe que el archivo no esta corrupto y tiene los permisos de acceso.");
 }
 
-namespace {
-
-// A new editor opened on `ruta`, run through `llenar` before the main window shows it.
-ComandosEditor *EditorNuevo(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error,
-                            const std::function<bool(TFPrincipal &)> &llenar)
+ComandosEditor *AbrirEditorNuevo(TFmenu &menu, const QString &tipo, QString *error,
+                                 const std::function<bool(TFPrincipal &)> &abrir)
 {
     std::unique_ptr<TFPrincipal> editor;
     try {
@@ -53,7 +50,7 @@ ComandosEditor *EditorNuevo(TFmenu &menu, const QString &ruta, const QString &ti
     if (!tipo.isEmpty())
         editor->EstablecerTipoSolicitud(tipo);
     editor->EstablecerServicios(ServiciosDeEditor(menu));
-    if (!editor->AbrirSolicitud(ruta) || (llenar && !llenar(*editor))) {
+    if (!abrir(*editor)) {
         if (error)
             *error = editor->UltimoError();
         editor->NoGuardarAlCerrar = true; // destroyed here: nothing stays bound to the path
@@ -64,17 +61,16 @@ ComandosEditor *EditorNuevo(TFmenu &menu, const QString &ruta, const QString &ti
     return abierto;
 }
 
-} // namespace
-
 ComandosEditor *AbrirEnEditor(TFmenu &menu, const QString &ruta, const QString &tipo, QString *error)
 {
-    return EditorNuevo(menu, ruta, tipo, error, {});
+    return AbrirEditorNuevo(menu, tipo, error, [&ruta](TFPrincipal &editor) { return editor.AbrirSolicitud(ruta); });
 }
 
 ComandosEditor *ImportarEnEditor(TFmenu &menu, const QString &destino, const QString &origen, QString *error)
 {
-    return EditorNuevo(menu, destino, QString(), error,
-                       [&origen](TFPrincipal &editor) { return editor.ImportarSolicitudIni(origen); });
+    return AbrirEditorNuevo(menu, QString(), error, [&](TFPrincipal &editor) {
+        return editor.AbrirSolicitud(destino) && editor.ImportarSolicitudIni(origen);
+    });
 }
 
 ServiciosEditor ServiciosDeEditor(TFmenu &menu)

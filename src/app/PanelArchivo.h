@@ -9,12 +9,21 @@
 class ComandosEditor;
 class TFmenu;
 class TFBarraEspera;
+class TFPrincipal;
 struct ServiciosEditor;
 
 // "ini" for a legacy application (an INI file with a section edit or altres), "xml" for an
 // application of this program, or the empty text after telling the user why the file is refused.
 // A version other than this program's is accepted with a warning. The messages are shown as boxes.
 QString TipoFicheroPanel(const QString &ruta);
+
+// A new editor of the main window, given the program's services (ServiciosDeEditor) and tipo
+// ("O"/"S"; empty leaves the editor's own), then filled by `abrir`, which answers false with the
+// reason in the editor's UltimoError. Answers the editor, shown maximised, or nullptr with the
+// reason in *error; no editor then remains (and nothing is saved by it). Raises nothing that
+// `abrir` does not.
+ComandosEditor *AbrirEditorNuevo(TFmenu &menu, const QString &tipo, QString *error,
+                                 const std::function<bool(TFPrincipal &)> &abrir);
 
 // Opens the application file in a new editor of the main window. tipo ("O"/"S") goes into the
 // editor before the file is read; empty leaves the editor's own. Answers the editor, or nullptr

@@ -10,33 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMdiSubWindow>
-
-#include <memory>
-
-namespace {
-
-// Opens the copy's values in a new editor; answers false with the reason in *error.
-bool AbrirCopia(TFmenu &menu, const CopiaRecuperacion &copia, QString *error)
-{
-    std::unique_ptr<TFPrincipal> editor;
-    try {
-        editor = std::make_unique<TFPrincipal>();
-    } catch (const ErrorVelmoran &e) {
-        *error = e.mensaje();
-        return false;
-    }
-    editor->EstablecerServicios(ServiciosDeEditor(menu));
-    if (!editor->RecuperarSolicitud(copia.fichero, copia.texto)) {
-        *error = editor->UltimoError();
-        editor->NoGuardarAlCerrar = true;
-        return false;
-    }
-    menu.AnadirEditor(editor.release())->showMaximized(); // the multi-document area owns it now
-    return true;
-}
-
-} // namespace
 
 QStringList OfrecerRecuperaciones(TFmenu &menu)
 {
@@ -53,7 +26,9 @@ QStringList OfrecerRecuperaciones(TFmenu &menu)
             switch (PreguntarRecuperacion(copia, estado)) {
             case DecisionRecuperacion::Recuperar: {
                 QString error;
-                if (!AbrirCopia(menu, copia, &error))
+                const auto recuperar
+                    = [&copia](TFPrincipal &editor) { return editor.RecuperarSolicitud(copia.fichero, copia.texto); };
+                if (!AbrirEditorNuevo(menu, QString(), &error, recuperar))
                     throw ErrorVelmoran(QStringLiteral("No se ha podido recuperar la solicitud %1; se conserva su "
                                                        "copia de recuperación.\n%2")
                                             .arg(QDir::toNativeSeparators(copia.fichero), error));

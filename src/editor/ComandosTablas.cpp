@@ -30,6 +30,18 @@ QStringList GridsConComandos()
     return g;
 }
 
+// An insert or a change the grid's row limit refuses: the definition's message is shown.
+bool Rehusado(TFPrincipal &editor, const DefinicionTabla &d, const QString &grid, bool insertar)
+{
+    const FormModel &m = editor.Modelo();
+    const int filas = m.Filas(grid);
+    const int seleccionada = m.FilaActual(grid);
+    if (!(insertar ? InsertarRehusado(d, filas, seleccionada) : ModificarRehusado(d, filas, seleccionada)))
+        return false;
+    editor.Interfaz().Informar(d.mensajeLimite);
+    return true;
+}
+
 } // namespace
 
 ComandosTablas::ComandosTablas(TFPrincipal &editor)
@@ -146,13 +158,8 @@ void ComandosTablas::Insertar(const QString &tabla)
         return;
     }
     const DefinicionTabla *d = BuscarTabla(tabla);
-    if (!d)
+    if (!d || Rehusado(m_editor, *d, tabla, true))
         return;
-    const FormModel &m = m_editor.Modelo();
-    if (InsertarRehusado(*d, m.Filas(tabla), m.FilaActual(tabla))) {
-        m_editor.Interfaz().Informar(d->mensajeLimite);
-        return;
-    }
     if (EditorFila *e = EditorDe(tabla, true))
         e->Abrir(-1);
 }
@@ -165,15 +172,10 @@ void ComandosTablas::Modificar(const QString &tabla)
         return;
     }
     const DefinicionTabla *d = BuscarTabla(tabla);
-    if (!d)
+    if (!d || Rehusado(m_editor, *d, tabla, false))
         return;
-    const FormModel &m = m_editor.Modelo();
-    if (ModificarRehusado(*d, m.Filas(tabla), m.FilaActual(tabla))) {
-        m_editor.Interfaz().Informar(d->mensajeLimite);
-        return;
-    }
     if (EditorFila *e = EditorDe(tabla, true))
-        e->Abrir(m.FilaActual(tabla));
+        e->Abrir(m_editor.Modelo().FilaActual(tabla));
 }
 
 void ComandosTablas::Borrar(const QString &tabla)
@@ -206,15 +208,11 @@ QString ComandosTablas::GridGruposActual() const
 void ComandosTablas::ModificarGrupo()
 {
     const QString grid = GridGruposActual();
-    const FormModel &m = m_editor.Modelo();
-    const DefinicionTabla &d = *BuscarTabla(kGrupos);
-    if (ModificarRehusado(d, m.Filas(grid), m.FilaActual(grid))) {
-        m_editor.Interfaz().Informar(d.mensajeLimite);
+    if (Rehusado(m_editor, *BuscarTabla(kGrupos), grid, false))
         return;
-    }
     if (EditorFila *e = EditorDe(grid, true)) {
         e->EstablecerTabla(grid);
-        e->Abrir(m.FilaActual(grid));
+        e->Abrir(m_editor.Modelo().FilaActual(grid));
         e->update();
     }
 }
@@ -223,12 +221,8 @@ void ComandosTablas::InsertarGrupo()
 {
     EditorFila *e = EditorDe(kGrupos, false);
     const QString grid = e && NumeroGridGrupos(e->Tabla()) > 0 ? e->Tabla() : GridGruposActual();
-    const FormModel &m = m_editor.Modelo();
-    const DefinicionTabla &d = *BuscarTabla(kGrupos);
-    if (InsertarRehusado(d, m.Filas(grid), m.FilaActual(grid))) {
-        m_editor.Interfaz().Informar(d.mensajeLimite);
+    if (Rehusado(m_editor, *BuscarTabla(kGrupos), grid, true))
         return;
-    }
     if ((e = EditorDe(kGrupos, true))) {
         e->EstablecerTabla(grid);
         e->Abrir(-1);

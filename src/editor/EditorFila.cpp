@@ -233,21 +233,25 @@ void EditorFila::AnadirFila(const QString &rotulo, QWidget *widget)
     m_rejilla->addWidget(widget, fila, 1);
 }
 
+bool EditorFila::SinFilas() const { return TablaVacia(*Modelo(), m_tabla); }
+
+void EditorFila::LlenarDesdeFila(int fila) { PonerValores(ValoresDeFila(*Modelo(), m_definicion, fila)); }
+
 void EditorFila::Mostrar()
 {
     FormModel *m = Modelo();
     if (!m)
         return;
-    const QString primero = m_definicion.campos.empty() ? QString() : m_definicion.campos.front().nombre;
-    if (m_filaEdicion >= 0 && m_filaEdicion < m->Filas(m_tabla) && !TablaVacia(*m, m_tabla)) {
+    if (m_filaEdicion >= 0 && m_filaEdicion < m->Filas(m_tabla) && !SinFilas()) {
         PonerModo(true);
-        PonerValores(ValoresDeFila(*m, m_definicion, m_filaEdicion));
+        LlenarDesdeFila(m_filaEdicion);
     } else {
         PonerModo(false);
-        LimpiarEdits();
+        LimpiarTodo();
         m_filaEdicion = -2;
     }
-    Enfocar(primero);
+    if (!m_definicion.campos.empty())
+        Enfocar(m_definicion.campos.front().nombre);
 }
 
 bool EditorFila::SalidaCampo(const QString &campo)

@@ -61,8 +61,9 @@ public:
     // When visible: FilaEdicion (unless -1) := the table's current row, then Mostrar.
     void Refrescar();
 
-    // Show: modify mode on row FilaEdicion when it is a row of a non-empty table, else insert
-    // mode with every edit cleared and FilaEdicion -2; the first edit takes the focus.
+    // Show: modify mode on row FilaEdicion when it is a row of a non-empty table (SinFilas), the
+    // edits filled by LlenarDesdeFila; else insert mode, LimpiarTodo and FilaEdicion -2; the first
+    // edit takes the focus.
     virtual void Mostrar();
     // Accept: every edit's check again, required edits in order, duplicate key, the row written,
     // then the limit (see ReglasEditorFila.h and TrasAceptar).
@@ -80,6 +81,12 @@ public:
     QPushButton *Bsalir() const { return m_salir; }
 
 protected:
+    // The steps of Mostrar. Whether the table holds no row to change: default TablaVacia. Modify
+    // mode: the edits from the row; default: the edits' columns. Insert mode: everything cleared;
+    // default: the edits. Called with the editor alive.
+    virtual bool SinFilas() const;
+    virtual void LlenarDesdeFila(int fila);
+    virtual void LimpiarTodo() { LimpiarEdits(); }
     // After a row was written (FilaEdicion is that row): totals and the like. Default: nothing.
     virtual void TrasEscribir(int fila);
     // The limit was met by an accept made in insert mode. Default: the message, the last row

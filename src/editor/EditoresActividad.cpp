@@ -9,7 +9,6 @@
 #include "common/IniCifrado.h"
 #include "formulario/Experiencia.h"
 #include "formulario/FormModel.h"
-#include "formulario/GruposServicios.h"
 #include "formulario/ReglasActividad.h"
 #include "validadores/Numeros.h"
 
@@ -43,28 +42,7 @@ bool EditorActividad::EsImporte(const QString &campo) const
     return c && c->importe && campo != QLatin1String("Edur_trabajos");
 }
 
-void EditorActividad::Mostrar()
-{
-    FormModel *m = Modelo();
-    if (!m)
-        return;
-    if (FilaEdicion() >= 0 && FilaEdicion() < m->Filas(Tabla()) && !TablaActividadVacia(*m, Tabla())) {
-        PonerModo(true);
-        LlenarDesdeFila(FilaEdicion());
-    } else {
-        PonerModo(false);
-        LimpiarTodo();
-        EstablecerFilaEdicion(-2);
-    }
-    if (!Definicion().campos.empty())
-        Enfocar(Definicion().campos.front().nombre);
-}
-
-void EditorActividad::LlenarDesdeFila(int fila)
-{
-    if (const FormModel *m = Modelo())
-        PonerValores(ValoresDeFila(*m, Definicion(), fila));
-}
+bool EditorActividad::SinFilas() const { return TablaActividadVacia(*Modelo(), Tabla()); }
 
 QList<QPair<int, QString>> EditorActividad::CeldasFila() const
 {
@@ -202,7 +180,6 @@ void TFefectivos::LimpiarTodo()
     m_tipo->setEditText(QString());
 }
 
-
 // ---- TFmaquinaria
 
 TFmaquinaria::TFmaquinaria(TFPrincipal &editor)
@@ -231,21 +208,24 @@ TFmaquinaria::TFmaquinaria(TFPrincipal &editor)
             }));
 }
 
-void TFmaquinaria::CargarSubtipos()
+TFmaquinaria::~TFmaquinaria() = default;
+
+const LectorIni &TFmaquinaria::Catalogo()
 {
-    const std::unique_ptr<LectorIni> catalogo = CargarIni(QStringLiteral("maquinas"));
-    m_subtipos->Cargar(LeerListaClaves(*catalogo, m_tipos->Clave()));
+    if (!m_catalogo)
+        m_catalogo = CargarIni(QStringLiteral("maquinas"));
+    return *m_catalogo;
 }
+
+void TFmaquinaria::CargarSubtipos() { m_subtipos->Cargar(LeerListaClaves(Catalogo(), m_tipos->Clave())); }
 
 void TFmaquinaria::Mostrar()
 {
     if (!Modelo())
         return;
     m_cargando = true;
-    if (m_tipos->rowCount() == 0) {
-        const std::unique_ptr<LectorIni> catalogo = CargarIni(QStringLiteral("maquinas"));
-        m_tipos->Cargar(LeerListaClaves(*catalogo, QStringLiteral("tipos")));
-    }
+    if (m_tipos->rowCount() == 0)
+        m_tipos->Cargar(LeerListaClaves(Catalogo(), QStringLiteral("tipos")));
     EditorActividad::Mostrar();
     m_cargando = false;
 }
@@ -271,8 +251,7 @@ bool TFmaquinaria::SalidaCampo(const QString &campo)
     QLineEdit *e = Edit(campo);
     if (e->text().isEmpty())
         return true;
-    const std::unique_ptr<LectorIni> catalogo = CargarIni(QStringLiteral("maquinas"));
-    const TipoMaquina tipo = ComprobarTipoMaquina(e->text(), *catalogo);
+    const TipoMaquina tipo = ComprobarTipoMaquina(e->text(), Catalogo());
     if (tipo.estado == TipoMaquina::NoExiste) {
         Informar(QStringLiteral("Ha introducido un tipo-subtipo que no existe. Modifíquelo para continuar."));
         Enfocar(campo);
@@ -313,7 +292,6 @@ QList<QPair<int, QString>> TFmaquinaria::CeldasFila() const
             {4, ProductoEuros(unidades, coste)},
             {5, ProductoEuros(unidades, valor)}};
 }
-
 
 // ---- TFmateriales
 
@@ -381,11 +359,7 @@ TFexperiencia::TFexperiencia(TFPrincipal &editor)
     AnadirFila(QStringLiteral("Subgrupos"), m_subgrupos);
     Edit(QStringLiteral("Eimp_trabajos"))->setReadOnly(true);
     Edit(QStringLiteral("Eimp_ejecutado"))->setReadOnly(true);
-    connect(m_grupos, &ListaClavesWidget::Elegida, this, Protegido([this] {
-                const std::unique_ptr<LectorIni> lista
-                    = CargarIni(Obras() ? QStringLiteral("grupos_O") : QStringLiteral("grupos_S"));
-                m_subgrupos->Cargar(LeerListaClaves(*lista, m_grupos->Clave()));
-            }));
+    EnlazarSubgrupos(*m_grupos, *m_subgrupos, [this] { return TablaListaGrupos(Obras()); });
 }
 
 QLabel *TFexperiencia::RotuloAnyo(int k) const
@@ -395,13 +369,6 @@ QLabel *TFexperiencia::RotuloAnyo(int k) const
         if (l->buddy() == e)
             return l;
     return nullptr;
-}
-
-void TFexperiencia::CargarGrupos()
-{
-    const std::unique_ptr<LectorIni> lista
-        = CargarIni(Obras() ? QStringLiteral("grupos_O") : QStringLiteral("grupos_S"));
-    m_grupos->Cargar(LeerListaClaves(*lista, QStringLiteral("grupos")));
 }
 
 void TFexperiencia::MostrarAnyos()
@@ -422,17 +389,12 @@ void TFexperiencia::Mostrar()
     FormModel *m = Modelo();
     if (!m)
         return;
-    CargarGrupos();
+    CargarListaGrupos(*m_grupos, TablaListaGrupos(Obras()));
     MostrarAnyos();
     EditorActividad::Mostrar();
-    if (ModoModificar()) {
-        const QString grupo = m->Celda(Tabla(), 1, FilaEdicion());
-        const QString subgrupo = m->Celda(Tabla(), 2, FilaEdicion());
-        if (ParNoAdmitidoServicios(grupo, subgrupo) || !m_grupos->SeleccionarClave(grupo))
-            m_grupos->SeleccionarPrimera();
-        else
-            m_subgrupos->SeleccionarClave(subgrupo);
-    }
+    if (ModoModificar())
+        SeleccionarParGrupos(*m_grupos, *m_subgrupos, m->Celda(Tabla(), 1, FilaEdicion()),
+                             m->Celda(Tabla(), 2, FilaEdicion()));
 }
 
 bool TFexperiencia::Calcular()

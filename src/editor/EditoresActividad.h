@@ -7,6 +7,9 @@
 
 #include <QSet>
 
+#include <memory>
+
+class LectorIni;
 class ListaClavesWidget;
 class QComboBox;
 class QLabel;
@@ -20,7 +23,6 @@ class EditorActividad : public EditorFila {
 public:
     EditorActividad(TFPrincipal &editor, const DefinicionEditorFila &definicion);
 
-    void Mostrar() override;
     void BaceptarClick() override;
     bool SalidaCampo(const QString &campo) override;
 
@@ -31,10 +33,8 @@ protected:
     virtual bool ComprobarFila() { return true; }
     // The cells written, by column; default: the edits' columns.
     virtual QList<QPair<int, QString>> CeldasFila() const;
-    // Modify mode: the edits from the row; default: the edits' columns.
-    virtual void LlenarDesdeFila(int fila);
-    // Insert mode: everything cleared; default: the edits.
-    virtual void LimpiarTodo() { LimpiarEdits(); }
+    // The empty-table rule of the activity tables (TablaActividadVacia).
+    bool SinFilas() const override;
     bool Obras() const;
     bool EsImporte(const QString &campo) const;
     // True while an accept checks the amount edits again (computed fields wait for the end).
@@ -64,6 +64,7 @@ class TFmaquinaria : public EditorActividad {
     Q_OBJECT
 public:
     explicit TFmaquinaria(TFPrincipal &editor);
+    ~TFmaquinaria() override;
     void Mostrar() override;
     bool SalidaCampo(const QString &campo) override;
 
@@ -74,6 +75,10 @@ protected:
 
 private:
     void CargarSubtipos();
+    // The machine catalogue, read on first use and kept while the window lives. Raises
+    // ErrorVelmoran when it cannot be read (it is then read again on the next use).
+    const LectorIni &Catalogo();
+    std::unique_ptr<LectorIni> m_catalogo;
     ListaClavesWidget *m_tipos = nullptr;
     ListaClavesWidget *m_subtipos = nullptr;
     bool m_cargando = false;
@@ -115,7 +120,6 @@ protected:
     void TrasEscribir(int fila) override;
 
 private:
-    void CargarGrupos();
     void MostrarAnyos();
     // Eimp_trabajos and Eimp_ejecutado from the year fields and the duration; false (the message
     // shown, the focus on the field at fault) when they cannot be computed.

@@ -1,5 +1,9 @@
 #include "ListaClaves.h"
 
+#include "common/Comando.h"
+#include "common/IniCifrado.h"
+#include "formulario/GruposServicios.h"
+
 #include <QHeaderView>
 
 ListaClavesWidget::ListaClavesWidget(const QString &nombre, QWidget *parent) : QTableWidget(0, 2, parent)
@@ -66,4 +70,30 @@ void ListaClavesWidget::SeleccionarPrimera()
     if (currentRow() == 0)
         emit Elegida();
     setCurrentCell(0, 1);
+}
+
+QString TablaListaGrupos(bool obras) { return obras ? QStringLiteral("grupos_O") : QStringLiteral("grupos_S"); }
+
+void CargarListaGrupos(ListaClavesWidget &grupos, const QString &tabla)
+{
+    const std::unique_ptr<LectorIni> lista = CargarIni(tabla);
+    grupos.Cargar(LeerListaClaves(*lista, QStringLiteral("grupos")));
+}
+
+void EnlazarSubgrupos(ListaClavesWidget &grupos, ListaClavesWidget &subgrupos, std::function<QString()> tabla)
+{
+    QObject::connect(&grupos, &ListaClavesWidget::Elegida, &subgrupos,
+                     Protegido([&grupos, &subgrupos, tabla = std::move(tabla)] {
+                         const std::unique_ptr<LectorIni> lista = CargarIni(tabla());
+                         subgrupos.Cargar(LeerListaClaves(*lista, grupos.Clave()));
+                     }));
+}
+
+void SeleccionarParGrupos(ListaClavesWidget &grupos, ListaClavesWidget &subgrupos, const QString &grupo,
+                          const QString &subgrupo)
+{
+    if (ParNoAdmitidoServicios(grupo, subgrupo) || !grupos.SeleccionarClave(grupo))
+        grupos.SeleccionarPrimera();
+    else
+        subgrupos.SeleccionarClave(subgrupo);
 }

@@ -6,6 +6,8 @@
 
 #include <QTableWidget>
 
+#include <functional>
+
 class ListaClavesWidget : public QTableWidget {
     Q_OBJECT
 public:
@@ -24,3 +26,18 @@ signals:
     // The user or the code made another line current.
     void Elegida();
 };
+
+// ---- The group and subgroup lists of the groups and experience row editors
+
+// The lookup table of the groups: "grupos_O" for a works application, else "grupos_S".
+QString TablaListaGrupos(bool obras);
+// Fills `grupos` with the "grupos" section of the lookup table `tabla`. Raises ErrorVelmoran when
+// the table cannot be read (the list is then as before).
+void CargarListaGrupos(ListaClavesWidget &grupos, const QString &tabla);
+// From now on, whenever a group becomes current, `subgrupos` is filled with that group's section
+// of the lookup table `tabla()` names; a table that cannot be read is reported (Protegido).
+void EnlazarSubgrupos(ListaClavesWidget &grupos, ListaClavesWidget &subgrupos, std::function<QString()> tabla);
+// Shows a stored pair: its group and its subgroup; the first group instead when services no
+// longer admit the pair or the group is not listed.
+void SeleccionarParGrupos(ListaClavesWidget &grupos, ListaClavesWidget &subgrupos, const QString &grupo,
+                          const QString &subgrupo);

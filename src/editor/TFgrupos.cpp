@@ -4,9 +4,7 @@
 #include "TFPrincipal.h"
 
 #include "common/Comando.h"
-#include "common/IniCifrado.h"
 #include "formulario/FormModel.h"
-#include "formulario/GruposServicios.h"
 #include "formulario/ReglasActividad.h"
 
 #include <QPushButton>
@@ -24,28 +22,17 @@ const DefinicionEditorFila &DefinicionGrupos()
     return d;
 }
 
-QString Lista(const QString &tipo)
-{
-    return tipo == QLatin1String("O") ? QStringLiteral("grupos_O") : QStringLiteral("grupos_S");
-}
-
 } // namespace
 
 TFgrupos::TFgrupos(TFPrincipal &editor) : EditorFila(editor, DefinicionGrupos())
 {
-    m_tipo = editor.Modelo().Texto(QStringLiteral("Etiposol"));
     m_grupos = new ListaClavesWidget(QStringLiteral("VLgrupos"), this);
     m_subgrupos = new ListaClavesWidget(QStringLiteral("VLsubgrupos"), this);
     AnadirFila(QStringLiteral("Grupos"), m_grupos);
     AnadirFila(QStringLiteral("Subgrupos"), m_subgrupos);
-    connect(m_grupos, &ListaClavesWidget::Elegida, this, Protegido([this] {
-                const std::unique_ptr<LectorIni> lista = CargarIni(Lista(m_tipo));
-                m_subgrupos->Cargar(LeerListaClaves(*lista, m_grupos->Clave()));
-            }));
-    EjecutarComando([this] {
-        const std::unique_ptr<LectorIni> lista = CargarIni(Lista(m_tipo));
-        m_grupos->Cargar(LeerListaClaves(*lista, QStringLiteral("grupos")));
-    });
+    const QString tabla = TablaListaGrupos(editor.Modelo().Texto(QStringLiteral("Etiposol")) == QLatin1String("O"));
+    EnlazarSubgrupos(*m_grupos, *m_subgrupos, [tabla] { return tabla; });
+    EjecutarComando([this, tabla] { CargarListaGrupos(*m_grupos, tabla); });
 }
 
 QString TFgrupos::ElegirTablaGrupos() const
@@ -62,12 +49,7 @@ void TFgrupos::Mostrar()
     const int fila = FilaEdicion();
     if (fila >= 0 && fila < m->Filas(Tabla()) && !m->Celda(Tabla(), 0, fila).isEmpty()) {
         PonerModo(true);
-        const QString grupo = m->Celda(Tabla(), 0, fila);
-        const QString subgrupo = m->Celda(Tabla(), 1, fila);
-        if (ParNoAdmitidoServicios(grupo, subgrupo) || !m_grupos->SeleccionarClave(grupo))
-            m_grupos->SeleccionarPrimera();
-        else
-            m_subgrupos->SeleccionarClave(subgrupo);
+        SeleccionarParGrupos(*m_grupos, *m_subgrupos, m->Celda(Tabla(), 0, fila), m->Celda(Tabla(), 1, fila));
     } else {
         PonerModo(false);
         m_grupos->SeleccionarPrimera();

@@ -26,5 +26,4 @@ public:
 private:
     ListaClavesWidget *m_grupos = nullptr;
     ListaClavesWidget *m_subgrupos = nullptr;
-    QString m_tipo;
 };
