@@ -308,10 +308,10 @@ private:
     const std::function<void()> &m_latido;
 };
 
-QString LeerPlantilla(const QString &carpeta, const QString &nombre)
+// The decrypted template as it is stored (Windows-1252).
+QByteArray LeerPlantilla(const QString &carpeta, const QString &nombre)
 {
-    TCrypto crypto;
-    return De1252(crypto.Descifrar(LeerArchivo(carpeta + QStringLiteral("Plantillas/") + nombre)));
+    return TCrypto().Descifrar(LeerArchivo(carpeta + QStringLiteral("Plantillas/") + nombre));
 }
 
 } // namespace
@@ -335,13 +335,14 @@ QString PlantillaQueFalta(const QString &carpeta)
 
 PlantillasImpresion LeerPlantillasImpresion(const QString &carpeta, const QString &tipo)
 {
-    const QString letra = tipo == QLatin1String("O") ? QStringLiteral("O") : QStringLiteral("S");
+    // NombresPlantillas: the works pages, the services pages, then the annexes.
+    const QStringList nombres = NombresPlantillas();
+    const qsizetype primeraPagina = tipo == QLatin1String("O") ? 0 : 3;
     PlantillasImpresion p;
     for (int i = 0; i < 3; ++i)
-        p.paginas[i] = A1252(LeerPlantilla(carpeta, QStringLiteral("formulari_%1_pag%2.bd").arg(letra).arg(i + 1)));
-    const char *anexos[] = {"anexos_p.bd", "anexos_a.bd", "anexos_m.bd"};
+        p.paginas[i] = LeerPlantilla(carpeta, nombres[primeraPagina + i]);
     for (int i = 0; i < 3; ++i)
-        p.anexos[i] = A1252(LeerPlantilla(carpeta, QLatin1String(anexos[i])));
+        p.anexos[i] = LeerPlantilla(carpeta, nombres[6 + i]);
     return p;
 }
 
