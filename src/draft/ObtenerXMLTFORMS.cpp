@@ -333,6 +333,13 @@ QString PlantillaQueFalta(const QString &carpeta)
     return {};
 }
 
+void ComprobarPlantillas(const QString &carpeta)
+{
+    const QString falta = PlantillaQueFalta(carpeta);
+    if (!falta.isEmpty())
+        throw ErrorVelmoran(QStringLiteral("la plantilla '%1' no existe.").arg(falta));
+}
+
 PlantillasImpresion LeerPlantillasImpresion(const QString &carpeta, const QString &tipo)
 {
     // NombresPlantillas: the works pages, the services pages, then the annexes.
