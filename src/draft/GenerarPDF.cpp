@@ -242,12 +242,22 @@ void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QSt
         throw ErrorVelmoran(QStringLiteral("No se ha escrito el PDF «%1».").arg(salidaAbsoluta));
 }
 
-QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo)
+QString NombreSolicitud(const QString &ficheroSolicitud)
 {
-    const QString nombre = QFileInfo(ficheroSolicitud).fileName().chopped(4);
+    const QString archivo = QFileInfo(ficheroSolicitud).fileName();
+    return archivo.left(qMax<qsizetype>(0, archivo.size() - 4));
+}
+
+QString RutaPDFDeNombre(const QString &nombre, ModoImpresion modo)
+{
     return CarpetaPrograma()
         + (modo == ModoImpresion::Borrador ? QStringLiteral("borradores/") : QStringLiteral("enviados/")) + nombre
         + QStringLiteral(".pdf");
+}
+
+QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo)
+{
+    return RutaPDFDeNombre(NombreSolicitud(ficheroSolicitud), modo);
 }
 
 void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QString &salida, ModoImpresion modo,
