@@ -12,6 +12,21 @@ namespace {
 const QString kInstalacion = QStringLiteral("conversor/instalacion");
 const QString kRuta = QStringLiteral("conversor/ruta");
 
+// The program in a folder read from the keys; empty when the folder is unknown.
+QString EnCarpeta(const QString &carpeta, const QString &programa)
+{
+    return carpeta.isEmpty() ? QString() : QDir(carpeta).filePath(programa);
+}
+
+// A viewer listed under visores/ (its Path is its folder), or nothing when it is not listed.
+std::optional<QString> VisorListado(const AlmacenClaves &almacen, const QString &visor)
+{
+    const QString clave = QStringLiteral("visores/") + visor;
+    if (!almacen.Existe(clave))
+        return std::nullopt;
+    return EnCarpeta(almacen.Valor(clave, QStringLiteral("Path")), visor);
+}
+
 // One step of the runtime lookup: nothing when the entry is missing or too old; otherwise the
 // answer (possibly empty when its folder is unknown), which ends the search.
 std::optional<QString> RuntimeDe(const QString &clave, const QString &minima, const AlmacenClaves &almacen)
@@ -19,10 +34,8 @@ std::optional<QString> RuntimeDe(const QString &clave, const QString &minima, co
     const QString version = almacen.Valor(clave, QStringLiteral("CurrentVersion"));
     if (version.isEmpty() || CompararVersiones(version, minima) < 0)
         return std::nullopt;
-    const QString carpeta = almacen.Valor(clave + QLatin1Char('/') + version, QStringLiteral("JavaHome"));
-    if (carpeta.isEmpty())
-        return QString();
-    return QDir(carpeta).filePath(QLatin1String(kProgramaConversor));
+    return EnCarpeta(almacen.Valor(clave + QLatin1Char('/') + version, QStringLiteral("JavaHome")),
+                     QLatin1String(kProgramaConversor));
 }
 
 // The highest subkey of `clave` by version, starting from `inicial`: a subkey replaces the best
@@ -61,13 +74,9 @@ QString ObtenerRutaJava(const QString &minima, const AlmacenClaves &almacen)
 QString ObtenerRutaAcrobat(const QString &inicial, const AlmacenClaves &almacen)
 {
     const QString desde = inicial.isEmpty() ? QStringLiteral("0.0") : inicial;
-    for (const QString &visor : VisoresPreferidos()) {
-        const QString clave = QStringLiteral("visores/") + visor;
-        if (almacen.Existe(clave)) {
-            const QString carpeta = almacen.Valor(clave, QStringLiteral("Path"));
-            return carpeta.isEmpty() ? QString() : QDir(carpeta).filePath(visor);
-        }
-    }
+    for (const QString &visor : VisoresPreferidos())
+        if (const auto ruta = VisorListado(almacen, visor))
+            return *ruta;
     if (almacen.Existe(QStringLiteral("visor-versiones"))) {
         const QString mejor = MejorVersion(almacen, QStringLiteral("visor-versiones"), desde);
         return almacen.Valor(QStringLiteral("visor-versiones/%1/Instalador").arg(mejor), QStringLiteral("Path"));
@@ -75,15 +84,10 @@ QString ObtenerRutaAcrobat(const QString &inicial, const AlmacenClaves &almacen)
     if (almacen.Existe(QStringLiteral("visor-completo"))
         && almacen.Existe(QStringLiteral("visor-completo-instalacion"))) {
         const QString mejor = MejorVersion(almacen, QStringLiteral("visor-completo"), desde);
-        const QString carpeta = almacen.Valor(QStringLiteral("visor-completo-instalacion/%1/InstallPath").arg(mejor));
-        return carpeta.isEmpty() ? QString() : QDir(carpeta).filePath(QLatin1String(kProgramaSuitePdf));
+        return EnCarpeta(almacen.Valor(QStringLiteral("visor-completo-instalacion/%1/InstallPath").arg(mejor)),
+                         QLatin1String(kProgramaSuitePdf));
     }
-    const QString abridor = QStringLiteral("visores/xdg-open");
-    if (almacen.Existe(abridor)) {
-        const QString carpeta = almacen.Valor(abridor, QStringLiteral("Path"));
-        return carpeta.isEmpty() ? QString() : QDir(carpeta).filePath(QStringLiteral("xdg-open"));
-    }
-    return {};
+    return VisorListado(almacen, QStringLiteral("xdg-open")).value_or(QString());
 }
 
 AlmacenMemoria AlmacenSistema(const QString &carpetaPrograma, const QStringList &rutasBusqueda)

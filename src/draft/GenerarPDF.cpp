@@ -33,14 +33,20 @@ constexpr const char *kCabeceraRun = "ini_t.xtf";
 
 bool GeneracionActiva = false;
 
+// The message for a file another program keeps open.
+ErrorVelmoran ArchivoEnUso(const QString &ruta)
+{
+    return ErrorVelmoran(QStringLiteral("Compruebe que el archivo\r'") + ruta
+                         + QStringLiteral("'\rno esté siendo utilizado."));
+}
+
 // The output and its error file of an earlier run are removed first: neither may pass for this
 // run's result.
 void QuitarSalidaAnterior(const QString &salida)
 {
     for (const QString &ruta : {salida, salida + QStringLiteral(".txt")})
         if (QFileInfo(ruta).isFile() && !QFile::remove(ruta))
-            throw ErrorVelmoran(QStringLiteral("Compruebe que el archivo\r'") + ruta
-                                + QStringLiteral("'\rno esté siendo utilizado."));
+            throw ArchivoEnUso(ruta);
 }
 
 void CopiarSustituyendo(const QString &origen, const QString &destino, const QByteArray &marcador,
@@ -226,8 +232,7 @@ void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QSt
         const QString texto = De1252(LeerArchivo(archivoError));
         QFile::remove(archivoError);
         if (texto.contains(QLatin1String("El proceso no tiene acceso")))
-            throw ErrorVelmoran(QStringLiteral("Compruebe que el archivo\r'") + salidaAbsoluta
-                                + QStringLiteral("'\rno esté siendo utilizado."));
+            throw ArchivoEnUso(salidaAbsoluta);
         throw ErrorVelmoran(texto);
     }
     if (codigoCabeceras != 0)
@@ -237,12 +242,22 @@ void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QSt
         throw ErrorVelmoran(QStringLiteral("No se ha escrito el PDF «%1».").arg(salidaAbsoluta));
 }
 
-QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo)
+QString NombreSolicitud(const QString &ficheroSolicitud)
 {
-    const QString nombre = QFileInfo(ficheroSolicitud).fileName().chopped(4);
+    const QString archivo = QFileInfo(ficheroSolicitud).fileName();
+    return archivo.left(qMax<qsizetype>(0, archivo.size() - 4));
+}
+
+QString RutaPDFDeNombre(const QString &nombre, ModoImpresion modo)
+{
     return CarpetaPrograma()
         + (modo == ModoImpresion::Borrador ? QStringLiteral("borradores/") : QStringLiteral("enviados/")) + nombre
         + QStringLiteral(".pdf");
+}
+
+QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo)
+{
+    return RutaPDFDeNombre(NombreSolicitud(ficheroSolicitud), modo);
 }
 
 void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QString &salida, ModoImpresion modo,
@@ -250,9 +265,7 @@ void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QStr
 {
     if (modo == ModoImpresion::Final)
         ComprobarCodigoExpediente(codigoExpediente);
-    const QString falta = PlantillaQueFalta(CarpetaInstalacion());
-    if (!falta.isEmpty())
-        throw ErrorVelmoran(QStringLiteral("la plantilla '%1' no existe.").arg(falta));
+    ComprobarPlantillas(CarpetaInstalacion());
     ComprobarExperiencia(modelo);
     const PlantillasImpresion plantillas
         = LeerPlantillasImpresion(CarpetaInstalacion(), modelo.Texto(QStringLiteral("Etiposol")));

@@ -53,9 +53,13 @@ RespuestaConversor LeerRespuesta(const QByteArray &intercambio);
 void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QString &salida,
                 const QString &codigoExpediente);
 
-// Where a PDF of the application file goes: <data root>/borradores/<name>.pdf for a draft,
-// <data root>/enviados/<name>.pdf for the final document; <name> is the file name without
-// its folder and its last four characters (".pol").
+// The name of an application file as the folders use it: its file name without its folder and
+// its last four characters (".pol"); empty for a shorter file name.
+QString NombreSolicitud(const QString &ficheroSolicitud);
+// Where a PDF of the application named `nombre` goes: <data root>/borradores/<nombre>.pdf for a
+// draft, <data root>/enviados/<nombre>.pdf for the final document.
+QString RutaPDFDeNombre(const QString &nombre, ModoImpresion modo);
+// RutaPDFDeNombre of the file's NombreSolicitud.
 QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo);
 
 // The whole draft of an application held in a model: the experience check, the print document

@@ -25,9 +25,7 @@ QString Imprime(FormModel &modelo, const QString &fichero, ModoImpresion modo, c
             return {};
         if (modo == ModoImpresion::Final)
             ComprobarCodigoExpediente(codigoExpediente);
-        const QString falta = PlantillaQueFalta(CarpetaInstalacion());
-        if (!falta.isEmpty())
-            throw ErrorVelmoran(QStringLiteral("la plantilla '%1' no existe.").arg(falta));
+        ComprobarPlantillas(CarpetaInstalacion());
         const QString destino = RutaPDF(fichero, modo);
         {
             const EsperaGeneracion espera(servicios);

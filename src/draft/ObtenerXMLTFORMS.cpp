@@ -15,21 +15,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace {
 
 const QString kFinParrafo = QStringLiteral("</span></p>");
-
-struct RejillaAnexo {
-    Anexo anexo;
-    const char *rejilla;
-};
-constexpr RejillaAnexo kRejillasAnexo[] = {
-    {Anexo::Personal, "grid_personal"},
-    {Anexo::Asistencia, "grid_asistencia"},
-    {Anexo::Maquinaria, "grid_maquinaria"},
-};
 
 // The experience table prints the yearly value the experience check flagged (its number 1..5
 // in column 18; the values stand in columns 2..6) with the emphasis class.
@@ -140,7 +131,7 @@ std::optional<QString> ValorCampo(const EstadoCampo &campo)
     case TipoCampo::Etiqueta: return EscaparValor(campo.texto);
     case TipoCampo::Radio:
         return EscaparValor(campo.indice >= 0 && campo.indice < d.elementos.size() ? d.elementos[campo.indice]
-                                                                                 : QString());
+                                                                                   : QString());
     case TipoCampo::Casilla: return campo.marcado ? QStringLiteral("S") : QStringLiteral("N");
     default: return std::nullopt;
     }
@@ -237,9 +228,9 @@ private:
     // An annex grid prints the annex's rows; any other grid every row it holds.
     QList<QStringList> FilasRejilla(const QString &rejilla) const
     {
-        for (const RejillaAnexo &a : kRejillasAnexo)
-            if (rejilla == QLatin1String(a.rejilla))
-                return FilasAnexo(m_modelo, a.anexo);
+        for (const Anexo a : kAnexos)
+            if (rejilla == Definicion(a).rejilla)
+                return FilasAnexo(m_modelo, a);
         return m_modelo.Celdas(rejilla);
     }
 
@@ -317,10 +308,10 @@ private:
     const std::function<void()> &m_latido;
 };
 
-QString LeerPlantilla(const QString &carpeta, const QString &nombre)
+// The decrypted template as it is stored (Windows-1252).
+QByteArray LeerPlantilla(const QString &carpeta, const QString &nombre)
 {
-    TCrypto crypto;
-    return De1252(crypto.Descifrar(LeerArchivo(carpeta + QStringLiteral("Plantillas/") + nombre)));
+    return TCrypto().Descifrar(LeerArchivo(carpeta + QStringLiteral("Plantillas/") + nombre));
 }
 
 } // namespace
@@ -342,15 +333,23 @@ QString PlantillaQueFalta(const QString &carpeta)
     return {};
 }
 
+void ComprobarPlantillas(const QString &carpeta)
+{
+    const QString falta = PlantillaQueFalta(carpeta);
+    if (!falta.isEmpty())
+        throw ErrorVelmoran(QStringLiteral("la plantilla '%1' no existe.").arg(falta));
+}
+
 PlantillasImpresion LeerPlantillasImpresion(const QString &carpeta, const QString &tipo)
 {
-    const QString letra = tipo == QLatin1String("O") ? QStringLiteral("O") : QStringLiteral("S");
+    // NombresPlantillas: the works pages, the services pages, then the annexes.
+    const QStringList nombres = NombresPlantillas();
+    const qsizetype primeraPagina = tipo == QLatin1String("O") ? 0 : 3;
     PlantillasImpresion p;
     for (int i = 0; i < 3; ++i)
-        p.paginas[i] = A1252(LeerPlantilla(carpeta, QStringLiteral("formulari_%1_pag%2.bd").arg(letra).arg(i + 1)));
-    const char *anexos[] = {"anexos_p.bd", "anexos_a.bd", "anexos_m.bd"};
+        p.paginas[i] = LeerPlantilla(carpeta, nombres[primeraPagina + i]);
     for (int i = 0; i < 3; ++i)
-        p.anexos[i] = A1252(LeerPlantilla(carpeta, QLatin1String(anexos[i])));
+        p.anexos[i] = LeerPlantilla(carpeta, nombres[6 + i]);
     return p;
 }
 
@@ -440,13 +439,15 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
         documento.AgregarDocumento(TDocumento::Comprobado(A1252(paginas[0])));
     for (int i = 1; i < 3; ++i)
         documento.AgregarDocumento(TDocumento::Comprobado(A1252(paginas[i])));
-    for (int i = 0; i < 3; ++i) {
-        if (FilasAnexo(modelo, kRejillasAnexo[i].anexo).isEmpty())
+    // The annex templates are in the order of kAnexos.
+    for (size_t i = 0; i < std::size(kAnexos); ++i) {
+        const Anexo anexo = kAnexos[i];
+        if (FilasAnexo(modelo, anexo).isEmpty())
             continue;
         if (latido)
             latido();
-        const QString pagina = constructor.PaginaAnexo(ExtraerTform(De1252(plantillas.anexos[i])),
-                                                       QLatin1String(kRejillasAnexo[i].rejilla));
+        const QString pagina
+            = constructor.PaginaAnexo(ExtraerTform(De1252(plantillas.anexos[i])), Definicion(anexo).rejilla);
         documento.AgregarDocumento(TDocumento::Comprobado(A1252(pagina)));
     }
     return documento;

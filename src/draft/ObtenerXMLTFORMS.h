@@ -32,6 +32,8 @@ struct PlantillasImpresion {
 QStringList NombresPlantillas();
 // The first of the nine that is missing from `carpeta` (the installation data), or empty.
 QString PlantillaQueFalta(const QString &carpeta);
+// Raises ErrorVelmoran "la plantilla '<name>' no existe." naming PlantillaQueFalta(carpeta), if any.
+void ComprobarPlantillas(const QString &carpeta);
 // Decrypts, in memory, the templates of the kind ("O": works, anything else: services) from
 // `carpeta`/Plantillas/. Raises ErrorVelmoran naming a template that cannot be read.
 PlantillasImpresion LeerPlantillasImpresion(const QString &carpeta, const QString &tipo);

@@ -1,8 +1,8 @@
 #include "envio/EnvioSolicitud.h"
 
-#include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
+#include "draft/GenerarPDF.h"
 #include "envio/RegistroPresentacion.h"
 #include "envio/RespuestaServicio.h"
 
@@ -67,15 +67,11 @@ void Completar(InterfazEnvio &ui, const QString &fichero, const QString &nombre,
 
 } // namespace
 
-QString NombreEnvio(const QString &fichero)
-{
-    const QString archivo = QFileInfo(fichero).fileName();
-    return archivo.left(qMax<qsizetype>(0, archivo.size() - 4));
-}
+QString NombreEnvio(const QString &fichero) { return NombreSolicitud(fichero); }
 
 QString RutaPdfEnsayo(const QString &nombre)
 {
-    return CarpetaPrograma() + QStringLiteral("borradores/") + nombre + QStringLiteral(" (ensayo).pdf");
+    return RutaPDFDeNombre(nombre + QStringLiteral(" (ensayo)"), ModoImpresion::Borrador);
 }
 
 void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optional<DestinoEnsayo> &ensayo)

@@ -6,6 +6,7 @@
 #include "common/MotivoArchivo.h"
 #include "common/TCrypto.h"
 #include "document/FicheroSolicitud.h"
+#include "draft/GenerarPDF.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ QString RutaRegistroPresentacion(const QString &nombre)
 {
     return Carpeta(QStringLiteral("presentadas")) + nombre + ".expediente";
 }
-QString RutaPdfFinal(const QString &nombre) { return Carpeta(QStringLiteral("enviados")) + nombre + ".pdf"; }
+QString RutaPdfFinal(const QString &nombre) { return RutaPDFDeNombre(nombre, ModoImpresion::Final); }
 
 std::optional<Presentacion> LeerPresentacion(const QString &nombre)
 {

@@ -119,6 +119,12 @@ QString FechaDeSerie(double serie)
     return fecha.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QString FechaDeIso(const QString &iso, const QString &siNoEsFecha)
+{
+    const QDate fecha = QDate::fromString(iso.left(10), Qt::ISODate);
+    return fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : siNoEsFecha;
+}
+
 bool FormatoFechaIntegrado(int id)
 {
     return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);

@@ -47,6 +47,9 @@ Hoja PartirCsv(const QByteArray &bytes);
 // dd/mm/yyyy of a spreadsheet date serial (days from 30/12/1899; fractions are the time of day,
 // dropped). Raises ErrorVelmoran for a serial outside years 1 to 9999.
 QString FechaDeSerie(double serie);
+// dd/mm/yyyy of a text that starts with an ISO date (yyyy-mm-dd; a time after it is dropped), or
+// `siNoEsFecha` when it does not start with a valid one.
+QString FechaDeIso(const QString &iso, const QString &siNoEsFecha);
 // The text a person sees for a number in a cell with the given number format code (an Excel
 // format code; "" or "General" for the general format). Dates are recognised by the format's
 // day, month or year letters.

@@ -5,8 +5,6 @@
 
 #include "common/Error.h"
 
-#include <QDate>
-
 namespace {
 const QString kTabla = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kTexto = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
@@ -80,11 +78,8 @@ Hoja LeerOds(const QString &ruta)
                        && (r.name() == QLatin1String("table-cell")
                            || r.name() == QLatin1String("covered-table-cell"))) {
                 enCelda = false;
-                if (!fecha.isEmpty()) {
-                    const QDate d = QDate::fromString(fecha.left(10), Qt::ISODate);
-                    if (d.isValid())
-                        texto = d.toString(QStringLiteral("dd/MM/yyyy"));
-                }
+                if (!fecha.isEmpty())
+                    texto = FechaDeIso(fecha, texto);
                 if (texto.isEmpty()) {
                     celdasVacias = static_cast<int>(qMin<qint64>(qint64(celdasVacias) + repCelda, kMaxColumnasHoja));
                 } else {

@@ -3,7 +3,6 @@
 
 #include "common/Error.h"
 
-#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,12 +31,6 @@ public:
 private:
     const void *m_libro = nullptr;
 };
-
-QString DeIso(const char *texto)
-{
-    const QDate d = QDate::fromString(QString::fromLatin1(texto).left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromUtf8(texto);
-}
 } // namespace
 
 Hoja LeerXls(const QString &ruta)
@@ -71,7 +64,10 @@ Hoja LeerXls(const QString &ruta)
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT: texto = QString::fromUtf8(v.value.text_value); break;
             case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME: texto = DeIso(v.value.text_value); break;
+            case FREEXL_CELL_DATETIME:
+                texto = QString::fromUtf8(v.value.text_value);
+                texto = FechaDeIso(texto, texto);
+                break;
             case FREEXL_CELL_TIME: texto = QString::fromLatin1(v.value.text_value); break;
             default: break;
             }

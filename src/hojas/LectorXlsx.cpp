@@ -5,7 +5,6 @@
 
 #include "common/Error.h"
 
-#include <QDate>
 #include <QHash>
 
 namespace {
@@ -190,10 +189,8 @@ Hoja LeerXlsx(const QString &ruta)
             return valor;
         if (tipo == QLatin1String("b"))
             return valor.trimmed() == QLatin1String("1") ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
-        if (tipo == QLatin1String("d")) {
-            const QDate d = QDate::fromString(valor.left(10), Qt::ISODate);
-            return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : valor;
-        }
+        if (tipo == QLatin1String("d"))
+            return FechaDeIso(valor, valor);
         if (valor.trimmed().isEmpty())
             return {};
         bool ok = false;
