@@ -26,22 +26,6 @@ QList<QStringList> Personal()
     return filas;
 }
 
-std::unique_ptr<TFPrincipal> Editor(benchmark::State &estado)
-{
-    auto editor = std::make_unique<TFPrincipal>();
-    editor->EstablecerTipoSolicitud(QStringLiteral("O"));
-    editor->NoGuardarAlCerrar = true;
-    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"))) {
-        estado.SkipWithError(qPrintable(editor->UltimoError()));
-        return nullptr;
-    }
-    editor->resize(1200, 900);
-    editor->show();
-    editor->PageControl1()->setCurrentIndex(editor->Modelo().Campo(QStringLiteral("grid_personal")).definicion->pagina);
-    QApplication::processEvents();
-    return editor;
-}
-
 // The sheet file of the rows, made once per format.
 QString Fichero(const QString &extension)
 {
@@ -63,7 +47,7 @@ QString Fichero(const QString &extension)
 
 void Importar(benchmark::State &estado, const QString &extension)
 {
-    auto editor = Editor(estado);
+    auto editor = EditorEnPagina(estado, QStringLiteral("grid_personal"));
     if (!editor)
         return;
     const QString ruta = Fichero(extension);
@@ -80,7 +64,7 @@ void ImportarCsv(benchmark::State &estado) { Importar(estado, QStringLiteral("cs
 
 void Exportar(benchmark::State &estado)
 {
-    auto editor = Editor(estado);
+    auto editor = EditorEnPagina(estado, QStringLiteral("grid_personal"));
     if (!editor)
         return;
     EstablecerFilasAnexo(editor->Modelo(), Anexo::Personal, Personal());

@@ -23,22 +23,6 @@ struct SiSiempre : InterfazUsuario {
     void PedirFoco(const QString &) override { }
 };
 
-QStringList FilaDe(const FormModel &m, const QString &tabla, int n)
-{
-    QStringList fila;
-    for (int c = 0; c < m.Columnas(tabla); ++c)
-        fila << QString::number(n * 10 + c);
-    return fila;
-}
-
-QList<QStringList> Filas(const FormModel &m, const QString &tabla, int n)
-{
-    QList<QStringList> filas;
-    for (int f = 0; f < n; ++f)
-        filas << FilaDe(m, tabla, f);
-    return filas;
-}
-
 void BorrarFilaExperiencia(benchmark::State &estado)
 {
     const QString tabla = QStringLiteral("Sexperiencia");
@@ -47,14 +31,14 @@ void BorrarFilaExperiencia(benchmark::State &estado)
     if (!editor)
         return;
     FormModel &m = editor->Modelo();
-    m.EstablecerCeldas(tabla, Filas(m, tabla, 1008));
+    m.EstablecerCeldas(tabla, FilasNumeradas(m, tabla, 1008));
     QApplication::processEvents();
     for (auto _ : estado) {
         m.EstablecerFilaActual(tabla, 0);
         editor->Tablas().Borrar(tabla);
         QApplication::processEvents(); // the view repaints what changed
         estado.PauseTiming();
-        m.InsertarFila(tabla, 0, FilaDe(m, tabla, 0));
+        m.InsertarFila(tabla, 0, FilaNumerada(m, tabla, 0));
         QApplication::processEvents();
         estado.ResumeTiming();
     }
@@ -70,7 +54,7 @@ void Totales(benchmark::State &estado, const QString &tabla, int columna)
     if (!editor)
         return;
     FormModel &m = editor->Modelo();
-    m.EstablecerCeldas(tabla, Filas(m, tabla, 1000));
+    m.EstablecerCeldas(tabla, FilasNumeradas(m, tabla, 1000));
     QApplication::processEvents();
     int n = 0;
     for (auto _ : estado) {

@@ -62,21 +62,14 @@ BENCHMARK(ComprobarServicios)->Arg(6)->Arg(168)->Arg(kFilas)->Unit(benchmark::kM
 void AceptarExperiencia(benchmark::State &estado)
 {
     RespondedorMensajesTemporal respondedor([](const QString &, int) { return int(kRespuestaAceptar); });
-    TFPrincipal editor;
-    editor.EstablecerTipoSolicitud(QStringLiteral("O"));
-    editor.NoGuardarAlCerrar = true;
-    if (!editor.AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"))) {
-        estado.SkipWithError(qPrintable(editor.UltimoError()));
-        return;
-    }
-    FormModel &m = editor.Modelo();
     const QString tabla = QStringLiteral("Sexperiencia");
+    auto editor = EditorEnPagina(estado, tabla);
+    if (!editor)
+        return;
+    FormModel &m = editor->Modelo();
     m.EstablecerCeldas(tabla, Experiencia(168));
-    editor.resize(1200, 900);
-    editor.show();
-    editor.PageControl1()->setCurrentIndex(m.Campo(tabla).definicion->pagina);
     QApplication::processEvents();
-    TFexperiencia dialogo(editor);
+    TFexperiencia dialogo(*editor);
     m.EstablecerFilaActual(tabla, 500);
     dialogo.Abrir(500);
     QApplication::processEvents();

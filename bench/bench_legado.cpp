@@ -15,35 +15,13 @@
 
 namespace {
 
-std::unique_ptr<TFPrincipal> Editor(benchmark::State &estado)
-{
-    auto editor = std::make_unique<TFPrincipal>();
-    editor->EstablecerTipoSolicitud(QStringLiteral("O"));
-    editor->NoGuardarAlCerrar = true;
-    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol")))
-        estado.SkipWithError(qPrintable(editor->UltimoError()));
-    editor->show();
-    QApplication::processEvents();
-    return editor;
-}
-
-QList<QStringList> Filas(const FormModel &m, const QString &tabla, int filas)
-{
-    QList<QStringList> celdas;
-    for (int f = 0; f < filas; ++f) {
-        QStringList fila;
-        for (int c = 0; c < m.Columnas(tabla); ++c)
-            fila << QString::number(f * 100 + c);
-        celdas << fila;
-    }
-    return celdas;
-}
-
 // Every table at its limit (the machinery, rental and experience tables, which have none, with
 // `range(0)` rows) and every amount of the year blocks filled.
 void AjustarTrasCarga(benchmark::State &estado)
 {
-    auto editor = Editor(estado);
+    auto editor = EditorMostrado(estado);
+    if (!editor)
+        return;
     FormModel &m = editor->Modelo();
     const int largas = static_cast<int>(estado.range(0));
     const std::pair<const char *, int> kTablas[] = {
@@ -53,7 +31,7 @@ void AjustarTrasCarga(benchmark::State &estado)
         {"Smaquinaria", largas}, {"Smateriales", largas}, {"Sexperiencia", largas},
     };
     for (const auto &[tabla, filas] : kTablas)
-        m.EstablecerCeldas(QLatin1String(tabla), Filas(m, QLatin1String(tabla), filas));
+        m.EstablecerCeldas(QLatin1String(tabla), FilasNumeradas(m, QLatin1String(tabla), filas));
     for (int n = 1; n <= 3; ++n)
         for (const char *c : {"Ecapsus", "Eresre", "Eres", "Epergan", "Edivacuen", "Eingresos"})
             m.EstablecerTexto(FormModel::Nombre(QLatin1String(c), n), QString::number(n * 1000));
@@ -125,8 +103,10 @@ void ImportarLegado(benchmark::State &estado)
     f.close();
     for (auto _ : estado) {
         estado.PauseTiming();
-        auto editor = Editor(estado);
+        auto editor = EditorMostrado(estado);
         estado.ResumeTiming();
+        if (!editor)
+            break;
         if (!editor->ImportarSolicitudIni(ruta)) {
             estado.SkipWithError(qPrintable(editor->UltimoError()));
             break;

@@ -12,31 +12,14 @@
 
 namespace {
 
-std::unique_ptr<TFPrincipal> Editor(benchmark::State &estado)
-{
-    auto editor = std::make_unique<TFPrincipal>();
-    editor->EstablecerTipoSolicitud(QStringLiteral("O"));
-    editor->NoGuardarAlCerrar = true;
-    if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol")))
-        estado.SkipWithError(qPrintable(editor->UltimoError()));
-    editor->show();
-    QApplication::processEvents();
-    return editor;
-}
-
 void MoverAnyoReferencia(benchmark::State &estado)
 {
-    auto editor = Editor(estado);
+    auto editor = EditorMostrado(estado);
+    if (!editor)
+        return;
     FormModel &m = editor->Modelo();
-    const int filas = static_cast<int>(estado.range(0));
-    QList<QStringList> celdas;
-    for (int f = 0; f < filas; ++f) {
-        QStringList fila;
-        for (int c = 0; c < m.Columnas(QStringLiteral("Sexperiencia")); ++c)
-            fila << QString::number(f * 100 + c);
-        celdas << fila;
-    }
-    m.EstablecerCeldas(QStringLiteral("Sexperiencia"), celdas);
+    const QString tabla = QStringLiteral("Sexperiencia");
+    m.EstablecerCeldas(tabla, FilasNumeradas(m, tabla, static_cast<int>(estado.range(0))));
     for (int n = 1; n <= 3; ++n)
         m.EstablecerTexto(FormModel::Nombre(QStringLiteral("Ecapsus"), n), QString::number(n * 1000));
     for (int n = 1; n <= 5; ++n)
@@ -54,7 +37,9 @@ BENCHMARK(MoverAnyoReferencia)->Arg(1008)->Unit(benchmark::kMillisecond);
 
 void ReglaDeSalida(benchmark::State &estado, const char *campo, const char *texto)
 {
-    auto editor = Editor(estado);
+    auto editor = EditorMostrado(estado);
+    if (!editor)
+        return;
     const QString nombre = QString::fromLatin1(campo), valor = QString::fromUtf8(texto);
     for (auto _ : estado) {
         editor->Modelo().EstablecerTexto(nombre, valor);

@@ -15,23 +15,6 @@
 
 namespace {
 
-QStringList FilaDe(const FormModel &m, const QString &tabla, int n)
-{
-    QStringList fila;
-    for (int c = 0; c < m.Columnas(tabla); ++c)
-        fila << QStringLiteral("%1-%2").arg(n).arg(c);
-    return fila;
-}
-
-QList<QStringList> Filas(const FormModel &m, const QString &tabla, int n)
-{
-    QList<QStringList> filas;
-    for (int f = 0; f < n; ++f)
-        filas << FilaDe(m, tabla, f);
-    return filas;
-}
-
-// An editor showing the page of `tabla`; nullptr (the benchmark skipped) when it does not open.
 void BorrarPrimeraFila(benchmark::State &estado)
 {
     const QString tabla = QStringLiteral("Sexperiencia");
@@ -39,13 +22,13 @@ void BorrarPrimeraFila(benchmark::State &estado)
     if (!editor)
         return;
     FormModel &m = editor->Modelo();
-    m.EstablecerCeldas(tabla, Filas(m, tabla, 1008));
+    m.EstablecerCeldas(tabla, FilasNumeradas(m, tabla, 1008));
     QApplication::processEvents();
     for (auto _ : estado) {
         m.EliminarFila(tabla, 0);
         QApplication::processEvents(); // the view repaints what changed
         estado.PauseTiming();
-        m.InsertarFila(tabla, 0, FilaDe(m, tabla, 0));
+        m.InsertarFila(tabla, 0, FilaNumerada(m, tabla, 0));
         QApplication::processEvents();
         estado.ResumeTiming();
     }
@@ -61,7 +44,7 @@ void LlenarMaquinaria(benchmark::State &estado)
     if (!editor)
         return;
     FormModel &m = editor->Modelo();
-    const QList<QStringList> filas = Filas(m, tabla, 1000);
+    const QList<QStringList> filas = FilasNumeradas(m, tabla, 1000);
     for (auto _ : estado) {
         {
             LoteCambios lote(m);
@@ -87,7 +70,7 @@ void UnaCelda(benchmark::State &estado)
         return;
     FormModel &m = editor->Modelo();
     const int filas = static_cast<int>(estado.range(0));
-    m.EstablecerCeldas(tabla, Filas(m, tabla, filas));
+    m.EstablecerCeldas(tabla, FilasNumeradas(m, tabla, filas));
     QApplication::processEvents();
     int n = 0;
     for (auto _ : estado) {

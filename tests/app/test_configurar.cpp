@@ -7,14 +7,6 @@
 #include <QtTest>
 
 namespace {
-QString Ejecutable(const QString &carpeta, const QString &nombre)
-{
-    const QString ruta = QDir(carpeta).filePath(nombre);
-    EscribirTodo(ruta, "#!/bin/sh\n");
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return ruta;
-}
-
 // PATH for the lifetime of the guard.
 class RutaTemporal {
 public:

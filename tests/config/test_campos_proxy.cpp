@@ -1,8 +1,8 @@
 // The proxy settings without widgets: filling, the system's proxy, the checks and storing.
 #include "ApoyoPruebas.h"
+#include "ConfPrueba.h"
 #include "common/Error.h"
 #include "common/FalloEscritura.h"
-#include "common/TCrypto.h"
 #include "config/CamposProxy.h"
 
 #include <QtTest>
@@ -10,16 +10,6 @@
 #include <cerrno>
 
 namespace {
-QString ConfDePrueba(const QTemporaryDir &dir, const std::function<void(TXMLConfType &)> &cambiar = {})
-{
-    const QString ruta = dir.filePath(QStringLiteral("conf.bd"));
-    auto conf = AnalizarConf(LeerTodo(CarpetaFuentes() + QStringLiteral("/data/conf.xml")));
-    if (cambiar)
-        cambiar(conf);
-    EscribirTodo(ruta, TCrypto().Cifrar(conf.XMLUtf8()));
-    return ruta;
-}
-
 // Sets the proxy variables of the environment for its lifetime and restores them.
 class EntornoProxyTemporal {
 public:

@@ -1,10 +1,10 @@
 // Version comparison, the lookups of the outside programs over a key store, and the paths kept
 // in the configuration (found, stored, found again when stale).
 #include "ApoyoPruebas.h"
+#include "ConfPrueba.h"
 #include "common/Error.h"
 #include "common/FalloEscritura.h"
 #include "common/Mensajes.h"
-#include "common/TCrypto.h"
 #include "config/RutasConf.h"
 #include "config/RutasProgramas.h"
 #include "config/Versiones.h"
@@ -14,20 +14,15 @@
 #include <cerrno>
 
 namespace {
-QString ConfDePrueba(const QTemporaryDir &dir)
+// A key store holding each "clave|nombre|valor" of `claves`.
+AlmacenMemoria AlmacenDe(const QStringList &claves)
 {
-    const QString ruta = dir.filePath(QStringLiteral("conf.bd"));
-    EscribirTodo(ruta, TCrypto().Cifrar(LeerTodo(CarpetaFuentes() + QStringLiteral("/data/conf.xml"))));
-    return ruta;
-}
-
-// An executable file (its content does not matter: the lookups never run it).
-QString Ejecutable(const QString &carpeta, const QString &nombre)
-{
-    const QString ruta = QDir(carpeta).filePath(nombre);
-    EscribirTodo(ruta, "#!/bin/sh\n");
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return ruta;
+    AlmacenMemoria almacen;
+    for (const QString &c : claves) {
+        const QStringList p = c.split(QLatin1Char('|'));
+        almacen.Establecer(p[0], p[1], p[2]);
+    }
+    return almacen;
 }
 
 // A host whose keys are those of `almacen`, counting the searches and the pages opened.
@@ -118,11 +113,7 @@ private slots:
         QFETCH(QStringList, claves);
         QFETCH(QString, minima);
         QFETCH(QString, esperado);
-        AlmacenMemoria almacen;
-        for (const QString &c : claves) {
-            const QStringList p = c.split(QLatin1Char('|'));
-            almacen.Establecer(p[0], p[1], p[2]);
-        }
+        const AlmacenMemoria almacen = AlmacenDe(claves);
         QCOMPARE(ObtenerRutaJava(minima, almacen), esperado);
     }
 
@@ -161,11 +152,7 @@ private slots:
         QFETCH(QStringList, claves);
         QFETCH(QString, inicial);
         QFETCH(QString, esperado);
-        AlmacenMemoria almacen;
-        for (const QString &c : claves) {
-            const QStringList p = c.split(QLatin1Char('|'));
-            almacen.Establecer(p[0], p[1], p[2]);
-        }
+        const AlmacenMemoria almacen = AlmacenDe(claves);
         QCOMPARE(ObtenerRutaAcrobat(inicial, almacen), esperado);
     }
 

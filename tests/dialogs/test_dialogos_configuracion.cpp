@@ -1,9 +1,9 @@
 // The configuration panel, the proxy dialog and the paths dialog.
 #include "ApoyoPruebas.h"
+#include "ConfPrueba.h"
 #include "common/Error.h"
 #include "common/FalloEscritura.h"
 #include "common/Mensajes.h"
-#include "common/TCrypto.h"
 #include "dialogs/TFConfInternet.h"
 #include "dialogs/TFConfRutas.h"
 #include "dialogs/TFConfigurar.h"
@@ -18,16 +18,6 @@
 #include <cerrno>
 
 namespace {
-QString ConfDePrueba(const QTemporaryDir &dir, const std::function<void(TXMLConfType &)> &cambiar = {})
-{
-    const QString ruta = dir.filePath(QStringLiteral("conf.bd"));
-    auto conf = AnalizarConf(LeerTodo(CarpetaFuentes() + QStringLiteral("/data/conf.xml")));
-    if (cambiar)
-        cambiar(conf);
-    EscribirTodo(ruta, TCrypto().Cifrar(conf.XMLUtf8()));
-    return ruta;
-}
-
 ProxyDelSistema SistemaP9() { return {QStringLiteral("p9"), 8080}; }
 } // namespace
 

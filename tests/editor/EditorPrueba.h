@@ -2,6 +2,7 @@
 // Shared fixture of the editor's GUI tests: a data root with the installation data, editors
 // opened on blank applications, a scripted user and a file kept in memory.
 #include "ApoyoPruebas.h"
+#include "UsuarioGuion.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "document/FicheroSolicitud.h"
@@ -11,18 +12,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-struct UsuarioGuion : InterfazUsuario {
-    QStringList mensajes, preguntas, focos;
-    bool respuesta = true;
-    void Informar(const QString &t) override { mensajes << t; }
-    bool Confirmar(const QString &t) override
-    {
-        preguntas << t;
-        return respuesta;
-    }
-    void PedirFoco(const QString &n) override { focos << n; }
-};
 
 // An application file in memory: what it holds, how often it was written, and the values
 // that filling the form puts in.

@@ -1,10 +1,10 @@
 // The table rules without widgets: deleting a row, the group grids (reading order, arrows,
 // deleting a pair), refusals of insert and change, the totals that follow the staff and machinery
 // tables, the widening past 36 rows, the rental rows and their year window.
+#include "UsuarioGuion.h"
 #include "common/Error.h"
 #include "formulario/FormModel.h"
 #include "formulario/GruposFormulario.h"
-#include "formulario/InterfazUsuario.h"
 #include "formulario/MaterialesAlquiler.h"
 #include "formulario/ReglasAnyos.h"
 #include "formulario/TablasFormulario.h"
@@ -12,18 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-struct Usuario : InterfazUsuario {
-    QStringList mensajes, preguntas;
-    bool respuesta = true;
-    void Informar(const QString &t) override { mensajes << t; }
-    bool Confirmar(const QString &t) override
-    {
-        preguntas << t;
-        return respuesta;
-    }
-    void PedirFoco(const QString &) override { }
-};
 
 // The first cell of every row, "-" for an empty one.
 QString Primeras(const FormModel &m, const QString &tabla, int columna = 0)
@@ -124,7 +112,7 @@ private slots:
         FormModel m;
         m.EstablecerCeldas(tabla, Columna0(filas));
         m.EstablecerFilaActual(tabla, actual);
-        Usuario u;
+        UsuarioGuion u;
         u.respuesta = respuesta;
         const bool borrado = BorrarFila(m, tabla, u);
         QTEST(Primeras(m, tabla), "despues");
@@ -153,7 +141,7 @@ private slots:
         QVERIFY(anyos.Experiencia(2010)); // 2005 leaves the window into the cache
         QCOMPARE(Primeras(m, t, 9), QStringLiteral("- - -"));
         m.EstablecerFilaActual(t, 1);
-        Usuario u;
+        UsuarioGuion u;
         QVERIFY(BorrarFila(m, t, u, &anyos.experiencia));
         QVERIFY(anyos.Experiencia(2005));
         QCOMPARE(Primeras(m, t), QStringLiteral("c0 c2"));
@@ -194,7 +182,7 @@ private slots:
         FormModel m;
         LlenarGrupos(m, pares);
         m.EstablecerFilaActual(GridGrupos(grid), fila);
-        Usuario u;
+        UsuarioGuion u;
         QVERIFY(BorrarGrupo(m, GridGrupos(grid), u));
         QTEST(LecturaGrupos(m), "despues");
         QCOMPARE(u.preguntas, QStringList{kPreguntaBorrar});
@@ -205,7 +193,7 @@ private slots:
         FormModel m;
         LlenarGrupos(m, 2);
         m.EstablecerFilaActual(GridGrupos(3), 0);
-        Usuario u;
+        UsuarioGuion u;
         QVERIFY(!BorrarGrupo(m, GridGrupos(3), u));
         QCOMPARE(u.mensajes, QStringList{kNoHayDatos});
         QVERIFY(u.preguntas.isEmpty());

@@ -2,6 +2,7 @@
 // on failure) and the adjustment every load runs (net-worth migration by version, staff average,
 // rental rows of the older layout, machinery totals, whole-or-nothing loads).
 #include "ApoyoPruebas.h"
+#include "UsuarioGuion.h"
 #include "common/Error.h"
 #include "common/LectorIni.h"
 #include "common/Mensajes.h"
@@ -10,7 +11,6 @@
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/FormModel.h"
 #include "formulario/ImportarSolicitudIni.h"
-#include "formulario/InterfazUsuario.h"
 #include "formulario/MapeoSolicitud.h"
 #include "formulario/Pesetas.h"
 #include "formulario/ReglasCampos.h"
@@ -25,21 +25,10 @@ namespace {
 
 QString Legado(const QString &nombre) { return CarpetaFuentes() + QStringLiteral("/tests/data/legado/") + nombre; }
 
-struct Usuario : InterfazUsuario {
-    QStringList mensajes, preguntas;
-    void Informar(const QString &t) override { mensajes << t; }
-    bool Confirmar(const QString &t) override
-    {
-        preguntas << t;
-        return true;
-    }
-    void PedirFoco(const QString &) override { }
-};
-
 // A new editor's form on 10 May 2006: reference year 2005, years from 1990 to 2010.
 struct Formulario {
     FormModel m;
-    Usuario u;
+    UsuarioGuion u;
     QStringList mensajes; // MostrarMensaje
     RespondedorMensajesTemporal respondedor{[this](const QString &t, int) {
         mensajes << t;

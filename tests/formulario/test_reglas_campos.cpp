@@ -1,11 +1,11 @@
 // The field rules without widgets: typing filters, exit rules, change rules, totals and year
 // windows, on a form model with a scripted user.
 #include "ApoyoPruebas.h"
+#include "UsuarioGuion.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
 #include "formulario/FiltroEntrada.h"
 #include "formulario/FormModel.h"
-#include "formulario/InterfazUsuario.h"
 #include "formulario/ReglasCampos.h"
 #include "formulario/Totales.h"
 #include "validadores/Validadores.h"
@@ -14,22 +14,10 @@
 
 namespace {
 
-struct Usuario : InterfazUsuario {
-    QStringList mensajes, preguntas, focos;
-    bool respuesta = true;
-    void Informar(const QString &t) override { mensajes << t; }
-    bool Confirmar(const QString &t) override
-    {
-        preguntas << t;
-        return respuesta;
-    }
-    void PedirFoco(const QString &n) override { focos << n; }
-};
-
 // A form as a new editor shows it on 10 May 2026: reference year 2025.
 struct Formulario {
     FormModel m;
-    Usuario u;
+    UsuarioGuion u;
     QStringList avisos; // the validators' own messages
     RespondedorMensajesTemporal respondedor{[this](const QString &t, int) {
         avisos << t;

@@ -28,6 +28,14 @@ bool EscribirTodo(const QString &ruta, const QByteArray &datos)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(datos) == datos.size();
 }
 
+QString Ejecutable(const QString &carpeta, const QString &nombre)
+{
+    const QString ruta = QDir(carpeta).filePath(nombre);
+    EscribirTodo(ruta, "#!/bin/sh\n");
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ruta;
+}
+
 int Ejecutar(const QString &programa, const QStringList &argumentos, QByteArray *salida, QByteArray *errores,
              const QByteArray &entrada)
 {

@@ -18,6 +18,9 @@ QString Programa(const QString &nombre); // build/bin/<nombre>
 QByteArray LeerTodo(const QString &ruta);
 // Writes a whole file, creating its folder.
 bool EscribirTodo(const QString &ruta, const QByteArray &datos);
+// Writes a small shell script `nombre` in `carpeta`, executable by its owner only, and answers
+// its path (what it holds does not matter to the lookups that find it).
+QString Ejecutable(const QString &carpeta, const QString &nombre);
 
 // Runs a program to its end with an explicit argument list; answers its exit code
 // (-1 when it could not start). Standard output and error are returned through the pointers.
