@@ -220,8 +220,7 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
             }
             lleno = m_archivo->Llenar(m_modelo, *recuperado);
         } else {
-            lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero);
-            base = m_archivo->Leer(fichero);
+            lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero, &base);
         }
         m_reglas->FijarCargando(false);
         m_autoguardado = std::make_unique<Autoguardado>(
@@ -415,12 +414,14 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud()
             return m_interfaz ? m_interfaz->Confirmar(pregunta)
                               : MostrarMensaje(pregunta, kMensajeConfirmacionSi) == kRespuestaSi;
         };
-    const ResultadoGuardado resultado = GuardarDesdeModelo(*m_archivo, m_modelo, FicheroSolicitud, confirmar);
+    QByteArray guardado;
+    const ResultadoGuardado resultado
+        = GuardarDesdeModelo(*m_archivo, m_modelo, FicheroSolicitud, confirmar, &guardado);
     if (m_autoguardado) {
         if (resultado == ResultadoGuardado::Descartada)
             m_autoguardado->Descartar();
         else
-            m_autoguardado->Guardado(m_archivo->Leer(FicheroSolicitud));
+            m_autoguardado->Guardado(guardado);
     }
     return resultado;
 }

@@ -32,7 +32,9 @@ public:
 // application that holds no data yet. Raises ErrorVelmoran "No se puede abrir la solicitud
 // <file>. <reason>"; the model is then untouched, except when the load's adjustment raised
 // after the values went in: the model is then partly adjusted and the caller discards it.
-bool AbrirEnModelo(ArchivoSolicitud &archivo, FormModel &modelo, const QString &fichero);
+// `leido`, when given, receives the text read (the file as it stands), so that the caller need
+// not read and decrypt it again.
+bool AbrirEnModelo(ArchivoSolicitud &archivo, FormModel &modelo, const QString &fichero, QByteArray *leido = nullptr);
 
 inline constexpr char kPreguntaGuardar[] = "¿Desea guardar los datos?";
 
@@ -44,6 +46,8 @@ enum class ResultadoGuardado {
 // Saves the model's application into `fichero` when its content differs from the stored one (a
 // missing or unreadable file counts as different). When `confirmar` is given (the editor is
 // closing) it is asked kPreguntaGuardar first. Raises ErrorVelmoran when the text cannot be
-// generated or written; the file is then left as it was.
+// generated or written; the file is then left as it was. `guardado`, when given, receives the
+// text the file now holds (SinCambios, Guardada); it is left alone on Descartada.
 ResultadoGuardado GuardarDesdeModelo(ArchivoSolicitud &archivo, const FormModel &modelo, const QString &fichero,
-                                     const std::function<bool(const QString &)> &confirmar = {});
+                                     const std::function<bool(const QString &)> &confirmar = {},
+                                     QByteArray *guardado = nullptr);
