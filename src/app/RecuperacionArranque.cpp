@@ -1,6 +1,8 @@
 #include "RecuperacionArranque.h"
 
 #include "PanelArchivo.h"
+#include "PanelImportar.h"
+#include "TFpanel.h"
 #include "TFmenu.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
@@ -54,10 +56,9 @@ bool AbrirArgumento(TFmenu &menu, const QString &ruta, const QStringList &abiert
     if (tipo.isEmpty())
         return false; // the user was told why
     if (tipo != QLatin1String("xml")) {
-        MostrarMensaje(
-            QStringLiteral("La importación de solicitudes de versiones antiguas todavía no está disponible."),
-            kMensajeInformacion);
-        return false;
+        // A legacy file is imported into the pending folder, as the control panel's "Importar" does.
+        bool seguir = false;
+        return ImportarSolicitud(ServiciosPanelPara(menu), &menu, absoluta, seguir) != nullptr;
     }
     QString error;
     if (!AbrirEnEditor(menu, absoluta, QString(), &error)) {

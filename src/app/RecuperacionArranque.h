@@ -14,5 +14,7 @@ class TFmenu;
 QStringList OfrecerRecuperaciones(TFmenu &menu);
 
 // Opens the application file of the command line in an editor, unless it is among `abiertos`.
-// A file that cannot be opened is reported (MostrarMensaje). Answers whether an editor holds it.
+// A legacy (INI) file is imported into the pending folder as the control panel imports it
+// (PanelImportar.h). A file that cannot be opened is reported (MostrarMensaje). Answers whether
+// an editor holds it. Raises ErrorVelmoran when the pending folder cannot be written.
 bool AbrirArgumento(TFmenu &menu, const QString &ruta, const QStringList &abiertos);

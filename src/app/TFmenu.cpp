@@ -129,6 +129,21 @@ const DefMenu kMenus[] = {
      }},
 };
 
+// Tool tips of the commands that save, send and leave; the others show their caption.
+const std::pair<const char *, const char *> kPistas[] = {
+    {"Bguardar", "Guarda los datos del formulario"}, {"Guardar1", "Guarda los datos del formulario"},
+    {"Benviar", "Envia los datos del formulario"},   {"Enviar1", "Envia los datos del formulario"},
+    {"Bsalir", "Salir de la aplicación"},            {"Cerrar1", "Salir de la aplicación"},
+};
+
+const char *PistaDe(const DefComando &d)
+{
+    for (const auto &[nombre, pista] : kPistas)
+        if (qstrcmp(nombre, d.nombre) == 0)
+            return pista;
+    return d.texto;
+}
+
 // The editable text field that a clipboard command acts on, or nullptr: one-line fields and
 // memos only; a field that edits a grid cell does not count.
 QWidget *CampoDeTexto(QWidget *w)
@@ -243,7 +258,7 @@ void TFmenu::CrearComandos()
     auto crear = [this](const DefComando &d) {
         auto *accion = new QAction(QString::fromUtf8(d.texto), this);
         accion->setObjectName(QString::fromLatin1(d.nombre));
-        accion->setToolTip(QString::fromUtf8(d.texto));
+        accion->setToolTip(QString::fromUtf8(PistaDe(d)));
         accion->setEnabled(d.estado == Estado::Habilitado);
         accion->setVisible(d.estado != Estado::Oculto);
         if (d.atajo)
@@ -365,22 +380,14 @@ bool TFmenu::CerrarHijas()
     return todas;
 }
 
-void TFmenu::NoDisponible(const QString &que)
-{
-    MostrarMensaje(QStringLiteral("%1 todavía no está disponible en esta versión del programa.").arg(que),
-                   kMensajeInformacion);
-}
-
 void TFmenu::BsalirClick() { close(); }
 
 void TFmenu::BpanelClick()
 {
     if (!CerrarHijas())
         return;
-    if (!m_servicios.abrirPanel) {
-        NoDisponible(QStringLiteral("El panel de control"));
+    if (!m_servicios.abrirPanel)
         return;
-    }
     m_servicios.abrirPanel(*this);
 }
 
@@ -388,19 +395,15 @@ void TFmenu::BnuevaClick()
 {
     if (!CerrarHijas())
         return;
-    if (!m_servicios.nuevaSolicitud) {
-        NoDisponible(QStringLiteral("La creación de solicitudes"));
+    if (!m_servicios.nuevaSolicitud)
         return;
-    }
     m_servicios.nuevaSolicitud(*this);
 }
 
 void TFmenu::BconfigurarClick()
 {
-    if (!m_servicios.configurar) {
-        NoDisponible(QStringLiteral("El panel de configuración"));
+    if (!m_servicios.configurar)
         return;
-    }
     m_servicios.configurar(*this);
 }
 

@@ -11,8 +11,8 @@ class QMdiSubWindow;
 class QToolBar;
 class ComandosEditor;
 
-// Work of other windows that the main window starts. A missing entry means that piece is not
-// part of this build yet: its command says so instead of pretending to work.
+// Work of other windows that the main window starts; the program sets every entry
+// (ServiciosMenuPrograma). A window built without one (a test) does nothing on that command.
 struct ServiciosMenu {
     std::function<void(class TFmenu &)> abrirPanel; // control panel, modal
     std::function<void(class TFmenu &)> nuevaSolicitud; // new-application dialog, then editor
@@ -63,7 +63,6 @@ private:
     void CrearComandos();
     void ActualizarComandosEditor();
     void Reenviar(void (ComandosEditor::*comando)());
-    void NoDisponible(const QString &que);
     void PrimeraActivacion();
 
     ServiciosMenu m_servicios;

@@ -5,6 +5,7 @@
 #include "NombreSolicitud.h"
 #include "PanelArchivo.h"
 #include "PanelBuscar.h"
+#include "PanelImportar.h"
 #include "PanelModelo.h"
 #include "TFNuevaSolicitud.h"
 #include "TFPedirNombre.h"
@@ -392,71 +393,8 @@ void TFpanel::BuscarSiguiente(const QString &texto, const OpcionesBusqueda &opci
 
 bool TFpanel::ImportarUno(const QString &elegido, bool &seguir)
 {
-    seguir = false;
-    const QFileInfo info(elegido);
-    if (info.suffix().toUpper() != QStringLiteral("POL")) {
-        MostrarMensaje(QStringLiteral("El archivo '") + info.fileName()
-                           + QStringLiteral("' no es una solicitud velmoran (.pol)."),
-                       kMensajeInformacion);
+    if (!ImportarSolicitud(m_servicios, this, elegido, seguir))
         return false;
-    }
-    const QString tipo = m_servicios.tipoDeFichero(elegido);
-    if (tipo.isEmpty())
-        return false;
-    QString nombre = info.completeBaseName();
-    const QString motivo = MotivoNombreNoValido(nombre);
-    if (!motivo.isEmpty()) {
-        MostrarMensaje(motivo, kMensajeInformacion);
-        return false;
-    }
-    QString destino = RutaPendiente(nombre);
-    bool nombreNuevo = false;
-    if (QFileInfo::exists(destino)) {
-        if (MismoArchivo(elegido, destino)) {
-            MostrarMensaje(QStringLiteral("La solicitud '") + nombre
-                               + QStringLiteral(
-                                   "' ya está entre las solicitudes pendientes: no se puede importar sobre sí misma."),
-                           kMensajeInformacion);
-            return false;
-        }
-        if (MostrarMensaje(QStringLiteral("Ya existe una solicitud con el nombre '") + nombre
-                               + QStringLiteral("'. ¿Desea sobreescribirla?"),
-                           kMensajeConfirmacion)
-            != kRespuestaSi) {
-            const QString otro = m_servicios.pedirNombre(this, nombre);
-            if (otro.isEmpty())
-                return false;
-            nombre = otro;
-            destino = RutaPendiente(otro);
-            nombreNuevo = true;
-            if (tipo == QStringLiteral("xml"))
-                CopiarSolicitud(elegido, destino);
-        }
-    }
-    // A legacy import goes into a new copy; when it fails, what the copy replaced comes back.
-    std::optional<QByteArray> anterior;
-    if (tipo == QStringLiteral("ini") && QFileInfo::exists(destino))
-        anterior = LeerArchivo(destino);
-    if (!nombreNuevo) {
-        if (tipo == QStringLiteral("ini"))
-            EscribirSolicitudPendiente(nombre, TextoSolicitudVacia());
-        else
-            CopiarSolicitud(elegido, destino);
-    }
-    seguir = true;
-    QString error;
-    ComandosEditor *editor = tipo == QStringLiteral("ini") ? m_servicios.importarIni(destino, elegido, &error)
-                                                           : m_servicios.abrirEditor(destino, QString(), &error);
-    if (!editor) {
-        if (tipo == QStringLiteral("ini")) {
-            if (anterior)
-                GuardarArchivo(destino, *anterior);
-            else
-                QFile::remove(destino);
-        }
-        MostrarMensaje(ConDetalle(MensajeNoSeAbre(), error), kMensajeError);
-        return false;
-    }
     ++m_editoresAbiertos;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "Arranque.h"
 #include "RecuperacionArranque.h"
+#include "ServiciosPrograma.h"
 #include "Configurar.h"
 #include "TFNuevaSolicitud.h"
 #include "TFmenu.h"
@@ -24,11 +25,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    ServiciosMenu servicios;
-    servicios.abrirPanel = AbrirPanelControl; // also on the first activation of the main window
-    servicios.nuevaSolicitud = NuevaSolicitudConDialogo;
-    servicios.configurar = AbrirConfiguracion;
-    TFmenu menu(servicios);
+    TFmenu menu(ServiciosMenuPrograma());
     const QString avisoRutas = ComprobarRutasArranque();
     if (!avisoRutas.isEmpty())
         MostrarMensaje(avisoRutas, kMensajeError);

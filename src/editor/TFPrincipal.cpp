@@ -538,10 +538,8 @@ void TFPrincipal::PulsarBoton(const QString &boton)
         info2Click();
     else if (m_tablas->Pulsar(boton))
         return;
-    else if (PulsarBotonAnexo(boton, m_modelo, this, {{}, m_servicios.abrirDocumento, m_servicios.rutaVisor}))
-        return;
     else
-        NoDisponible(QStringLiteral("Esta función"));
+        PulsarBotonAnexo(boton, m_modelo, this, {{}, m_servicios.abrirDocumento, m_servicios.rutaVisor});
 }
 
 void TFPrincipal::BCalendarioClick(const QString &boton)
@@ -599,11 +597,6 @@ void TFPrincipal::info2Click()
                      QStringLiteral("docs/INFORMACION_SERVICIOS.pdf"));
 }
 
-void TFPrincipal::NoDisponible(const QString &que)
-{
-    Interfaz().Informar(que + QStringLiteral(" aún no está disponible en esta versión del programa."));
-}
-
 void TFPrincipal::TBGuardarClick()
 {
     try {
@@ -620,10 +613,6 @@ void TFPrincipal::TBValidarClick()
 }
 void TFPrincipal::TBborradorClick()
 {
-    if (!m_servicios.rutaConversor) {
-        NoDisponible(QStringLiteral("El borrador"));
-        return;
-    }
     const ServiciosImpresion servicios{
         m_servicios.rutaConversor, m_servicios.rutaVisor, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}};
     if (!Imprime(m_modelo, FicheroSolicitud, ModoImpresion::Borrador, servicios).isEmpty())

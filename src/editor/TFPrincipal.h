@@ -32,8 +32,9 @@ class QScrollArea;
 struct ResultadoPoblacion;
 class QTabWidget;
 
-// Work of other windows reached from the editor's buttons. A missing entry means that piece is
-// not part of this build yet: the button says so.
+// Work of other windows reached from the editor's buttons; the program sets every entry
+// (ServiciosDeEditor). A missing entry falls back to the editor's own dialog or the desktop's
+// "open"; without the converter's path the draft stops silently, as with an empty path.
 struct ServiciosEditor {
     std::function<QString()> rutaVisor; // path of the PDF viewer, or empty
     std::function<bool(const QString &ruta)> abrirDocumento; // the shell's "open"
@@ -168,7 +169,6 @@ private:
     void ColocarControlesAnyo(int pagina, bool conCasilla);
     void ComprobarCertificados();
     void PulsarBoton(const QString &boton);
-    void NoDisponible(const QString &que);
     void Enviar(const std::optional<DestinoEnsayo> &ensayo);
     void CerrarTrasEnviar();
     void AbrirInformacion(const QString &obras, const QString &servicios);

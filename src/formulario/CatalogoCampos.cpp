@@ -187,8 +187,8 @@ const Fila kFilas[] = {
     {5, "Ereservas", E, 10, H | Imp},
     {5, "Sescrituras", S, 0, 0, "Relación de escrituras sociales otorgadas", "", "", "",
      "Relación de escrituras sociales otorgadas|Fecha de inscripción en el Registro"},
-    {5, "SpeedButton2", B, 0, 0, "", "SpeedButton2Click", "", "Insertar escritura"},
-    {5, "Button3", B, 0, 0, "", "Button3Click", "", "Modificar escritura"},
+    {5, "SpeedButton2", B, 0, 0, "", "SpeedButton2Click", "", "Insertar nueva escritura social"},
+    {5, "Button3", B, 0, 0, "", "Button3Click", "", "Modificar escritura social"},
     {5, "Button4", B, 0, 0, "", "Button4Click", "", "Borrar escritura seleccionada"},
 
     // Page 6
@@ -198,7 +198,7 @@ const Fila kFilas[] = {
     {7, "Scapital", S, 0, 0, "Titulares del capital social", "", "", "",
      "Apellidos y nombre / Denominación social|NIF/CIF|Participación %"},
     {7, "SpeedButton1", B, 0, 0, "", "SpeedButton1Click", "", "Insertar titular"},
-    {7, "SpeedButton11", B, 0, 0, "", "SpeedButton11Click", "", "Modificar titular"},
+    {7, "SpeedButton11", B, 0, 0, "", "SpeedButton11Click", "", "Modificar titulares"},
     {7, "SpeedButton10", B, 0, 0, "", "SpeedButton10Click", "", "Borrar titular seleccionado"},
 
     // Page 8
@@ -219,19 +219,19 @@ const Fila kFilas[] = {
     {9, "organo#", C, 0, H | D, "", "", "", "", "", 1, 5},
     {9, "Scadmin", S, 0, 0, "Consejo de administración o administradores", "", "", "",
      "Apellidos|Nombre|Cargo que desempeña|NIF"},
-    {9, "SpeedButton3", B, 0, 0, "", "SpeedButton3Click", "", "Insertar administrador"},
-    {9, "Button5", B, 0, 0, "", "Button5Click", "", "Modificar administrador"},
-    {9, "Button6", B, 0, 0, "", "Button6Click", "", "Borrar administrador seleccionado"},
+    {9, "SpeedButton3", B, 0, 0, "", "SpeedButton3Click", "", "Insertar Administrador"},
+    {9, "Button5", B, 0, 0, "", "Button5Click", "", "Modificar Administradores"},
+    {9, "Button6", B, 0, 0, "", "Button6Click", "", "Borrar Administrador seleccionado"},
 
     // Page 10
     {10, "Sapoderados", S, 0, 0, "Apoderados", "", "", "", "Apellidos|Nombre||NIF|Fecha escritura|"},
-    {10, "SpeedButton4", B, 0, 0, "", "SpeedButton4Click", "", "Insertar apoderado"},
-    {10, "Button7", B, 0, 0, "", "Button7Click", "", "Modificar apoderado"},
-    {10, "Button8", B, 0, 0, "", "Button8Click", "", "Borrar apoderado seleccionado"},
+    {10, "SpeedButton4", B, 0, 0, "", "SpeedButton4Click", "", "Insertar Apoderados"},
+    {10, "Button7", B, 0, 0, "", "Button7Click", "", "Modificar Apoderados"},
+    {10, "Button8", B, 0, 0, "", "Button8Click", "", "Eliminar apoderado seleccionado"},
     {10, "Sdireccion", S, 0, 0, "Dirección de la empresa", "", "", "", "Apellidos|Nombre|Cargo que desempeña|NIF"},
-    {10, "SpeedButton5", B, 0, 0, "", "SpeedButton5Click", "", "Insertar directivo"},
-    {10, "Button9", B, 0, 0, "", "Button9Click", "", "Modificar directivo"},
-    {10, "Button10", B, 0, 0, "", "Button10Click", "", "Borrar directivo seleccionado"},
+    {10, "SpeedButton5", B, 0, 0, "", "SpeedButton5Click", "", "Insertar director "},
+    {10, "Button9", B, 0, 0, "", "Button9Click", "", "Modificar Directores"},
+    {10, "Button10", B, 0, 0, "", "Button10Click", "", "Borrar director seleccionado"},
 
     // Page 11
     {11, "E3aano#", E, 4, D | Dig | Cen, "Año", "", "", "", "", 1, 3},
@@ -290,9 +290,9 @@ const Fila kFilas[] = {
     // Page 13
     {13, "Spadmin", S, 0, 0, "Personal por categorías", "", "", "",
      "Grupo de cotización Seg. Social|Grupo o categoría profesional, especialidad u oficio|Número de empleados|Tipo de contrato"},
-    {13, "SpeedButton6", B, 0, 0, "", "SpeedButton6Click", "", "Insertar categoría"},
-    {13, "Button13", B, 0, 0, "", "Button13Click", "", "Modificar categoría"},
-    {13, "Button14", B, 0, 0, "", "Button14Click", "", "Borrar categoría seleccionada"},
+    {13, "SpeedButton6", B, 0, 0, "", "SpeedButton6Click", "", "Insertar efectivo personal"},
+    {13, "Button13", B, 0, 0, "", "Button13Click", "", "Modificar efectivos personales"},
+    {13, "Button14", B, 0, 0, "", "Button14Click", "", "Borrar efectivo personal seleccionado"},
     {13, "totpersact", E, 0, D | Der, "Total personal empleado en la actualidad"},
     {13, "Eobreros", E, 6, Imp | Der, "Número anual medio de trabajadores empleados en los tres últimos años",
      "EobrerosExit"},
@@ -317,9 +317,9 @@ const Fila kFilas[] = {
     {15, "grid_maquinaria", S, 0, H, "", "", "", "", "|||||||||"},
     {15, "Smaquinaria", S, 0, 0, "Maquinaria en propiedad", "", "", "",
      "Tipo de máquinas, marca y modelo|Número de unidades|Coste adquisición|Valor actual (€)||"},
-    {15, "SpeedButton7", B, 0, 0, "", "SpeedButton7Click", "", "Insertar máquina"},
-    {15, "Button15", B, 0, 0, "", "Button15Click", "", "Modificar máquina"},
-    {15, "Button16", B, 0, 0, "", "Button16Click", "", "Borrar máquina seleccionada"},
+    {15, "SpeedButton7", B, 0, 0, "", "SpeedButton7Click", "", "Insertar maquinaria"},
+    {15, "Button15", B, 0, 0, "", "Button15Click", "", "Modificar maquinaria"},
+    {15, "Button16", B, 0, 0, "", "Button16Click", "", "Borrar maquinaria seleccionada"},
     {15, "Etadquisicioneur", E, 0, D | Der, "Suma total"},
     {15, "Etactualeur", E, 0, D | Der, "Suma total"},
     {15, "Etadquisicionpts", E, 13, H},
@@ -347,9 +347,9 @@ const Fila kFilas[] = {
      "Núm. de certificado|Grupo|Subgr|Denominación|Entidad contratante|Importe total del contrato (€)|"
      "Importe de los trabajos del subgrupo (€)|Duración de los trabajos (en meses)|Importe anual ejecutado|"
      "||||"},
-    {17, "SpeedButton8", B, 0, 0, "", "SpeedButton8Click", "", "Insertar obra"},
-    {17, "Button1", B, 0, 0, "", "Button1Click", "", "Modificar obra"},
-    {17, "Button2", B, 0, 0, "", "Button2Click", "", "Borrar obra seleccionada"},
+    {17, "SpeedButton8", B, 0, 0, "", "SpeedButton8Click", "", "Insertar experiencia "},
+    {17, "Button1", B, 0, 0, "", "Button1Click", "", "Modificar experiencia"},
+    {17, "Button2", B, 0, 0, "", "Button2Click", "", "Borrar experiencia seleccionada"},
     {17, "info2", B, 0, 0, "", "info2Click", "", "Información sobre los certificados"},
     {17, "E6aano#", E, 4, D | Cen, "Año", "", "", "", "", 1, 5},
     {17, "UDE6aano1", U, 0, H, "", "UDE6aano1ChangingEx"},

@@ -10,6 +10,7 @@
 #include "validadores/Avisos.h"
 #include "validadores/Numeros.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,13 +31,18 @@ constexpr int kPaginaObras = 19;
 struct TablaAntigua {
     const char *tabla, *cuenta;
     int maximo;
+    const char *nombre; // for the message about the rows left out
     std::initializer_list<const char *> columnas;
 };
 const TablaAntigua kTablas[] = {
-    {"Sescrituras", "escrituras", 26, {"escritura", "inscripcion"}},
-    {"Scadmin", "cadmin", 33, {"apellidosad", "nombread", "cargoad", "nifad"}},
-    {"Sapoderados", "apoderados", 30, {"apellidosap", "nombreap", "cargoap", "nifap", "fescrit", "febastan"}},
-    {"Sdireccion", "direccion", 11, {"apellidosdi", "nombredi", "cargodi", "nifdi"}},
+    {"Sescrituras", "escrituras", 26, "escrituras sociales", {"escritura", "inscripcion"}},
+    {"Scadmin", "cadmin", 33, "administradores", {"apellidosad", "nombread", "cargoad", "nifad"}},
+    {"Sapoderados",
+     "apoderados",
+     30,
+     "apoderados",
+     {"apellidosap", "nombreap", "cargoap", "nifap", "fescrit", "febastan"}},
+    {"Sdireccion", "direccion", 11, "directores", {"apellidosdi", "nombredi", "cargodi", "nifdi"}},
 };
 constexpr int kMaximoPersonal = 15;
 
@@ -111,6 +117,19 @@ private:
 class Importador {
 public:
     Importador(const LectorIni &ini, FormModel &m) : ini(ini), m(m) { }
+
+    // Rows of the file that its table cannot hold: the table's name and how many.
+    QList<std::pair<QString, int>> omitidas;
+
+    // The first `maximo` rows of a table; the others are counted as left out.
+    template <typename Fila> QList<Fila> Recortar(QList<Fila> filas, int maximo, const char *nombre)
+    {
+        if (filas.size() > maximo) {
+            omitidas.append({QString::fromUtf8(nombre), static_cast<int>(filas.size()) - maximo});
+            filas.resize(maximo);
+        }
+        return filas;
+    }
 
     // A count of "altres", refused outside 0..maximo.
     int Cuenta(const char *clave, int maximo) const
@@ -220,7 +239,10 @@ public:
 
     void Grupos()
     {
-        const int n = Cuenta("grupos", kMaximoGrupos);
+        const int cuenta = Cuenta("grupos", kMaximoFilasLibres);
+        const int n = std::min(cuenta, kMaximoGrupos);
+        if (cuenta > n)
+            omitidas.append({QStringLiteral("grupos y subgrupos"), cuenta - n});
         QList<QStringList> rejillas[6];
         for (int i = 0; i < n; ++i) {
             const QString subgrupo = Altres(N("subgrupo", i + 1));
@@ -242,7 +264,7 @@ public:
     void Tablas()
     {
         for (const TablaAntigua &t : kTablas) {
-            const int n = Cuenta(t.cuenta, t.maximo);
+            const int n = Cuenta(t.cuenta, kMaximoFilasLibres);
             QList<QStringList> filas;
             filas.reserve(n);
             for (int i = 1; i <= n; ++i) {
@@ -252,11 +274,11 @@ public:
                 filas.append(fila);
             }
             const QString tabla = S(t.tabla);
-            m.EstablecerCeldas(tabla, filas);
+            m.EstablecerCeldas(tabla, Recortar(filas, t.maximo, t.nombre));
             m.EstablecerFilaActual(tabla, m.Filas(tabla) - 1);
         }
         // The staff keys count from 0; files that counted from 1 leave the first row empty.
-        const int n = Cuenta("padmin", kMaximoPersonal);
+        const int n = Cuenta("padmin", kMaximoFilasLibres);
         QList<QStringList> filas;
         filas.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -264,7 +286,7 @@ public:
         if (!filas.isEmpty() && filas.first().first().isEmpty())
             filas.removeFirst();
         const QString tabla = S("Spadmin");
-        m.EstablecerCeldas(tabla, filas);
+        m.EstablecerCeldas(tabla, Recortar(filas, kMaximoPersonal, "efectivos personales"));
         m.EstablecerFilaActual(tabla, m.Filas(tabla) - 1);
     }
 
@@ -325,7 +347,10 @@ public:
 
     void Anual()
     {
-        const int n = Cuenta("anual", kMaximoAnual);
+        const int cuenta = Cuenta("anual", kMaximoFilasLibres);
+        const int n = std::min(cuenta, kMaximoAnual);
+        if (cuenta > n)
+            omitidas.append({QStringLiteral("obras ejecutadas por año"), cuenta - n});
         for (int i = 1; i <= n; ++i)
             for (const auto &c : kAnual) {
                 QString t = Altres(N(c[0], i));
@@ -368,4 +393,16 @@ void ImportarSolicitudIni(const QString &fichero, FormModel &modelo, ReglasFormu
     importar.Anual();
     reglas.FijarCargando(true);
     reglas.AjustarTrasCarga(QString());
+    if (!importar.omitidas.isEmpty())
+        MostrarMensaje(MensajeFilasOmitidas(importar.omitidas), kMensajeAdvertencia);
+}
+
+QString MensajeFilasOmitidas(const QList<std::pair<QString, int>> &omitidas)
+{
+    QString texto = QStringLiteral("Algunas tablas de la solicitud antigua tienen más filas de las que admite esta "
+                                   "versión. Se han importado las que caben; no se han importado:");
+    for (const auto &[tabla, filas] : omitidas)
+        texto += QStringLiteral("\n- %1: %2 %3").arg(tabla).arg(filas).arg(filas == 1 ? QStringLiteral("fila")
+                                                                                      : QStringLiteral("filas"));
+    return texto + QStringLiteral("\nEl fichero antiguo no se ha modificado.");
 }

@@ -5,9 +5,12 @@
 // adjustment after a load (AjusteCarga.h) without a version, so the net-worth block is moved to
 // the present layout. Amounts marked as thousands of pesetas are converted to euros (Pesetas.h).
 //
-// Input is bounded: every count of the file is checked against its table's limit before any
+// Input is bounded: every count of the file is checked against kMaximoFilasLibres before any
 // row is read or allocated, and every list index against its list; an out-of-range value stops
-// the import with a Spanish message naming the key. A key the file does not hold leaves the
+// the import with a Spanish message naming the key. A table (or the groups, or the yearly works)
+// with more rows than the editor admits takes the first ones it holds; after the import one
+// warning names each such table and how many rows were left out (MensajeFilasOmitidas). The
+// legacy file itself is only read. A key the file does not hold leaves the
 // field as the new editor shows it (its kind, its year boxes), so a file with nothing in it
 // yields an empty application.
 //
@@ -23,9 +26,11 @@
 // Raises ErrorVelmoran when the file cannot be read, a count or an index is out of range, or an
 // amount cannot be read ("1001: ..."); the model is then half filled and the caller discards
 // the editor.
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class FormModel;
 class ReglasFormulario;
@@ -35,7 +40,8 @@ inline constexpr char kAvisoVersionAntigua[]
       "recuperados son correctos.";
 
 // Row limits of the legacy tables (the editor's own limits; the machinery and experience tables
-// have none in the editor, so a generous bound keeps the allocation finite).
+// have none in the editor, so a generous bound keeps the allocation finite, and a count above it
+// is refused as no genuine file).
 inline constexpr int kMaximoGrupos = 72; // six grids of twelve rows
 inline constexpr int kMaximoFilasLibres = 5000;
 inline constexpr int kMaximoLineasMemo = 1000;
@@ -44,3 +50,6 @@ inline constexpr int kMaximoAnual = 5;
 // `interactivo` sets the editor's interactive flag (false while importing, true afterwards).
 void ImportarSolicitudIni(const QString &fichero, FormModel &modelo, ReglasFormulario &reglas,
                           const std::function<void(bool)> &interactivo = {});
+
+// The warning about rows left out: each table's name and its count of rows.
+QString MensajeFilasOmitidas(const QList<std::pair<QString, int>> &omitidas);

@@ -2,6 +2,7 @@
 // from the file, or no editor stays and the reason is given.
 #include "ApoyoPruebas.h"
 #include "app/PanelArchivo.h"
+#include "app/RecuperacionArranque.h"
 #include "app/TFmenu.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Mensajes.h"
@@ -15,6 +16,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class PruebaImportarLegado : public QObject {
@@ -79,6 +81,34 @@ private slots:
         QVERIFY2(error.contains(fragmento), qPrintable(error));
         QVERIFY(menu.Area()->subWindowList().isEmpty());
         QVERIFY(MostrarAvisos());
+    }
+
+    // A legacy file given on the command line (or opened from the desktop) is imported into the
+    // pending folder under its name and opens filled; the file given stays as it was.
+    void archivoAntiguoDeLaLineaDeOrdenes()
+    {
+        QTemporaryDir fuera;
+        const QString origen = fuera.filePath("de_escritorio.pol");
+        QVERIFY(QFile::copy(Legado("completa.ini"), origen));
+        QFile f(origen);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        TFmenu menu;
+        menu.show();
+        QVERIFY(AbrirArgumento(menu, origen, {}));
+        auto *editor = dynamic_cast<TFPrincipal *>(menu.EditorActivo());
+        QVERIFY(editor);
+        const QString destino = CarpetaPrograma() + "pendientes/de_escritorio.pol";
+        QCOMPARE(QFileInfo(editor->FicheroSolicitud).absoluteFilePath(), QFileInfo(destino).absoluteFilePath());
+        QCOMPARE(editor->Modelo().Texto("Enombre"), QStringLiteral("CONSTRUCCIONES RIBERA SL"));
+        QCOMPARE(m_mensajes, QStringList{QString::fromUtf8(kAvisoVersionAntigua)});
+        QVERIFY(QFileInfo::exists(destino));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);
+        editor->NoGuardarAlCerrar = true;
+        QVERIFY(menu.CerrarHijas());
+        QFile::remove(destino);
     }
 
     // Opening runs the same adjustment: when it raises, the open is reported and no editor stays.

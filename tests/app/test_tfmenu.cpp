@@ -1,5 +1,6 @@
 #include "ApoyoPruebas.h"
 #include "app/PanelArchivo.h"
+#include "app/ServiciosPrograma.h"
 #include "app/TFmenu.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Mensajes.h"
@@ -417,20 +418,41 @@ private slots:
         }
     }
 
-    void comandosAunNoDisponiblesLoDicen()
+    // The program binds every command of the main window to its window.
+    void elProgramaEnlazaCadaComando()
     {
+        const ServiciosMenu s = ServiciosMenuPrograma();
+        QVERIFY(s.abrirPanel);
+        QVERIFY(s.nuevaSolicitud);
+        QVERIFY(s.configurar);
+    }
+
+    // The documented hints of save, send and exit; the other commands show their caption.
+    void pistasDeLosComandos_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("pista");
+        QTest::newRow("Bguardar") << "Bguardar"
+                                  << "Guarda los datos del formulario";
+        QTest::newRow("Guardar1") << "Guardar1"
+                                  << "Guarda los datos del formulario";
+        QTest::newRow("Benviar") << "Benviar"
+                                 << "Envia los datos del formulario";
+        QTest::newRow("Enviar1") << "Enviar1"
+                                 << "Envia los datos del formulario";
+        QTest::newRow("Bsalir") << "Bsalir"
+                                << "Salir de la aplicación";
+        QTest::newRow("Cerrar1") << "Cerrar1"
+                                 << "Salir de la aplicación";
+        QTest::newRow("Bnueva") << "Bnueva"
+                                << "Nueva Solicitud";
+    }
+    void pistasDeLosComandos()
+    {
+        QFETCH(QString, accion);
+        QFETCH(QString, pista);
         TFmenu menu;
-        QStringList avisos;
-        RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
-            avisos << t;
-            return EsPregunta(tipo) ? int(kRespuestaNo) : int(kRespuestaAceptar);
-        });
-        menu.Accion("Bpanel")->trigger();
-        menu.Accion("Nueva")->trigger();
-        menu.Accion("Bconfigurar")->trigger();
-        QCOMPARE(avisos.size(), 3);
-        for (const QString &a : avisos)
-            QVERIFY2(a.contains(QStringLiteral("todavía no está disponible")), qPrintable(a));
+        QCOMPARE(menu.Accion(accion)->toolTip(), pista);
     }
 
     void elPanelSeAbreSoloEnLaPrimeraActivacion()

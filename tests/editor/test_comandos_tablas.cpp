@@ -148,6 +148,56 @@ private slots:
         }
     }
 
+    // The hint of every table button is the documented text; the capital holders' name the
+    // holders (their documented texts copied the administrators').
+    void pistas_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("pista");
+        const char *const kPistas[][2] = {
+            {"SpeedButton9", "Insertar / Modificar grupos - subgrupo"},
+            {"BGrupoAn", "Modificar grupos - subgrupo"},
+            {"BgrupoEl", "Borrar grupo - subgrupo seleccionado"},
+            {"SpeedButton2", "Insertar nueva escritura social"},
+            {"Button3", "Modificar escritura social"},
+            {"Button4", "Borrar escritura seleccionada"},
+            {"SpeedButton1", "Insertar titular"},
+            {"SpeedButton11", "Modificar titulares"},
+            {"SpeedButton10", "Borrar titular seleccionado"},
+            {"SpeedButton3", "Insertar Administrador"},
+            {"Button5", "Modificar Administradores"},
+            {"Button6", "Borrar Administrador seleccionado"},
+            {"SpeedButton4", "Insertar Apoderados"},
+            {"Button7", "Modificar Apoderados"},
+            {"Button8", "Eliminar apoderado seleccionado"},
+            {"SpeedButton5", "Insertar director "},
+            {"Button9", "Modificar Directores"},
+            {"Button10", "Borrar director seleccionado"},
+            {"SpeedButton6", "Insertar efectivo personal"},
+            {"Button13", "Modificar efectivos personales"},
+            {"Button14", "Borrar efectivo personal seleccionado"},
+            {"SpeedButton7", "Insertar maquinaria"},
+            {"Button15", "Modificar maquinaria"},
+            {"Button16", "Borrar maquinaria seleccionada"},
+            {"afegir_maquina", "Insertar Máquina"},
+            {"editar_maquina", "Modificar Máquina"},
+            {"eliminar_maquina", "Borrar Máquina seleccionada"},
+            {"SpeedButton8", "Insertar experiencia "},
+            {"Button1", "Modificar experiencia"},
+            {"Button2", "Borrar experiencia seleccionada"},
+        };
+        for (const auto &[boton, pista] : kPistas)
+            QTest::newRow(boton) << QString::fromLatin1(boton) << QString::fromUtf8(pista);
+    }
+    void pistas()
+    {
+        QFETCH(QString, boton);
+        auto e = EditorAbierto("O", &m_usuario);
+        QWidget *w = e->Control(boton);
+        QVERIFY(w);
+        QTEST(w->toolTip(), "pista");
+    }
+
     void rehusos_data()
     {
         QTest::addColumn<QString>("tabla");

@@ -342,10 +342,8 @@ private slots:
                                         << "«escrituras»";
         QTest::newRow("count not a number") << "cuenta_texto.ini"
                                             << "«maquinaria»";
-        QTest::newRow("73 groups") << "grupos_demasiados.ini"
-                                   << "«grupos»";
-        QTest::newRow("anual 6") << "anual_seis.ini"
-                                 << "«anual»";
+        QTest::newRow("count of 5001") << "cuenta_excesiva.ini"
+                                       << "«cadmin»";
         QTest::newRow("memo of 2,000,000,000 lines") << "memo_enorme.ini"
                                                      << "«Morigen0»";
         QTest::newRow("company type 7") << "tipo_fuera.ini"
@@ -382,6 +380,38 @@ private slots:
         QVERIFY(f.interactivo);
         QVERIFY(!f.r.Cargando());
         QCOMPARE(f.m.Campo("Sexperiencia").celdas.size(), 1);
+    }
+
+    // A genuine older file with more rows than today's tables admit: the first rows of each go
+    // in, one warning names every table cut and by how much, and the file is left as it was.
+    void filasDeMasSeOmitenYSeNombran()
+    {
+        const QString ruta = Legado("filas_de_mas.ini");
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray antes = archivo.readAll();
+        archivo.close();
+        Formulario f;
+        f.Importar("filas_de_mas.ini");
+        QCOMPARE(f.m.Filas("Sescrituras"), 26);
+        QCOMPARE(f.m.Celda("Sescrituras", 25, 0), QStringLiteral("ESCRITURA 26"));
+        QCOMPARE(f.m.Filas("Scadmin"), 33);
+        QCOMPARE(f.m.Celda("Scadmin", 32, 0), QStringLiteral("APELLIDO 33"));
+        QCOMPARE(f.m.Filas("Sdireccion"), 3);
+        for (int g = 1; g <= 6; ++g)
+            QCOMPARE(f.m.Filas(QStringLiteral("Sgrupos%1").arg(g)), 12);
+        QCOMPARE(f.m.Texto("E6bano5"), QStringLiteral("2000"));
+        QCOMPARE(f.mensajes.size(), 2);
+        QCOMPARE(f.mensajes.first(), QString::fromUtf8(kAvisoVersionAntigua));
+        const QString aviso = f.mensajes.last();
+        for (const char *parte : {"escrituras sociales: 2 filas", "administradores: 1 fila\n",
+                                  "grupos y subgrupos: 1 fila", "obras ejecutadas por año: 1 fila",
+                                  "no se ha modificado"})
+            QVERIFY2(aviso.contains(QString::fromUtf8(parte)), qPrintable(aviso));
+        QVERIFY2(!aviso.contains(QLatin1String("directores")), qPrintable(aviso));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QCOMPARE(archivo.readAll(), antes);
+        QVERIFY(f.interactivo);
     }
 
     // Each year window takes the loaded first year through its up-down (the lowest bound when
