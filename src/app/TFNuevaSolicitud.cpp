@@ -214,7 +214,7 @@ bool TFNuevaSolicitud::CopiarPresentada(const QString &nombre)
     // Another name: the naming dialog writes an empty application under it, the copy goes over it.
     const QString otro = pedirNombre(this, nombre);
     if (otro.isEmpty())
-        return false; // nothing copied; the application of the first name stays as it was
+        return true; // nothing copied: the application of the first name, unchanged, is the one opened
     CopiarSolicitud(m_origen, RutaPendiente(otro));
     Enombre_archivo->setText(otro);
     return true;

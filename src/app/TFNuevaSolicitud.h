@@ -33,6 +33,8 @@ public:
     void RpresentadaClick();
     void BbuscarClick();
     // Writes the application; answers true and closes with OK, or false with the dialog open.
+    // Copying over a taken name that the user declines to overwrite asks for another name; when
+    // that is cancelled nothing is copied and the dialog still closes with OK on the first name.
     bool BaceptarClick();
 
     QString Nombre() const;

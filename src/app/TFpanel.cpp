@@ -101,7 +101,7 @@ TFpanel::TFpanel(ServiciosPanel servicios, QWidget *parent) : QDialog(parent), m
     cuadros->setSelectionMode(QAbstractItemView::NoSelection);
     cuadros->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QPalette paleta = cuadros->palette();
-    paleta.setColor(QPalette::Base, QColor(0xEC, 0xF5, 0xFF));
+    paleta.setColor(QPalette::Base, QColor(0xFF, 0xF5, 0xEC)); // cream
     cuadros->setPalette(paleta);
     cuadros->viewport()->installEventFilter(this);
 

@@ -209,7 +209,9 @@ private slots:
         QTest::newRow("libre") << false << -1 << "" << true << "Presentada 1";
         QTest::newRow("sobreescribir") << true << int(kRespuestaSi) << "" << true << "Presentada 1";
         QTest::newRow("otro nombre") << true << int(kRespuestaNo) << "Renombrada" << true << "Renombrada";
-        QTest::newRow("cancelar") << true << int(kRespuestaNo) << "" << false << "Presentada 1";
+        // Cancel in the naming dialog: nothing copied, and the dialog closes with OK on the first
+        // name, so its application (unchanged) is the one opened.
+        QTest::newRow("cancelar") << true << int(kRespuestaNo) << "" << true << "Presentada 1";
     }
     void copiaPresentada()
     {
@@ -238,11 +240,13 @@ private slots:
         };
         d.Bbuscar->click();
         QCOMPARE(d.BaceptarClick(), aceptado);
+        QCOMPARE(d.result() == QDialog::Accepted, aceptado);
         QCOMPARE(d.Nombre(), nombreFinal);
         QCOMPARE(guion.textos, existe ? QStringList{Pregunta("Presentada 1")} : QStringList{});
         QCOMPARE(preguntas, respuesta == kRespuestaNo ? 1 : 0);
         const QByteArray copia = "bytes cifrados de la presentada";
-        if (aceptado)
+        const bool cancelado = existe && respuesta == kRespuestaNo && otroNombre.isEmpty();
+        if (aceptado && !cancelado)
             QCOMPARE(LeerTodo(Pendiente(nombreFinal)), copia);
         if (existe && respuesta == kRespuestaNo)
             QCOMPARE(LeerTodo(Pendiente("Presentada 1")), QByteArray("pendiente del usuario"));

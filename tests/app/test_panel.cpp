@@ -380,6 +380,18 @@ private slots:
         QVERIFY(!resaltada(1));
     }
 
+    // The list is drawn on cream (red FF, green F5, blue EC) below its rows.
+    void fondoCrema()
+    {
+        Banco b;
+        TFpanel p(b.Servicios());
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        const QImage imagen = p.cuadros->viewport()->grab().toImage();
+        const QPoint abajo(imagen.width() / 2, imagen.height() - 3);
+        QCOMPARE(QColor(imagen.pixel(abajo)), QColor(0xFF, 0xF5, 0xEC));
+    }
+
     // Headers and dates are shown whole: every column is at least as wide as its header and
     // its longest text.
     void columnasAjustadas()
