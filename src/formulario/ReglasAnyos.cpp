@@ -274,13 +274,19 @@ bool VentanasAnyos::Obras(int primero)
         GuardarObras();
     for (int n = 1; n <= 5; ++n)
         m_modelo.EstablecerTexto(N("E6bano", n), QString::number(primero + n - 1));
+    bool primeraGuardada = false;
     for (int n = 1; n <= 5; ++n) {
         QStringList valores;
-        obras.Recuperar(m_modelo.Texto(N("E6bano", n)), valores);
+        const bool guardada = obras.Recuperar(m_modelo.Texto(N("E6bano", n)), valores);
+        if (n == 1)
+            primeraGuardada = guardada;
         Poner(m_modelo, CamposObras(n), valores);
     }
     if (m_totalesObras)
         m_totalesObras();
+    // A first row that nothing was kept for is emptied, its total too (its exit rule does not run).
+    if (!primeraGuardada)
+        m_modelo.EstablecerTexto(QStringLiteral("Etotal1"), QString());
     for (int n = 2; n <= 5; ++n)
         for (const QString &c : CamposObras(n))
             if (!m_modelo.Habilitado(c)) {

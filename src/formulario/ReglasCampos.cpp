@@ -234,6 +234,10 @@ void ReglasFormulario::PrimeraPresentacion()
     m_modelo.EstablecerReglaPosicion(QStringLiteral("UDEanomed1"),
                                      [this](int n) { return m_anyos.Silencio() || PromedioPersonal(n); });
     m_anyos.Ajustar();
+    // Before any file: the net-worth totals show 0 and the staff average of the reference year
+    // (an empty staff table) puts 0 into Eobreros.
+    TotalesFondos();
+    PromedioPersonal(m_modelo.Posicion(QStringLiteral("UDEanomed1")));
 }
 
 void ReglasFormulario::SalirPagina(int anterior) { m_anyos.SalirPagina(anterior); }
@@ -417,12 +421,8 @@ void ReglasFormulario::ImporteFinanciero(int columna, const QString &campo)
 void ReglasFormulario::TotalesFondos()
 {
     for (int n = 1; n <= 3; ++n) {
-        const QStringList terminos = TerminosTotal(n);
-        bool alguno = false;
-        for (const QString &t : terminos)
-            alguno = alguno || !m_modelo.Texto(t).isEmpty();
-        m_modelo.EstablecerTexto(N("Etotfon", n),
-                                 alguno ? RealATextoEntero(SumarCampos(m_modelo, terminos)) : QString());
+        // Empty terms count 0, so an empty column totals "0".
+        m_modelo.EstablecerTexto(N("Etotfon", n), RealATextoEntero(SumarCampos(m_modelo, TerminosTotal(n))));
     }
 }
 
@@ -437,9 +437,9 @@ void ReglasFormulario::FilaObras(const QString &campo, int fila)
 void ReglasFormulario::TotalesObras()
 {
     for (int n = 1; n <= 5; ++n) {
+        // Empty fields count 0, so an empty row totals "0".
         const QStringList par{N("Eadmon", n), N("Eparticular", n)};
-        const bool vacia = m_modelo.Texto(par[0]).isEmpty() && m_modelo.Texto(par[1]).isEmpty();
-        m_modelo.EstablecerTexto(N("Etotal", n), vacia ? QString() : RealATextoEntero(SumarCampos(m_modelo, par)));
+        m_modelo.EstablecerTexto(N("Etotal", n), RealATextoEntero(SumarCampos(m_modelo, par)));
     }
     const bool obras = Obras();
     m_modelo.EstablecerTexto(QStringLiteral("Etotaleuros1"),

@@ -45,7 +45,8 @@ public:
     void Eleccion(const QString &campo);
     // The page `anterior` was left.
     void SalirPagina(int anterior);
-    // The year boxes of a new editor continue their first years.
+    // The year boxes of a new editor continue their first years; the net-worth totals and
+    // Eobreros then show 0.
     void PrimeraPresentacion();
 
     // Every amount of the form must read as one number; raises ErrorVelmoran naming the first one

@@ -453,6 +453,22 @@ private slots:
         QCOMPARE(f.m.Texto("Etotal3"), QStringLiteral("50"));
     }
 
+    // Empty amounts count 0: before any file the net-worth totals and Eobreros show 0, and a
+    // yearly-works row left empty totals 0.
+    void totalesVacios()
+    {
+        Formulario f;
+        for (const char *total : {"Etotfon1", "Etotfon2", "Etotfon3", "Eobreros"})
+            QVERIFY2(f.m.Texto(total) == QLatin1String("0"), total);
+        f.Salir("Eadmon2", "");
+        QCOMPARE(f.m.Texto("Etotal2"), QStringLiteral("0"));
+        f.Salir("Eparticular4", "");
+        QCOMPARE(f.m.Texto("Etotal4"), QStringLiteral("0"));
+        f.Salir("Ecapsus2", "10");
+        f.Salir("Ecapsus2", "0");
+        QCOMPARE(f.m.Texto("Etotfon2"), QStringLiteral("0"));
+    }
+
     void obreros_data()
     {
         QTest::addColumn<QString>("texto");
