@@ -63,16 +63,29 @@ bool ImprimirInforme(const QStringList &lineas)
         return false;
     }
     QPrinter impresora(predeterminada, QPrinter::HighResolution);
+    return ImprimirEn(impresora, lineas);
+}
+
+bool ImprimirEn(QPrinter &impresora, const QStringList &lineas)
+{
     impresora.setDocName(kTituloInformeImpreso);
     QPainter pintor;
     if (!pintor.begin(&impresora)) {
         MostrarMensaje(QStringLiteral("No se ha podido imprimir el informe de errores en la "
                                       "impresora \"%1\".")
-                           .arg(predeterminada.printerName()),
+                           .arg(impresora.printerName()),
                        kMensajeError);
         return false;
     }
     PintarInforme(pintor, impresora, lineas);
-    pintor.end();
+    // The job is handed over when the painter ends: a refusal there is a failed print too.
+    const bool terminado = pintor.end();
+    if (!terminado || impresora.printerState() == QPrinter::Error || impresora.printerState() == QPrinter::Aborted) {
+        MostrarMensaje(QStringLiteral("La impresión del informe de errores en la impresora \"%1\" ha fallado; "
+                                      "el informe no se ha impreso.")
+                           .arg(impresora.printerName()),
+                       kMensajeError);
+        return false;
+    }
     return true;
 }

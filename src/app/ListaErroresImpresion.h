@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QPainter;
+class QPrinter;
 class QPagedPaintDevice;
 
 extern const QString kTituloInformeImpreso; // "Informe errores validación."
@@ -27,3 +28,7 @@ void PintarInforme(QPainter &pintor, QPagedPaintDevice &dispositivo, const QStri
 // with no default printer, or when the printer cannot start, the user is told and nothing is
 // printed. Answers whether a document was sent.
 bool ImprimirInforme(const QStringList &lineas);
+
+// The same on a given printer: when it cannot start, or the job fails when it is handed over at
+// the end, the user is told (kMensajeError, naming the printer) and false is answered.
+bool ImprimirEn(QPrinter &impresora, const QStringList &lineas);

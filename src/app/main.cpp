@@ -29,9 +29,7 @@ int main(int argc, char **argv)
     const QString avisoRutas = ComprobarRutasArranque();
     if (!avisoRutas.isEmpty())
         MostrarMensaje(avisoRutas, kMensajeError);
-    const QString aviso = PrimerArranque();
-    if (!aviso.isEmpty())
-        MostrarMensaje(aviso, kMensajeInformacion);
+    AvisarPrimerArranque();
     // Unsaved work of an earlier run first, then the file of the command line (`velmoran <file.pol>`).
     const QStringList recuperadas = OfrecerRecuperaciones(menu);
     const QStringList argumentos = QApplication::arguments().mid(1);

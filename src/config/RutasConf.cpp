@@ -71,6 +71,8 @@ void RutasConf::Descargar(ProgramaExterno programa)
         m_entorno.abrir(PaginaDescarga(programa, m_conf));
 }
 
+bool RutasConf::PuedeGuardar() const { return m_conf && QFileInfo::exists(m_rutaConf); }
+
 void RutasConf::GuardarRutas()
 {
     if (!m_conf)

@@ -36,6 +36,8 @@ public:
     RutasConf(QString rutaConf, Entorno entorno);
 
     bool TieneDocumento() const { return m_conf.has_value(); }
+    // Whether GuardarRutas can store the paths: a document is held and conf.bd is present.
+    bool PuedeGuardar() const;
     const std::optional<TXMLConfType> &Documento() const { return m_conf; }
     QString &Ruta(ProgramaExterno programa) { return programa == ProgramaExterno::Java ? m_java : m_acrobat; }
     QString Ruta(ProgramaExterno programa) const { return programa == ProgramaExterno::Java ? m_java : m_acrobat; }

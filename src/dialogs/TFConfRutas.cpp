@@ -128,6 +128,11 @@ void TFConfRutas::btnDescargarAcrobatClick() { m_rutas.Descargar(ProgramaExterno
 void TFConfRutas::btnGuardarClick()
 {
     Leer();
+    if (!m_rutas.PuedeGuardar()) {
+        MostrarMensaje(kRutasSinConfiguracion, kMensajeError);
+        reject(); // nothing stored
+        return;
+    }
     try {
         m_rutas.GuardarRutas();
     } catch (const ErrorVelmoran &e) {

@@ -2,7 +2,8 @@
 // The paths dialog: the converter runtime (the configuration's "Java" entry) and the PDF
 // viewer, each typed, chosen with a file dialog or found on this host (config/RutasConf). The
 // caption is set by whoever opens it. "Aceptar" stores both paths; a failed save is reported and
-// the dialog stays open.
+// the dialog stays open. When conf.bd is missing or could not be read, "Aceptar" says so
+// (kRutasSinConfiguracion), stores nothing and closes as cancelled.
 #include "config/RutasConf.h"
 
 #include <QDialog>
@@ -10,6 +11,10 @@
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+inline const QString kRutasSinConfiguracion
+    = QStringLiteral("No se han guardado las rutas: el fichero de configuración conf.bd no existe o no se puede leer. "
+                     "Reinstale el programa.");
 
 class TFConfRutas : public QDialog {
     Q_OBJECT

@@ -265,8 +265,14 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
             b->setObjectName(paso > 0 ? QStringLiteral("arriba") : QStringLiteral("abajo"));
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             b->setFocusPolicy(Qt::NoFocus);
-            connect(b, &QToolButton::clicked, this,
-                    [this, nombre, paso] { m_modelo.EstablecerPosicion(nombre, m_modelo.Posicion(nombre) + paso); });
+            // A click gives the focus to the attached year box first, so the exit rule of the
+            // field being left runs before its year moves.
+            connect(b, &QToolButton::clicked, this, [this, nombre, paso] {
+                if (nombre == QLatin1String("UpDown1"))
+                    if (QWidget *caja = Control(QStringLiteral("PBEdit1")); caja && caja->isVisible())
+                        caja->setFocus(Qt::MouseFocusReason);
+                m_modelo.EstablecerPosicion(nombre, m_modelo.Posicion(nombre) + paso);
+            });
             caja->addWidget(b);
         }
         w = u;

@@ -311,10 +311,19 @@ void EditorFila::BaceptarClick()
         TrasAceptar(true);
         return;
     }
-    if (!m_definicion.campos.empty())
+    if (r.limiteAlcanzado)
+        LimiteAlModificar();
+    else if (!m_definicion.campos.empty())
         if (QWidget *w = Control(m_definicion.campos.front().nombre))
             w->setFocus();
     TrasAceptar(r.limiteAlcanzado);
+}
+
+void EditorFila::LimiteAlModificar()
+{
+    if (FormModel *m = Modelo())
+        m->EstablecerFilaActual(m_tabla, m->Filas(m_tabla) - 1);
+    Refrescar();
 }
 
 void EditorFila::TrasEscribir(int) { }

@@ -92,6 +92,9 @@ protected:
     // The limit was met by an accept made in insert mode. Default: the message, the last row
     // becomes current and Refrescar puts the window in modify mode on it.
     virtual void LimiteAlInsertar();
+    // The limit is met after an accept in modify mode: no message; the last row becomes current
+    // and Refrescar shows it in modify mode.
+    void LimiteAlModificar();
     // The last step of an accept (`limite`: the accept met the limit). Default: nothing.
     virtual void TrasAceptar(bool limite);
 

@@ -107,8 +107,11 @@ void EditorActividad::BaceptarClick()
     if (!modificar)
         LimpiarTodo();
     const DefinicionEditorFila &d = Definicion();
-    if (d.limite > 0 && !modificar && LimiteAlcanzado(d, FilasActividad(*m, Tabla()))) {
-        LimiteAlInsertar();
+    if (d.limite > 0 && LimiteAlcanzado(d, FilasActividad(*m, Tabla()))) {
+        if (modificar)
+            LimiteAlModificar();
+        else
+            LimiteAlInsertar();
         TrasAceptar(true);
         return;
     }
@@ -228,6 +231,10 @@ void TFmaquinaria::Mostrar()
         m_tipos->Cargar(LeerListaClaves(Catalogo(), QStringLiteral("tipos")));
     EditorActividad::Mostrar();
     m_cargando = false;
+    // A row described by free text is changed in that text; one from the lists, from its units.
+    if (ModoModificar())
+        Enfocar(Edit(QStringLiteral("Etipo"))->text().isEmpty() ? QStringLiteral("Eunidades")
+                                                                 : QStringLiteral("Etipo"));
 }
 
 void TFmaquinaria::LlenarDesdeFila(int fila)

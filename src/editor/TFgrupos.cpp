@@ -64,8 +64,16 @@ void TFgrupos::BaceptarClick()
         hide();
         return;
     }
-    if (m_grupos->Clave().isEmpty() || m_subgrupos->Clave().isEmpty())
+    if (m_grupos->Clave().isEmpty() || m_subgrupos->Clave().isEmpty()) {
+        // Nothing to choose from means the installation's list is missing or empty.
+        const QString lista = TablaListaGrupos(m->Texto(QStringLiteral("Etiposol")) == QLatin1String("O"));
+        Informar(m_grupos->rowCount() == 0 || m_subgrupos->rowCount() == 0
+                     ? QStringLiteral("No se puede elegir ningún grupo - subgrupo: falta la lista de grupos y "
+                                      "subgrupos de la instalación (%1.bd). Reinstale el programa.")
+                           .arg(lista)
+                     : QStringLiteral("Seleccione un grupo y un subgrupo."));
         return;
+    }
     const bool modificar = ModoModificar();
     const int indice = std::max(0, IndiceTablaGrupos(Tabla()));
     const ResultadoGrupos r = AceptarParGrupos(*m, {m_grupos->Clave(), m_subgrupos->Clave()}, modificar,

@@ -2,6 +2,7 @@
 #include "app/Arranque.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
+#include "common/Mensajes.h"
 #include "common/TCrypto.h"
 #include "config/Configuracion.h"
 
@@ -58,6 +59,40 @@ private slots:
         } catch (const ErrorVelmoran &e) {
             QVERIFY2(e.mensaje().startsWith(QStringLiteral("No se puede crear la carpeta")), qPrintable(e.mensaje()));
         }
+    }
+
+    // A marker that cannot be deleted (here a folder with a file in it) does not make every start
+    // take the system's proxy again: the copy is made once.
+    void marcaQueNoSePuedeBorrarNoRepiteLaCopia()
+    {
+        RaizPrueba raiz;
+        const QString marca = CarpetaPrograma() + "primera.bd";
+        QFile::remove(marca);
+        QVERIFY(QDir().mkpath(marca));
+        QVERIFY(EscribirTodo(marca + "/dentro", "x"));
+        qputenv("http_proxy", "http://primero:8080");
+        QCOMPARE(PrimerArranque(), QString());
+        QCOMPARE(CargarConf(RutaConf(), true, false)->Proxy().Server(), QStringLiteral("primero"));
+        qputenv("http_proxy", "http://segundo:1");
+        QCOMPARE(PrimerArranque(), QString());
+        QCOMPARE(CargarConf(RutaConf(), true, false)->Proxy().Server(), QStringLiteral("primero"));
+        qunsetenv("http_proxy");
+    }
+
+    // A copy that fails is shown as an error.
+    void copiaFallidaEsUnError()
+    {
+        RaizPrueba raiz;
+        QVERIFY(QFile::exists(CarpetaPrograma() + "primera.bd"));
+        QVERIFY(EscribirTodo(RutaConf(), "esto no es una configuración"));
+        QList<int> tipos;
+        RespondedorMensajesTemporal r([&](const QString &, int tipo) {
+            tipos << tipo;
+            return int(kRespuestaAceptar);
+        });
+        AvisarPrimerArranque();
+        QCOMPARE(tipos, QList<int>{kMensajeError});
+        QVERIFY(!QFile::exists(CarpetaPrograma() + "primera.bd"));
     }
 
     void laInstalacionDelBuildArrancaUnaVez()

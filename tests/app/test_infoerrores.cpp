@@ -11,6 +11,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
+#include <QPrintEngine>
+#include <QPrinter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
@@ -89,6 +92,53 @@ struct Formulario {
     }
 };
 
+} // namespace
+
+namespace {
+// A printer whose job starts and is painted, then fails when it is handed over at the end (as a
+// print queue that refuses the job does).
+class MotorQueFallaAlFinal : public QPaintEngine, public QPrintEngine {
+public:
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return false; }
+    void updateState(const QPaintEngineState &) override { }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+    Type type() const override { return QPaintEngine::User; }
+    void setProperty(PrintEnginePropertyKey, const QVariant &) override { }
+    QVariant property(PrintEnginePropertyKey clave) const override
+    {
+        return clave == PPK_PrinterName ? QVariant(QStringLiteral("cola-rota")) : QVariant();
+    }
+    bool newPage() override { return true; }
+    bool abort() override { return true; }
+    int metric(QPaintDevice::PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case QPaintDevice::PdmWidth: return 2480;
+        case QPaintDevice::PdmHeight: return 3508;
+        case QPaintDevice::PdmDpiX:
+        case QPaintDevice::PdmDpiY:
+        case QPaintDevice::PdmPhysicalDpiX:
+        case QPaintDevice::PdmPhysicalDpiY: return 300;
+        case QPaintDevice::PdmWidthMM: return 210;
+        case QPaintDevice::PdmHeightMM: return 297;
+        case QPaintDevice::PdmDepth: return 32;
+        case QPaintDevice::PdmNumColors: return 1 << 24;
+        case QPaintDevice::PdmDevicePixelRatio: return 1;
+        case QPaintDevice::PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+    QPrinter::PrinterState printerState() const override { return QPrinter::Error; }
+};
+
+class ImpresoraQueFalla : public QPrinter {
+public:
+    ImpresoraQueFalla() { setEngines(&m_motor, &m_motor); }
+
+private:
+    MotorQueFallaAlFinal m_motor;
+};
 } // namespace
 
 class PruebaInfoerrores : public QObject {
@@ -190,6 +240,22 @@ private slots:
         QVERIFY(imprimir && imprimir->isEnabled());
         imprimir->click();
         QCOMPARE(tipos, (QList<int>{kMensajeError, kMensajeError}));
+    }
+
+    // A job that fails when it is handed over is told, naming the printer; nothing is claimed.
+    void trabajoQueFallaAlFinalSeAvisa()
+    {
+        QStringList avisos;
+        RespondedorMensajesTemporal respondedor([&](const QString &texto, int tipo) {
+            avisos << QString::number(tipo) + texto;
+            return int(kRespuestaAceptar);
+        });
+        ImpresoraQueFalla impresora;
+        QVERIFY(!ImprimirEn(impresora, {QStringLiteral("Falta el NIF."), QStringLiteral("Falta la fecha.")}));
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY2(avisos[0].startsWith(QString::number(kMensajeError)) && avisos[0].contains(QLatin1String("cola-rota"))
+                     && avisos[0].contains(QLatin1String("no se ha impreso")),
+                 qPrintable(avisos[0]));
     }
 
     void ventanaComoSeDescribe()

@@ -203,6 +203,45 @@ private slots:
         QCOMPARE(CargarConf(ruta, true, false)->Java().ValorRuta(), QStringLiteral("/x/velmoran-conv"));
     }
 
+    // "Aceptar" of the paths dialog without a configuration to store into says so, in Spanish,
+    // creates nothing and closes as cancelled.
+    void rutasSinConfiguracionLoDicen_data()
+    {
+        QTest::addColumn<QByteArray>("contenido"); // empty: conf.bd missing
+        QTest::addColumn<bool>("borrarDespues"); // read at opening, gone at "Aceptar"
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("unreadable") << QByteArray("esto no es una configuración") << false;
+        QTest::newRow("deleted while open") << QByteArray("valida") << true;
+    }
+    void rutasSinConfiguracionLoDicen()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, borrarDespues);
+        QTemporaryDir dir;
+        QString ruta = dir.filePath(QStringLiteral("conf.bd"));
+        if (contenido == "valida")
+            ruta = ConfDePrueba(dir);
+        else if (!contenido.isEmpty())
+            QVERIFY(EscribirTodo(ruta, contenido));
+        QStringList mensajes;
+        RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
+            mensajes << QString::number(tipo) + t;
+            return kRespuestaAceptar;
+        });
+        TFConfRutas d(ruta, {});
+        d.show();
+        mensajes.clear(); // what opening said is not the point here
+        d.rutaJava->setText(QStringLiteral("/x/velmoran-conv"));
+        if (borrarDespues)
+            QVERIFY(QFile::remove(ruta));
+        d.btnGuardar->click();
+        QCOMPARE(mensajes, QStringList{QString::number(kMensajeError) + kRutasSinConfiguracion});
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        if (contenido.isEmpty() || borrarDespues)
+            QVERIFY(!QFile::exists(ruta));
+    }
+
     void rutasObtenidasYFiltros()
     {
         QTemporaryDir dir;

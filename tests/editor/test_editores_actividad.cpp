@@ -105,6 +105,26 @@ private slots:
         QCOMPARE(m.Filas(QStringLiteral("Sgrupos2")), 1);
     }
 
+    // Without the installation's list nothing can be chosen: the accept says why, writes nothing.
+    void gruposSinLista()
+    {
+        InstalacionPrueba instalacion;
+        QVERIFY(QFile::remove(instalacion.Ruta(QStringLiteral("grupos_O.bd"))));
+        auto e = EditorAbierto("O", &m_usuario);
+        QStringList errores;
+        RespondedorMensajesTemporal r([&](const QString &t, int) {
+            errores << t;
+            return kRespuestaAceptar;
+        });
+        TFgrupos g(*e);
+        g.EstablecerTabla(g.ElegirTablaGrupos());
+        g.Abrir(-1);
+        g.Baceptar()->click();
+        QCOMPARE(m_usuario.mensajes.size(), 1);
+        QVERIFY2(m_usuario.mensajes[0].contains(QLatin1String("grupos_O.bd")), qPrintable(m_usuario.mensajes[0]));
+        QVERIFY(e->Modelo().Celda(QStringLiteral("Sgrupos1"), 0, 0).isEmpty());
+    }
+
     // A row holding a pair no longer admitted for services opens on the first group.
     void gruposParNoAdmitido()
     {
@@ -250,6 +270,61 @@ private slots:
         QCOMPARE(Fila(m, QStringLiteral("Smaquinaria"), 0), fila);
         QCOMPARE(m.Texto(QStringLiteral("Etadquisicioneur")), fila.section(QLatin1Char('|'), 4, 4));
         QCOMPARE(m.Texto(QStringLiteral("Etactualeur")), fila.section(QLatin1Char('|'), 5, 5));
+    }
+
+    // Changing a row: a free description is edited in Etipo, which takes the focus; a row from
+    // the lists starts at the units.
+    void maquinariaFocoAlModificar_data()
+    {
+        QTest::addColumn<QString>("descripcion");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("texto libre") << "Grúa torre"
+                                     << "Etipo"
+                                     << "Grúa torre";
+        QTest::newRow("de las listas") << "01.02.Excavadora hidráulica de ruedas"
+                                       << "Eunidades"
+                                       << "";
+    }
+    void maquinariaFocoAlModificar()
+    {
+        QFETCH(QString, descripcion);
+        auto e = EditorAbierto("O", &m_usuario);
+        FormModel &m = e->Modelo();
+        m.EstablecerCeldas(QStringLiteral("Smaquinaria"), {{descripcion, "1", "10", "10", "10", "10"}});
+        m.EstablecerFilaActual(QStringLiteral("Smaquinaria"), 0);
+        TFmaquinaria ed(*e);
+        ed.Abrir(0);
+        QCOMPARE(ed.Baceptar()->text(), QStringLiteral("Modificar"));
+        QTEST(ed.Edit(QStringLiteral("Etipo"))->text(), "tipo");
+        QVERIFY(ed.focusWidget());
+        QTEST(ed.focusWidget()->objectName(), "foco");
+    }
+
+    // A change accepted while the table is full: no message; the last row becomes current and
+    // the window shows it to be changed.
+    void efectivosModificarConLaTablaLlena()
+    {
+        auto e = EditorAbierto("O", &m_usuario);
+        FormModel &m = e->Modelo();
+        QList<QStringList> filas;
+        for (int i = 0; i < 14; ++i)
+            filas << QStringList{QStringLiteral("%1").arg(i % 11 + 1, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral("Categoría %1").arg(i), QStringLiteral("1"), QString()};
+        m.EstablecerCeldas(QStringLiteral("Spadmin"), filas);
+        m.EstablecerFilaActual(QStringLiteral("Spadmin"), 2);
+        e->show();
+        TFefectivos ed(*e);
+        ed.Abrir(2);
+        QCOMPARE(ed.Baceptar()->text(), QStringLiteral("Modificar"));
+        Poner(ed, "Enum", QStringLiteral("7"));
+        ed.Baceptar()->click();
+        QVERIFY2(m_usuario.mensajes.isEmpty(), qPrintable(m_usuario.mensajes.join('|')));
+        QCOMPARE(m.Celda(QStringLiteral("Spadmin"), 2, 2), QStringLiteral("7"));
+        QCOMPARE(m.FilaActual(QStringLiteral("Spadmin")), 13);
+        QCOMPARE(ed.FilaEdicion(), 13);
+        QCOMPARE(ed.Baceptar()->text(), QStringLiteral("Modificar"));
+        QCOMPARE(ed.Edit(QStringLiteral("Ecategoria"))->text(), QStringLiteral("Categoría 13"));
     }
 
     // Without a free description the lists give it; modify mode selects them again.

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -409,6 +410,33 @@ private slots:
             QTest::keyClick(edicion, Qt::Key_Backspace);
             QCOMPARE(e->Modelo().Texto(campo), previo.left(previo.size() - 1));
         }
+    }
+
+    // Clicking the reference-year arrows takes the focus to the year box: the field being typed
+    // into is left (its exit rule runs) before its column moves to another year, so the year
+    // keeps the checked amount, not the raw text.
+    void flechasDelAnyoTomanElFoco()
+    {
+        auto e = EditorAbierto("O", &m_usuario);
+        e->show();
+        QApplication::setActiveWindow(e.get());
+        QVERIFY(QTest::qWaitForWindowActive(e.get()));
+        e->PageControl1()->setCurrentIndex(11);
+        FormModel &m = e->Modelo();
+        auto *campo = qobject_cast<QLineEdit *>(e->Control("Ecapsus1"));
+        campo->setFocus();
+        QTRY_VERIFY(campo->hasFocus());
+        QTest::keyClicks(campo, "1000,4");
+        QCOMPARE(m.Texto("Ecapsus1"), QStringLiteral("1000,4"));
+        const QString anyo = m.Texto("E3aano1");
+        auto *arriba = e->Control("UpDown1")->findChild<QToolButton *>(QStringLiteral("arriba"));
+        auto *abajo = e->Control("UpDown1")->findChild<QToolButton *>(QStringLiteral("abajo"));
+        QTest::mouseClick(arriba, Qt::LeftButton);
+        QTRY_VERIFY(e->Control("PBEdit1")->hasFocus());
+        QVERIFY(m.Texto("E3aano1") != anyo);
+        QTest::mouseClick(abajo, Qt::LeftButton);
+        QCOMPARE(m.Texto("E3aano1"), anyo);
+        QCOMPARE(m.Texto("Ecapsus1"), QStringLiteral("1000"));
     }
 
     // Tabbing between fields: the new one takes the focus colour and the old one gets the
