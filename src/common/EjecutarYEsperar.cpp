@@ -36,7 +36,9 @@ int EjecutarYEsperar(const QString &programa, const QString &parametros, ModoVen
     if (!proceso.waitForStarted(-1))
         throw ErrorVelmoran(QStringLiteral("Error ejecutando comando."));
 
-    const QDeadlineTimer limite(opciones.limite);
+    const QDeadlineTimer limite = opciones.limite < std::chrono::milliseconds::zero()
+        ? QDeadlineTimer(QDeadlineTimer::Forever)
+        : QDeadlineTimer(opciones.limite);
     while (!proceso.waitForFinished(kRodajaMs)) {
         if (proceso.state() == QProcess::NotRunning)
             break;

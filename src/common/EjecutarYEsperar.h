@@ -13,8 +13,12 @@
 // it in the environment (VELMORAN_VENTANA "oculta" or "normal") and nothing else changes.
 enum class ModoVentana { Oculta, Normal };
 
+// A time limit that never expires: for a program the user works in (the installation checker).
+inline constexpr std::chrono::milliseconds kSinLimite{-1};
+
 struct OpcionesEjecucion {
-    // Generous: the converters may lay out a long application on a slow machine.
+    // Generous: the converters may lay out a long application on a slow machine. kSinLimite:
+    // waits as long as the program runs.
     std::chrono::milliseconds limite = std::chrono::minutes(10);
     // Extra variables for the program; the rest of the environment is inherited.
     QProcessEnvironment entorno;

@@ -71,11 +71,17 @@ QByteArray PeticionComprobacion(const TXMLConfType &conf)
     return texto;
 }
 
-void EjecutarComprobador(const QString &programa, const QString &parametros, const QString &carpeta)
+OpcionesEjecucion OpcionesComprobador()
 {
     OpcionesEjecucion opciones;
+    opciones.limite = kSinLimite; // the user works in its window as long as needed
     opciones.entorno.insert(QStringLiteral("VELMORAN_DIR"), QDir::cleanPath(CarpetaPrograma()));
-    const int codigo = EjecutarYEsperar(programa, parametros, ModoVentana::Normal, carpeta, opciones);
+    return opciones;
+}
+
+void EjecutarComprobador(const QString &programa, const QString &parametros, const QString &carpeta)
+{
+    const int codigo = EjecutarYEsperar(programa, parametros, ModoVentana::Normal, carpeta, OpcionesComprobador());
     if (codigo != 0 && codigo != 1)
         throw ErrorVelmoran(QStringLiteral("El programa de comprobación terminó con el código %1.").arg(codigo));
 }

@@ -2,6 +2,7 @@
 // The installation check: the request document check.xml (root CheckConfig) built from the
 // configuration, and running the installation's checker on it.
 #include "Configuracion.h"
+#include "common/EjecutarYEsperar.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,9 +24,11 @@ using EjecutorComprobador
     = std::function<void(const QString &programa, const QString &parametros, const QString &carpeta)>;
 
 // The default: EjecutarYEsperar of `programa` with its window shown, the data root handed over
-// in VELMORAN_DIR; an exit code other than 0 (all passed) or 1 (faults found, shown by the
-// checker) raises ErrorVelmoran.
+// in VELMORAN_DIR and no time limit (the checker is interactive); an exit code other than 0 (all
+// passed) or 1 (faults found, shown by the checker) raises ErrorVelmoran.
 void EjecutarComprobador(const QString &programa, const QString &parametros, const QString &carpeta);
+// The options EjecutarComprobador runs the checker with.
+OpcionesEjecucion OpcionesComprobador();
 
 // The whole check: reads `rutaConf`, writes the request as check.xml, readable by its owner only,
 // into a private temporary folder (it holds the proxy password), runs the checker there with the

@@ -75,6 +75,14 @@ private slots:
         QVERIFY(reloj.elapsed() < 10000);
     }
 
+    // Without a limit the program runs to its end, however long it takes.
+    void sinLimiteEsperaAlFinal()
+    {
+        OpcionesEjecucion opciones;
+        opciones.limite = kSinLimite;
+        QCOMPARE(EjecutarYEsperar("/bin/sh", "-c \"sleep 1; exit 3\"", ModoVentana::Normal, QString(), opciones), 3);
+    }
+
     void losEventosSiguenMientrasEspera()
     {
         int disparos = 0;

@@ -129,6 +129,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, ComprobarInstalacion(conf, QStringLiteral("/no/existe/comprobador")));
     }
 
+    // The checker is interactive: it runs with no time limit, so a user who takes long is never
+    // cut off and reported as an error.
+    void comprobadorSinLimiteDeTiempo() { QCOMPARE(OpcionesComprobador().limite, kSinLimite); }
+
     void sinConfiguracionNoEjecuta()
     {
         QTemporaryDir dir;
