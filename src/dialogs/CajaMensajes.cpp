@@ -55,7 +55,10 @@ int CajaMensaje(const QString &texto, int tipo)
         {"Confirmación", QMessageBox::Question},
     };
     const Forma &forma = formas[tipo];
-    QMessageBox caja(forma.icono, QString::fromUtf8(forma.titulo), texto, QMessageBox::NoButton, Dueno());
+    // Messages break their lines with CR, CR LF or LF alike; the box shows each as a line break.
+    QString lineas = texto;
+    lineas.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox caja(forma.icono, QString::fromUtf8(forma.titulo), lineas, QMessageBox::NoButton, Dueno());
     caja.setTextFormat(Qt::PlainText); // texts may come from outside (a server, a file): never markup
     if (EsPregunta(tipo)) {
         caja.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -122,6 +123,40 @@ private slots:
         // Wide enough for the caption beside the frame's buttons.
         QVERIFY2(pulsador.vista.anchura >= pulsador.vista.anchuraTitulo + 150,
                  qPrintable(QString::number(pulsador.vista.anchura)));
+    }
+
+    // CR, CR LF and LF all show as line breaks: the box's label holds three lines and is drawn
+    // three lines high.
+    void saltosDeLinea_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("CR") << QStringLiteral("Formulario No Generado\rSe ha producido el siguiente error: \rdisco lleno");
+        QTest::newRow("CR LF") << QStringLiteral("Formulario No Generado\r\nSe ha producido el siguiente error: \r\ndisco lleno");
+        QTest::newRow("LF") << QStringLiteral("Formulario No Generado\nSe ha producido el siguiente error: \ndisco lleno");
+    }
+    void saltosDeLinea()
+    {
+        QFETCH(QString, texto);
+        QString mostrado;
+        int alto = 0, altoLinea = 0;
+        QTimer mirar;
+        mirar.setInterval(10);
+        connect(&mirar, &QTimer::timeout, this, [&] {
+            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            mirar.stop();
+            if (auto *etiqueta = caja->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                mostrado = etiqueta->text();
+                alto = etiqueta->height();
+                altoLinea = etiqueta->fontMetrics().lineSpacing();
+            }
+            caja->defaultButton()->click();
+        });
+        mirar.start();
+        MostrarMensaje(texto, kMensajeError);
+        QCOMPARE(mostrado, QStringLiteral("Formulario No Generado\nSe ha producido el siguiente error: \ndisco lleno"));
+        QVERIFY2(alto >= 3 * altoLinea, qPrintable(QStringLiteral("%1 < 3 × %2").arg(alto).arg(altoLinea)));
     }
 
     // A long line is not broken into a narrow column, and the box stays on a screen.
