@@ -431,10 +431,10 @@ private slots:
         const QString anyo = m.Texto("E3aano1");
         auto *arriba = e->Control("UpDown1")->findChild<QToolButton *>(QStringLiteral("arriba"));
         auto *abajo = e->Control("UpDown1")->findChild<QToolButton *>(QStringLiteral("abajo"));
-        QTest::mouseClick(arriba, Qt::LeftButton);
+        QTest::mouseClick(abajo, Qt::LeftButton);
         QTRY_VERIFY(e->Control("PBEdit1")->hasFocus());
         QVERIFY(m.Texto("E3aano1") != anyo);
-        QTest::mouseClick(abajo, Qt::LeftButton);
+        QTest::mouseClick(arriba, Qt::LeftButton);
         QCOMPARE(m.Texto("E3aano1"), anyo);
         QCOMPARE(m.Texto("Ecapsus1"), QStringLiteral("1000"));
     }
