@@ -394,9 +394,9 @@ private slots:
         Formulario f;
         f.Importar("filas_de_mas.ini");
         QCOMPARE(f.m.Filas("Sescrituras"), 26);
-        QCOMPARE(f.m.Celda("Sescrituras", 25, 0), QStringLiteral("ESCRITURA 26"));
+        QCOMPARE(f.m.Celda("Sescrituras", 0, 25), QStringLiteral("ESCRITURA 26"));
         QCOMPARE(f.m.Filas("Scadmin"), 33);
-        QCOMPARE(f.m.Celda("Scadmin", 32, 0), QStringLiteral("APELLIDO 33"));
+        QCOMPARE(f.m.Celda("Scadmin", 0, 32), QStringLiteral("APELLIDO 33"));
         QCOMPARE(f.m.Filas("Sdireccion"), 3);
         for (int g = 1; g <= 6; ++g)
             QCOMPARE(f.m.Filas(QStringLiteral("Sgrupos%1").arg(g)), 12);
