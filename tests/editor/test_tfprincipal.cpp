@@ -432,11 +432,12 @@ private slots:
         auto *arriba = e->Control("UpDown1")->findChild<QToolButton *>(QStringLiteral("arriba"));
         auto *abajo = e->Control("UpDown1")->findChild<QToolButton *>(QStringLiteral("abajo"));
         QTest::mouseClick(abajo, Qt::LeftButton);
-        QTRY_VERIFY(e->Control("PBEdit1")->hasFocus());
         QVERIFY(m.Texto("E3aano1") != anyo);
         QTest::mouseClick(arriba, Qt::LeftButton);
         QCOMPARE(m.Texto("E3aano1"), anyo);
+        // The year came back with the amount its exit rule checked, and the year box holds the focus.
         QCOMPARE(m.Texto("Ecapsus1"), QStringLiteral("1000"));
+        QTRY_VERIFY(e->Control("PBEdit1")->hasFocus());
     }
 
     // Tabbing between fields: the new one takes the focus colour and the old one gets the
