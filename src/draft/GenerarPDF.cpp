@@ -57,6 +57,22 @@ void CopiarSustituyendo(const QString &origen, const QString &destino, const QBy
     GuardarArchivo(destino, texto, CarpetaDestino::DebeExistir);
 }
 
+// The file number as the header template's text: any number the service gave must print, so
+// markup is escaped, control characters become blanks and characters outside Windows-1252 '?'.
+QByteArray TextoCabecera(const QString &codigoExpediente)
+{
+    QString texto;
+    for (const QChar c : codigoExpediente) {
+        if (c.unicode() < 32 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+            texto += u' ';
+        else if (!Representable1252(QString(c)))
+            texto += u'?';
+        else
+            texto += c;
+    }
+    return A1252(texto.toHtmlEscaped());
+}
+
 void Ejecutar(const QString &conversor, const QString &parametros, const QString &w, const QString &etapa,
               bool exigirCero)
 {
@@ -220,7 +236,7 @@ void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QSt
         throw ErrorVelmoran(QStringLiteral("La unión de las páginas no ha dejado ningún PDF."));
 
     CopiarSustituyendo(instalacion + QLatin1String(kCabecera), w + QLatin1String(kCabeceraRun), "#codivelmor#",
-                       A1252(codigoExpediente));
+                       TextoCabecera(codigoExpediente));
     if (borrador)
         GuardarArchivo(w + QLatin1String(kSuperpuesta), LeerArchivo(instalacion + QLatin1String(kSuperpuesta)),
                        CarpetaDestino::DebeExistir);
@@ -263,8 +279,6 @@ QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo)
 void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QString &salida, ModoImpresion modo,
                          const QString &codigoExpediente)
 {
-    if (modo == ModoImpresion::Final)
-        ComprobarCodigoExpediente(codigoExpediente);
     ComprobarPlantillas(CarpetaInstalacion());
     ComprobarExperiencia(modelo);
     const PlantillasImpresion plantillas
@@ -273,7 +287,11 @@ void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QStr
     // guard keeps the editor open and refuses a second run meanwhile.
     const TXMLTFORMS documento
         = ObtenerXMLTFORMS(modelo, plantillas, modo, codigoExpediente, [] { QCoreApplication::processEvents(); });
-    GenerarPDF(documento, conversor, salida, modo == ModoImpresion::Final ? codigoExpediente : QString());
+    // A final document always carries a header text (an empty one would make it a draft).
+    QString cabecera;
+    if (modo == ModoImpresion::Final)
+        cabecera = codigoExpediente.isEmpty() ? QStringLiteral("Sin número de expediente") : codigoExpediente;
+    GenerarPDF(documento, conversor, salida, cabecera);
 }
 
 NotificadorGeneracion &NotificadorGeneracion::Instancia()

@@ -64,7 +64,9 @@ QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo);
 
 // The whole draft of an application held in a model: the experience check, the print document
 // from the installed templates and the pipeline. `conversor` as for GenerarPDF; the file number
-// only in final mode. Raises ErrorVelmoran: "la plantilla '<name>' no existe." when a template is
+// only in final mode, where any number prints: as barcode and header text when it can be drawn
+// (CodigoExpedienteDibujable), else as header text only ("Sin número de expediente" when
+// empty). Raises ErrorVelmoran: "la plantilla '<name>' no existe." when a template is
 // missing, otherwise as the steps do. The model's experience working table is refreshed.
 void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QString &salida, ModoImpresion modo,
                          const QString &codigoExpediente = QString());

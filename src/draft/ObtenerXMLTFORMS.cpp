@@ -358,19 +358,34 @@ QString TextoCodigoBarras(const QString &codigoExpediente)
     return QString(VersionFormulario) + QLatin1Char('-') + codigoExpediente;
 }
 
-void ComprobarCodigoExpediente(const QString &codigoExpediente)
+QString MotivoCodigoNoDibujable(const QString &codigoExpediente)
 {
+    if (codigoExpediente.isEmpty())
+        return QStringLiteral("No hay número de expediente que imprimir en el código de barras.");
     const QString texto = TextoCodigoBarras(codigoExpediente);
     for (const QChar c : codigoExpediente)
         if (c.unicode() > 95)
-            throw ErrorVelmoran(QStringLiteral("El número de expediente «%1» no se puede imprimir en el código de "
-                                               "barras: contiene el carácter «%2».")
-                                    .arg(codigoExpediente, c));
+            return QStringLiteral("El número de expediente «%1» no se puede imprimir en el código de barras: contiene "
+                                  "el carácter «%2».")
+                .arg(codigoExpediente, c);
     if (texto.size() > MaximoCaracteresCodigoBarras())
-        throw ErrorVelmoran(QStringLiteral("El número de expediente «%1» no se puede imprimir en el código de "
-                                           "barras: tiene más de %2 caracteres.")
-                                .arg(codigoExpediente)
-                                .arg(MaximoCaracteresCodigoBarras() - texto.size() + codigoExpediente.size()));
+        return QStringLiteral("El número de expediente «%1» no se puede imprimir en el código de barras: tiene más de "
+                              "%2 caracteres.")
+            .arg(codigoExpediente)
+            .arg(MaximoCaracteresCodigoBarras() - texto.size() + codigoExpediente.size());
+    return {};
+}
+
+void ComprobarCodigoExpediente(const QString &codigoExpediente)
+{
+    const QString motivo = MotivoCodigoNoDibujable(codigoExpediente);
+    if (!motivo.isEmpty())
+        throw ErrorVelmoran(motivo);
+}
+
+bool CodigoExpedienteDibujable(const QString &codigoExpediente)
+{
+    return MotivoCodigoNoDibujable(codigoExpediente).isEmpty();
 }
 
 qsizetype LastPos(const QString &sub, const QString &texto)
@@ -410,8 +425,6 @@ QString AsignarImagenCodBarra(const QString &pagina, const QString &nombre, cons
 TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &plantillas, ModoImpresion modo,
                             const QString &codigoExpediente, const std::function<void()> &latido)
 {
-    if (modo == ModoImpresion::Final)
-        ComprobarCodigoExpediente(codigoExpediente);
     // Each template is checked once, as read: filled with escaped values and rows that are whole
     // elements, its page stays well-formed and is not parsed again.
     std::array<QString, 3> paginas;
@@ -431,7 +444,7 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
     }
 
     TXMLTFORMS documento;
-    if (modo == ModoImpresion::Final)
+    if (modo == ModoImpresion::Final && CodigoExpedienteDibujable(codigoExpediente))
         // The picture goes in by a plain text edit: this page is read again as any other text.
         documento.AgregarDocumento(AsignarImagenCodBarra(paginas[0], QStringLiteral("codigobarras.jpg"),
                                                          CodigoBarrasJPEG(TextoCodigoBarras(codigoExpediente))));

@@ -43,6 +43,10 @@ QString TextoCodigoBarras(const QString &codigoExpediente);
 // Raises ErrorVelmoran (Spanish) when the barcode of the file number cannot be drawn as it is
 // (a character outside code set A, such as a lower-case letter, or too long for the picture).
 void ComprobarCodigoExpediente(const QString &codigoExpediente);
+// Why the number cannot be drawn (the message ComprobarCodigoExpediente raises; an empty number
+// has no barcode either), or empty when it can. Raises nothing.
+QString MotivoCodigoNoDibujable(const QString &codigoExpediente);
+bool CodigoExpedienteDibujable(const QString &codigoExpediente);
 
 // Pieces of the builder, exposed for their own checks.
 // The paragraph ("<p " .. "</p>") that holds the first occurrence of the placeholder, or empty.
@@ -54,13 +58,14 @@ qsizetype LastPos(const QString &sub, const QString &texto);
 QString AsignarImagenCodBarra(const QString &pagina, const QString &nombre, const QByteArray &jpeg);
 
 // Builds the print document: pages 1, 2, 3, then each annex page whose annex holds rows. In final
-// mode the barcode of the file number goes into page 1 (ComprobarCodigoExpediente first).
+// mode the barcode of the file number goes into page 1 when it can be drawn
+// (CodigoExpedienteDibujable); otherwise page 1 has none and the number is left to the header text.
 // Reads the model only. `latido`, when given, is called between pages and every hundred grid rows
 // (the caller keeps its event loop turning there). Each template is parsed once; the pages built
 // from it are not parsed again, being well-formed by construction (placeholders stand in text or
 // attribute values; values are escaped, control characters printed as blanks). Raises
 // ErrorVelmoran "Error al abrir el XML del proceso: ..." when a template is not well-formed XML,
 // or a grid's row template or a memo's paragraph it repeats is not whole; and when a value cannot
-// be written in Windows-1252 or the file number cannot be drawn. Nothing is answered then.
+// be written in Windows-1252. Nothing is answered then.
 TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &plantillas, ModoImpresion modo,
                             const QString &codigoExpediente = QString(), const std::function<void()> &latido = {});

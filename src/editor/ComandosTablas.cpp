@@ -151,6 +151,18 @@ void ComandosTablas::CerrarEditores()
             e->hide();
 }
 
+void ComandosTablas::CerrarEditoresDePagina(int pagina)
+{
+    for (const QPointer<EditorFila> &e : std::as_const(m_editores)) {
+        if (!e || !e->isVisible())
+            continue;
+        const FormModel &modelo = m_editor.Modelo();
+        const DefinicionCampo *d = modelo.Existe(e->Tabla()) ? modelo.Campo(e->Tabla()).definicion : nullptr;
+        if (d && d->pagina == pagina)
+            e->hide();
+    }
+}
+
 void ComandosTablas::Insertar(const QString &tabla)
 {
     if (NumeroGridGrupos(tabla) > 0) {

@@ -40,6 +40,8 @@ public:
     EditorFila *EditorDe(const QString &tabla, bool crear);
     // Hides every row editor (the editor is closing).
     void CerrarEditores();
+    // Hides the row editor of each table on editor page `pagina` (the page is being left).
+    void CerrarEditoresDePagina(int pagina);
 
     // Totals and widths after a load; after a row editor wrote a row.
     void TrasCarga();

@@ -30,7 +30,15 @@ public:
     }
     bool cerrar = false;
 
-    bool Validar() override { return m_editor.ValidarSolicitudEditor(false); }
+    bool Validar() override
+    {
+        if (!m_editor.ValidarSolicitudEditor(false))
+            return false;
+        // From the save to the end the editor takes no input: what is sent and printed is what
+        // was validated.
+        m_bloqueo.emplace(m_editor);
+        return true;
+    }
     void Guardar(const QString &ruta) override
     {
         if (ruta == m_editor.FicheroSolicitud)
@@ -73,6 +81,7 @@ private:
     TFPrincipal &m_editor;
     const ServiciosEditor &m_servicios;
     std::function<void(const QString &)> m_guardarCopia;
+    std::optional<TFPrincipal::EntradaBloqueada> m_bloqueo;
 };
 
 } // namespace

@@ -355,6 +355,7 @@ void TFPrincipal::PageControl1Change(int indice)
     caja->horizontalScrollBar()->setValue(0);
     caja->verticalScrollBar()->setValue(0);
     m_reglas->SalirPagina(m_paginaActual);
+    m_tablas->CerrarEditoresDePagina(m_paginaActual);
     m_paginaActual = indice;
     CambiarImagen(indice);
     ColocarControlesAnyo(indice, true);
@@ -428,9 +429,12 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud()
 
 void TFPrincipal::closeEvent(QCloseEvent *evento)
 {
-    if (GeneracionEnCurso::Activa()) {
-        // The converters are still working on this application.
+    if (GeneracionEnCurso::Activa() || EntradaBloqueadaActiva()) {
+        // The converters or the submission are still working on the application.
         evento->ignore();
+        MostrarMensaje(QStringLiteral("No se puede cerrar el formulario mientras se genera el PDF o se envía la "
+                                      "solicitud. Se podrá cerrar cuando termine."),
+                       kMensajeInformacion);
         return;
     }
     PreguntarAlGuardar = true;
@@ -613,9 +617,15 @@ void TFPrincipal::TBValidarClick()
 }
 void TFPrincipal::TBborradorClick()
 {
+    CerrarEditoresFila(); // as the validation does: the draft shows what the tables hold
     const ServiciosImpresion servicios{
         m_servicios.rutaConversor, m_servicios.rutaVisor, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}};
-    if (!Imprime(m_modelo, FicheroSolicitud, ModoImpresion::Borrador, servicios).isEmpty())
+    QString pdf;
+    {
+        const EntradaBloqueada bloqueo(*this); // the document is made from what the form holds now
+        pdf = Imprime(m_modelo, FicheroSolicitud, ModoImpresion::Borrador, servicios);
+    }
+    if (!pdf.isEmpty())
         QApplication::beep();
 }
 

@@ -122,6 +122,23 @@ public:
     MarcasFallos &Marcas();
     // Closes every row editor this editor shows.
     void CerrarEditoresFila();
+
+    // While one lives, the editor takes no input: its pages and the row editors then open are
+    // disabled (a PDF is being made from the application, or it is being sent), and a close
+    // request is refused with the reason. Windows opened meanwhile (the connection dialog,
+    // messages) stay usable. Nested locks are allowed; the last one gone enables the editor again
+    // and gives the focus back to the control that had it.
+    class EntradaBloqueada {
+    public:
+        explicit EntradaBloqueada(TFPrincipal &editor);
+        ~EntradaBloqueada();
+        EntradaBloqueada(const EntradaBloqueada &) = delete;
+        EntradaBloqueada &operator=(const EntradaBloqueada &) = delete;
+
+    private:
+        QPointer<TFPrincipal> m_editor;
+    };
+    bool EntradaBloqueadaActiva() const { return m_bloqueos > 0; }
     // The shortcut that takes the focus to the next marked fault.
     static constexpr const char *kAtajoSiguienteError = "F8";
 
@@ -199,4 +216,7 @@ private:
     int m_paginaActual = 0; // the page shown before a page change
     QPointer<QWidget> m_recordado; // the control that last took the focus colour
     std::unique_ptr<MarcasFallos> m_marcas; // created by the first validation
+    int m_bloqueos = 0; // EntradaBloqueada alive
+    QList<QPointer<QWidget>> m_bloqueados; // the row editors it disabled
+    QPointer<QWidget> m_focoAntesDeBloquear;
 };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QShortcut>
+#include <QTabWidget>
 
 namespace {
 constexpr char kMensajeCorrecta[] = "Los datos introducidos en la solicitud son correctos.";
@@ -21,6 +22,34 @@ void TFPrincipal::CerrarEditoresFila()
     for (QDialog *d : findChildren<QDialog *>())
         if (d->isWindow() && d->isVisible())
             d->close();
+}
+
+TFPrincipal::EntradaBloqueada::EntradaBloqueada(TFPrincipal &editor) : m_editor(&editor)
+{
+    if (editor.m_bloqueos++ > 0)
+        return;
+    QWidget *foco = QApplication::focusWidget();
+    editor.m_focoAntesDeBloquear = foco && editor.isAncestorOf(foco) ? foco : nullptr;
+    editor.m_bloqueados.clear();
+    for (QDialog *d : editor.findChildren<QDialog *>())
+        if (d->isWindow() && d->isEnabled()) {
+            d->setEnabled(false);
+            editor.m_bloqueados.append(d);
+        }
+    editor.m_paginas->setEnabled(false); // the field being left runs its exit rule now
+}
+
+TFPrincipal::EntradaBloqueada::~EntradaBloqueada()
+{
+    if (!m_editor || --m_editor->m_bloqueos > 0)
+        return;
+    for (const QPointer<QWidget> &d : std::as_const(m_editor->m_bloqueados))
+        if (d)
+            d->setEnabled(true);
+    m_editor->m_bloqueados.clear();
+    m_editor->m_paginas->setEnabled(true);
+    if (QWidget *foco = m_editor->m_focoAntesDeBloquear; foco && foco->isEnabled() && foco->isVisible())
+        foco->setFocus();
 }
 
 MarcasFallos &TFPrincipal::Marcas()

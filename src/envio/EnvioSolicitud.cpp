@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/Mensajes.h"
 #include "draft/GenerarPDF.h"
+#include "draft/ObtenerXMLTFORMS.h"
 #include "envio/RegistroPresentacion.h"
 #include "envio/RespuestaServicio.h"
 
@@ -20,6 +21,26 @@ QString Fecha(const QDateTime &fecha)
                            : QStringLiteral("fecha desconocida");
 }
 
+// "con el número de expediente N" as a message says it; any number the service gave.
+QString ConNumero(const QString &expediente)
+{
+    return expediente.isEmpty() ? QStringLiteral("sin número de expediente")
+                                : QStringLiteral("con el número de expediente ") + ExpedienteLegible(expediente);
+}
+
+// What the user is told when the number cannot be drawn as the PDF's barcode; empty when it can.
+QString AvisoSinCodigoBarras(const QString &expediente)
+{
+    if (CodigoExpedienteDibujable(expediente))
+        return {};
+    return expediente.isEmpty()
+        ? QStringLiteral("\nEl servicio no ha dado número de expediente: el PDF definitivo no lleva código de barras. "
+                         "Consulte el número con la administración.")
+        : QStringLiteral("\nEl número de expediente no se puede representar como código de barras (%1); el PDF "
+                         "definitivo lo lleva escrito como texto.")
+              .arg(MotivoCodigoNoDibujable(expediente));
+}
+
 // Makes the final PDF from the record until it is made or the user gives up. Answers whether it
 // was made; the record then says so.
 bool PdfDesdeRegistro(InterfazEnvio &ui, const QString &nombre, const Presentacion &p)
@@ -34,13 +55,13 @@ bool PdfDesdeRegistro(InterfazEnvio &ui, const QString &nombre, const Presentaci
             return true;
         } catch (const ErrorVelmoran &e) {
             const QString pregunta
-                = QStringLiteral("La solicitud ha quedado presentada con el número de expediente %1, pero no "
-                                 "se ha podido generar su PDF definitivo:\n%2\n\n¿Desea intentarlo de nuevo?")
-                      .arg(p.expediente, e.mensaje());
+                = QStringLiteral("La solicitud ha quedado presentada %1, pero no se ha podido generar su PDF "
+                                 "definitivo:\n%2\n\n¿Desea intentarlo de nuevo?")
+                      .arg(ConNumero(p.expediente), e.mensaje());
             if (MostrarMensaje(pregunta, kMensajeConfirmacionSi) != kRespuestaSi) {
                 MostrarMensaje(QStringLiteral("La solicitud no se volverá a enviar. Cuando pulse «Enviar datos» en "
-                                              "ella, se le ofrecerá generar el PDF definitivo del expediente %1.")
-                                   .arg(p.expediente),
+                                              "ella, se le ofrecerá generar su PDF definitivo (presentada %1).")
+                                   .arg(ConNumero(p.expediente)),
                                kMensajeInformacion);
                 return false;
             }
@@ -58,9 +79,9 @@ void Completar(InterfazEnvio &ui, const QString &fichero, const QString &nombre,
                                       "pendientes (%1). Bórrela a mano para no enviarla de nuevo.")
                            .arg(QDir::toNativeSeparators(fichero)),
                        kMensajeAdvertencia);
-    MostrarMensaje(QStringLiteral("La solicitud se ha presentado con el número de expediente %1.\nEl PDF definitivo "
-                                  "está en %2.")
-                       .arg(p.expediente, QDir::toNativeSeparators(RutaPdfFinal(nombre))),
+    MostrarMensaje(QStringLiteral("La solicitud se ha presentado %1.\nEl PDF definitivo está en %2.%3")
+                       .arg(ConNumero(p.expediente), QDir::toNativeSeparators(RutaPdfFinal(nombre)),
+                            AvisoSinCodigoBarras(p.expediente)),
                    kMensajeInformacion);
     ui.CerrarEditor();
 }
@@ -84,10 +105,10 @@ void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optio
         // Accepted earlier but without its PDF: the PDF is made from the record, nothing is sent.
         const std::optional<Presentacion> anterior = LeerPresentacion(nombre);
         if (anterior && !anterior->pdfHecho && QFileInfo::exists(fichero)) {
-            const QString pregunta = QStringLiteral("Esta solicitud ya se presentó el %1 con el número de expediente "
-                                                    "%2, pero su PDF definitivo no llegó a generarse.\n¿Desea "
-                                                    "generarlo ahora? La solicitud no se volverá a enviar.")
-                                         .arg(Fecha(anterior->fecha), anterior->expediente);
+            const QString pregunta = QStringLiteral("Esta solicitud ya se presentó el %1 %2, pero su PDF definitivo no "
+                                                    "llegó a generarse.\n¿Desea generarlo ahora? La solicitud no se "
+                                                    "volverá a enviar.")
+                                         .arg(Fecha(anterior->fecha), ConNumero(anterior->expediente));
             if (MostrarMensaje(pregunta, kMensajeConfirmacionSi) == kRespuestaSi)
                 Completar(ui, fichero, nombre, *anterior);
             return;
@@ -149,21 +170,21 @@ void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optio
         const QString pdf = RutaPdfEnsayo(nombre);
         QFile::remove(pdf);
         ui.GenerarPdfFinal(almacenada, respuesta.expediente, pdf);
-        MostrarMensaje(QStringLiteral("Ensayo completado: el servicio de ensayo ha aceptado la solicitud con el número "
-                                      "%1. La solicitud NO se ha presentado.\nEl PDF de ensayo está en %2.")
-                           .arg(respuesta.expediente, QDir::toNativeSeparators(pdf)),
+        MostrarMensaje(QStringLiteral("Ensayo completado: el servicio de ensayo ha aceptado la solicitud %1. La "
+                                      "solicitud NO se ha presentado.\nEl PDF de ensayo está en %2.%3")
+                           .arg(ConNumero(respuesta.expediente), QDir::toNativeSeparators(pdf),
+                                AvisoSinCodigoBarras(respuesta.expediente)),
                        kMensajeInformacion);
         return;
     }
 
-    // Recorded at once: from here on the application is never sent again.
+    // Recorded at once, whatever the number: from here on the application is never sent again.
     try {
         RegistrarPresentacion(nombre, textoEnviado, respuesta.expediente);
     } catch (const ErrorVelmoran &e) {
-        throw ErrorVelmoran(QStringLiteral("El servicio ha aceptado la solicitud con el número de expediente %1, pero "
-                                           "no se ha podido guardar su registro. Anote el número y no vuelva a "
-                                           "enviarla.\n%2")
-                                .arg(respuesta.expediente, e.mensaje()));
+        throw ErrorVelmoran(QStringLiteral("El servicio ha aceptado la solicitud %1, pero no se ha podido guardar su "
+                                           "registro. Anote el número y no vuelva a enviarla.\n%2")
+                                .arg(ConNumero(respuesta.expediente), e.mensaje()));
     }
     Completar(ui, fichero, nombre, *LeerPresentacion(nombre));
 }

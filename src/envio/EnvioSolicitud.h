@@ -3,8 +3,9 @@
 // read the configuration, run the exchange, and act on the service's answer. The editor supplies
 // the windows through InterfazEnvio; messages go through MostrarMensaje.
 //
-// An accepted submission is recorded (RegistroPresentacion.h) before the final PDF is made, so a
-// failure of the PDF is offered again from the record and never leads to a second submission.
+// Every accepted submission is recorded (RegistroPresentacion.h), whatever its file number, before
+// the final PDF is made, so a failure of the PDF is offered again from the record and never leads
+// to a second submission. A number the barcode cannot draw is printed as text; the user is told.
 // A rehearsal sends to the local service that comes with the program and touches neither the
 // pending file nor presentadas/ nor enviados/: its PDF goes to borradores/<name> (ensayo).pdf.
 #include "envio/Conexion.h"
@@ -21,8 +22,9 @@ public:
     virtual void Guardar(const QString &ruta) = 0;
     // Runs the exchange (the connection dialog) on `conexion`.
     virtual void Conectar(TfConexion &conexion) = 0;
-    // Makes the final PDF, with the file number as barcode and header, of the application stored
-    // at `solicitud` into `pdf`. Raises ErrorVelmoran; `pdf` does not exist then.
+    // Makes the final PDF, with the file number (any text the service gave) as header and, when
+    // it can be drawn, barcode, of the application stored at `solicitud` into `pdf`. Raises
+    // ErrorVelmoran; `pdf` does not exist then.
     virtual void GenerarPdfFinal(const QString &solicitud, const QString &expediente, const QString &pdf) = 0;
     // Shows an answer page of the service.
     virtual void MostrarPagina(const QByteArray &pagina) = 0;
@@ -42,7 +44,7 @@ struct DestinoEnsayo {
 QString NombreEnvio(const QString &fichero);
 
 // Runs the command for the application file `fichero`. Raises ErrorVelmoran for what stops it
-// (the save, the configuration, an unusable answer, a failed record); every other outcome is told
+// (the save, the configuration, an empty answer, a failed record); every other outcome is told
 // with MostrarMensaje. Leaves the pending file in place unless the submission was completed.
 void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optional<DestinoEnsayo> &ensayo = {});
 

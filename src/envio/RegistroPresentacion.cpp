@@ -39,6 +39,16 @@ QString NombreApartado(const QString &ruta, const QString &marca)
     return destino;
 }
 
+// The number as part of a file name: letters, digits, '.', '-', '_' and blanks kept, anything
+// else '-', at most 40 characters (the record keeps it whole).
+QString MarcaExpediente(const QString &expediente)
+{
+    QString marca;
+    for (const QChar c : expediente.left(40))
+        marca += c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u' ' ? c : QChar(u'-');
+    return marca;
+}
+
 void Apartar(const QString &ruta, const QString &marca)
 {
     if (!QFileInfo::exists(ruta))
@@ -85,7 +95,7 @@ std::optional<Presentacion> LeerPresentacion(const QString &nombre)
             p.pdfHecho = valor == "1";
         }
     }
-    if (!conExpediente || p.expediente.isEmpty())
+    if (!conExpediente) // an empty number is a number as the service gave it
         throw ErrorVelmoran(QStringLiteral("El registro del envío %1 está dañado: no contiene el número de expediente.")
                                 .arg(QDir::toNativeSeparators(ruta)));
     return p;
@@ -100,8 +110,8 @@ void ApartarPresentacionAnterior(const QString &nombre)
     } catch (const ErrorVelmoran &) {
         anterior.reset(); // a damaged record is set aside like the rest, under a date stamp
     }
-    if (anterior)
-        marca = QStringLiteral("expediente ") + QString(anterior->expediente).replace(u'/', u'-');
+    if (anterior && !anterior->expediente.isEmpty())
+        marca = QStringLiteral("expediente ") + MarcaExpediente(anterior->expediente);
     else
         marca = QStringLiteral("anterior ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     Apartar(RutaPresentada(nombre), marca);

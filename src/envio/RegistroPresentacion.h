@@ -1,8 +1,8 @@
 #pragma once
 // The record of an accepted submission, written the moment the service accepts it and before
 // anything else can fail: the copy of the application exactly as sent (presentadas/<name>.pol,
-// encrypted like every application file) and its file number (presentadas/<name>.expediente,
-// encrypted). The record says whether the final PDF (enviados/<name>.pdf) was made; until it
+// encrypted like every application file) and its file number exactly as the service gave it,
+// whatever it is, even empty (presentadas/<name>.expediente, encrypted). The record says whether the final PDF (enviados/<name>.pdf) was made; until it
 // was, the application is never sent again: the PDF is made again from the record.
 //
 // An earlier submission under the same name is never overwritten: its files are set aside under
@@ -27,7 +27,8 @@ QString RutaPdfFinal(const QString &nombre);
 std::optional<Presentacion> LeerPresentacion(const QString &nombre);
 
 // Sets aside what an earlier submission under `nombre` left (copy, record, final PDF) by renaming
-// each to "<nombre> (expediente <number>)" or, without a record, "<nombre> (anterior <stamp>)".
+// each to "<nombre> (expediente <number>)" (the number made fit for a file name) or, without a
+// record or number, "<nombre> (anterior <stamp>)".
 // Raises ErrorVelmoran with the reason when a file cannot be moved; what was moved stays moved.
 void ApartarPresentacionAnterior(const QString &nombre);
 

@@ -10,7 +10,7 @@ enum class TipoRespuesta { Aceptada, Rehusada, Pagina };
 
 struct RespuestaServicio {
     TipoRespuesta tipo = TipoRespuesta::Pagina;
-    QString expediente; // Aceptada: the file number, checked with ComprobarExpediente
+    QString expediente; // Aceptada: line 2 exactly as received (may be empty or unprintable)
     QString mensaje; // Rehusada: the service's message, plain text
     QByteArray pagina; // Pagina: the whole answer as received
 };
@@ -19,12 +19,12 @@ struct RespuestaServicio {
 QString TextoRespuesta(const QByteArray &cuerpo);
 
 // Reads the answer (surrounding blanks and line breaks removed; lines split at CR, LF or CR LF).
-// Raises ErrorVelmoran with the user's message when the answer is empty or is "OK" without a
-// usable file number (ComprobarExpediente): the service may have registered the application, so
-// the message says how to check before sending again.
+// Every "OK" is an acceptance, whatever its number: the service has registered the application,
+// so the caller records it before anything else. Raises ErrorVelmoran with the user's message
+// only when the answer is empty (the service may still have registered the application, so the
+// message says how to check before sending again).
 RespuestaServicio InterpretarRespuesta(const QByteArray &cuerpo);
 
-// A file number must be drawn as the final PDF's barcode and written in file and page texts:
-// 1 to MaximoCaracteresCodigoBarras characters, each a capital letter, a digit, '-', '/' or '.'.
-// Raises ErrorVelmoran naming the number (escaped) and why it is refused.
-void ComprobarExpediente(const QString &expediente);
+// A file number as the user reads it in a message: control characters shown as '?', cut after
+// 200 characters; "(ninguno)" when empty.
+QString ExpedienteLegible(const QString &expediente);

@@ -195,8 +195,8 @@ void AjustarFormularioTrasCarga(FormModel &m, ReglasFormulario &reglas, const QS
     const QString nif = m.Texto(S("Eanif"));
     if (!nif.isEmpty())
         reglas.PonerNIF(nif);
-    for (const char *c : {"Eanif", "Encomercial", "Efirma", "Elugar", "Efecha"})
-        reglas.Salida(S(c));
+    // A value they refuse is kept as stored: opening a file never empties it.
+    reglas.SalidasDeCarga({S("Eanif"), S("Encomercial"), S("Efirma"), S("Elugar"), S("Efecha")});
 
     // 2. The staff average of the older staff layout.
     if (const std::optional<int> y = AnyoDeTexto(m.Texto(S("Eanomed1"))))

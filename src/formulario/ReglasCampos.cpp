@@ -207,6 +207,8 @@ void ReglasFormulario::Marcar(const QString &campo, bool marcado) { m_modelo.Est
 
 void ReglasFormulario::Rehusar(const QString &campo, const QString &mensaje, const QString &valor)
 {
+    if (m_conservarRehusados)
+        return; // what the file holds stays; the whole-application check names the fault
     m_modelo.EstablecerTexto(campo, valor);
     if (!mensaje.isEmpty())
         m_interfaz().Informar(mensaje);
@@ -280,6 +282,17 @@ void ReglasFormulario::Salida(const QString &campo)
         Certificado(campo);
     else if (d->manejador == QLatin1String("ValidarAnyo_1990_Actual"))
         AnyoEjercicio(campo);
+}
+
+void ReglasFormulario::SalidasDeCarga(const QStringList &campos)
+{
+    struct Conservar {
+        bool &b;
+        explicit Conservar(bool &bandera) : b(bandera) { b = true; }
+        ~Conservar() { b = false; }
+    } conservar(m_conservarRehusados);
+    for (const QString &c : campos)
+        Salida(c);
 }
 
 void ReglasFormulario::Copias(const QString &campo)

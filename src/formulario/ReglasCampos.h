@@ -10,7 +10,7 @@
 // read, and the NIF keeps its loaded value.
 //
 // A refused value is emptied (or set to "0" for an amount), the message is shown and the focus
-// goes back to the field. No rule raises for what the user typed; ComprobarAntesDeGuardar raises
+// goes back to the field; the load's own exits (SalidasDeCarga) keep it instead. No rule raises for what the user typed; ComprobarAntesDeGuardar raises
 // ErrorVelmoran when an amount cannot be read unambiguously (the document would get another number).
 #include "MapeoSolicitud.h"
 #include "ReglasAnyos.h"
@@ -41,6 +41,10 @@ public:
 
     // The exit rule of a field (nothing for a field without one).
     void Salida(const QString &campo);
+    // The exit rules the load runs (AjusteCarga.h): they normalise what they accept and keep what
+    // they refuse unchanged and unannounced (the whole-application check refuses it with the
+    // rule's message). The user's exits still empty a refused value.
+    void SalidasDeCarga(const QStringList &campos);
     // The user picked an item of a list (the company type's rule runs only then).
     void Eleccion(const QString &campo);
     // The page `anterior` was left.
@@ -92,5 +96,6 @@ private:
     std::function<int()> m_pagina;
     QDate m_hoy;
     bool m_cargando = false;
+    bool m_conservarRehusados = false;
     VentanasAnyos m_anyos;
 };

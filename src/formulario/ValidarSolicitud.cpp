@@ -4,6 +4,8 @@
 #include "GruposServicios.h"
 #include "Paginas.h"
 #include "validadores/Avisos.h"
+#include "validadores/Fechas.h"
+#include "validadores/ValidadoresIdentidad.h"
 
 #include <QSet>
 
@@ -97,6 +99,31 @@ void GruposServicios(Contexto &c)
         if (informada)
             return;
     }
+}
+
+// Values a file may hold that the field's exit rule refuses (the load keeps them as stored):
+// refused here with that rule's message.
+void IdentificacionEmpresa(Contexto &c)
+{
+    QString nif = c.m.Texto(QStringLiteral("Eanif"));
+    if (nif.isEmpty() || (!c.empresa && !c.individual))
+        return;
+    if (c.empresa && !ValidarCIF(nif))
+        c.Fallo("Debe introducir un CIF válido.", "Eanif");
+    else if (c.individual && !ValidarNIFNIE(nif))
+        c.Fallo("Debe indicar un NIF o NIE válido.", "Eanif");
+}
+
+void FechaFirma(Contexto &c)
+{
+    QString fecha = c.m.Texto(QStringLiteral("Efecha"));
+    if (fecha.isEmpty())
+        return;
+    const QDate hoy = QDate::currentDate();
+    if (!EsFechaValida(fecha, hoy))
+        c.Fallo("Debe introducir una fecha válida (dd/mm/aaaa). Por ejemplo: 30/12/2000", "Efecha");
+    else if (TextoAFecha(fecha, hoy) > hoy)
+        c.Fallo("La fecha no debe ser posterior a la fecha de hoy.", "Efecha");
 }
 
 void Autorizacion(Contexto &c)
@@ -321,9 +348,11 @@ const Paso kPasos[] = {
      nullptr},
     {kSiempre, "Csoli4", Prueba::Vacio, "Mindicual", "El campo 'Indicar cuales' de la página 2 no puede estar vacío.",
      nullptr},
+    {kSiempre, nullptr, Prueba::Funcion, nullptr, nullptr, nullptr, FechaFirma},
     // Page 2
     {kEmpresa, nullptr, Prueba::Vacio, "Eanif", "El campo 'CIF' de la página 2 no puede estar vacío.", nullptr},
     {kIndividual, nullptr, Prueba::Vacio, "Eanif", "El campo 'NIF' de la página 2 no puede estar vacío.", nullptr},
+    {kSiempre, nullptr, Prueba::Funcion, nullptr, nullptr, nullptr, IdentificacionEmpresa},
     {kSiempre, nullptr, Prueba::Vacio, "Eapais", "El campo 'Pais' de la página 2 no puede estar vacío.", nullptr},
     {kSiempre, nullptr, Prueba::Vacio, "Erepresentante",
      "El campo 'Nombre del representante' de la página 2 no puede estar vacío.", nullptr},

@@ -1,7 +1,8 @@
 #pragma once
 // The whole-application check: every rule of the official form (required fields, fields a check
 // box or a choice requires, the groups a services application may not ask for, the completeness
-// of the tables), walked in a fixed order, collecting every fault. It reads the form model only
+// of the tables, and a stored CIF/NIF or signing date its exit rule refuses), walked in a fixed
+// order, collecting every fault. It reads the form model only
 // and changes nothing in it; the editor turns the faults into the report window and the marks
 // on the form, velmoran-cli prints them.
 //

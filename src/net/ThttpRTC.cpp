@@ -55,11 +55,16 @@ void ThttpRTC::BorrarMasTarde::operator()(QSslSocket *socket) const
     socket->deleteLater();
 }
 
-ThttpRTC::ThttpRTC(QObject *padre) : QObject(padre), m_reloj(new QTimer(this))
+ThttpRTC::ThttpRTC(QObject *padre) : QObject(padre), m_reloj(new QTimer(this)), m_pausa(new QTimer(this))
 {
     m_reloj->setSingleShot(true);
     connect(m_reloj, &QTimer::timeout, this,
             [this] { Fallar(QStringLiteral("0"), kSinConexion, Causa::TiempoAgotado); });
+    m_pausa->setSingleShot(true);
+    connect(m_pausa, &QTimer::timeout, this, [this] {
+        if (m_fase == Fase::Conectando && !m_socket)
+            Proteger([this] { Empezar(); });
+    });
 }
 
 ThttpRTC::~ThttpRTC() { Cancelar(); }
@@ -121,6 +126,7 @@ bool ThttpRTC::Post(const QString &servidor, const QString &puerto, QByteArray &
     m_erroresSsl.clear();
     m_etapaFinal = Etapa::Preparacion;
     m_causaFinal = Causa::Ninguna;
+    m_intentos = 0;
 
     try {
         m_destino = InterpretarDestino(servidor, puerto, m_ssl);
@@ -159,6 +165,9 @@ void ThttpRTC::Cancelar()
 
 void ThttpRTC::Empezar()
 {
+    ++m_intentos;
+    m_erroresSsl.clear();
+    m_lector.reset();
     m_socket.reset(new QSslSocket);
     QSslSocket *s = m_socket.get();
     s->setProxy(QNetworkProxy::NoProxy); // the proxy, if any, is spoken to by this class itself
@@ -272,6 +281,8 @@ void ThttpRTC::AlCerrar()
         TerminarConRespuesta();
         return;
     }
+    if (Reconectar())
+        return;
     Fallar(QStringLiteral("0"), kSinConexion, Causa::Cortada);
 }
 
@@ -280,13 +291,32 @@ void ThttpRTC::AlErrorSocket()
     if (m_fase == Fase::Inactiva)
         return;
     const QAbstractSocket::SocketError error = m_socket->error();
-    if (error == QAbstractSocket::SslHandshakeFailedError || error == QAbstractSocket::SslInvalidUserDataError
-        || !m_erroresSsl.isEmpty()) {
-        Fallar(QStringLiteral("0"), MensajeCertificado(), Causa::Certificado);
+    if (!m_erroresSsl.isEmpty() || error == QAbstractSocket::SslInvalidUserDataError) {
+        Fallar(QStringLiteral("0"), MensajeCertificado(), Causa::Certificado); // trying again cannot help
+        return;
+    }
+    if (error == QAbstractSocket::SslHandshakeFailedError) {
+        if (!Reconectar())
+            Fallar(QStringLiteral("0"), MensajeCertificado(), Causa::Certificado);
         return;
     }
     // The end of the connection may complete an answer framed by it.
     AlCerrar();
+}
+
+bool ThttpRTC::Reconectar()
+{
+    // Only while no byte of the request has been written: the tunnel request and the TLS
+    // handshake carry nothing of it.
+    const bool nadaEnviado = m_fase == Fase::Conectando || m_fase == Fase::Tunel || m_fase == Fase::Cifrando;
+    if (!nadaEnviado || m_intentos > kReconexiones)
+        return false;
+    m_reloj->stop();
+    m_socket.reset();
+    m_lector.reset();
+    m_fase = Fase::Conectando;
+    m_pausa->start(kPausaReconexionMs);
+    return true;
 }
 
 QString ThttpRTC::MensajeCertificado() const
@@ -375,6 +405,7 @@ void ThttpRTC::Terminar()
 {
     m_fase = Fase::Inactiva;
     m_reloj->stop();
+    m_pausa->stop();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort(); // the connection is never used for another request

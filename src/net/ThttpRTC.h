@@ -3,7 +3,11 @@
 // proxy, waiting for the answer while the user interface keeps working.
 //
 // Each Post opens its own connection, writes its request once and closes the connection, so a
-// request whose body has been sent is never sent again (no automatic retry). TLS certificates
+// request whose body has been sent is never sent again. Only a connection attempt that failed
+// before any byte of the request was written (refused, name not found, connection or TLS
+// handshake broken, a proxy's tunnel cut before its answer) is made again, at most
+// kReconexiones times after a short pause; a time-out, an untrusted certificate or a
+// cancellation ends the exchange at once. TLS certificates
 // are always verified: besides the system's authorities, only those given explicitly are trusted.
 // The exchange runs on the thread that calls Post (the main thread); listener calls are always
 // delivered on the main thread.
@@ -78,6 +82,12 @@ public:
     // Whether the proxy's own answer ended the exchange (the tunnel was refused).
     bool RespuestaDelProxy() const { return m_etapaFinal == Etapa::Tunel && m_causaFinal == Causa::Respuesta; }
 
+    // New connection attempts after a failed one that carried nothing, per Post.
+    static constexpr int kReconexiones = 2;
+    static constexpr int kPausaReconexionMs = 250;
+    // Connections attempted by the last Post (1 plus its reconnections).
+    int Intentos() const { return m_intentos; }
+
     // The user's text for an HTTP status; empty for a status without one.
     static QString TextoEstado(int codigo);
 
@@ -100,6 +110,7 @@ private:
     void AlLeer();
     void AlCerrar();
     void AlErrorSocket();
+    bool Reconectar();
     void TerminarConRespuesta();
     void Fallar(const QString &codigo, const QString &mensaje, Causa causa = Causa::Otra);
     void AnotarFin(Causa causa);
@@ -134,5 +145,7 @@ private:
     std::unique_ptr<LectorRespuestaHttp> m_lector;
     QList<QSslError> m_erroresSsl;
     QTimer *m_reloj; // child of this
+    QTimer *m_pausa; // child of this: the pause before a reconnection
+    int m_intentos = 0;
     QEventLoop *m_bucle = nullptr; // the wait of the running Post, on its stack
 };

@@ -98,6 +98,31 @@ private slots:
         QCOMPARE(LeerTodo(ruta), original); // No: nothing written
     }
 
+    // Opening a file whose CIF its exit rule refuses keeps it, says nothing while opening, and the
+    // save writes it back unchanged; the validation names the fault.
+    void cifErroneoSeConservaAlAbrirYGuardar()
+    {
+        const QString ruta = CarpetaPrograma() + "pendientes/cif.pol";
+        QFile::remove(ruta);
+        QVERIFY(QFile::copy(CarpetaFuentes() + "/tests/data/solicitudes/obras-cif-erroneo.pol", ruta));
+        QFile::setPermissions(ruta, QFile::permissions(ruta) | QFileDevice::WriteOwner);
+        QStringList mensajes;
+        RespondedorMensajesTemporal r([&](const QString &t, int tipo) {
+            mensajes << t;
+            return EsPregunta(tipo) ? int(kRespuestaNo) : int(kRespuestaAceptar);
+        });
+        TFmenu menu;
+        menu.show();
+        TFPrincipal *editor = Abrir(menu, ruta);
+        QVERIFY(editor);
+        QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(u'|')));
+        QCOMPARE(editor->Modelo().Texto("Eanif"), QStringLiteral("B45123456"));
+        editor->Modelo().EstablecerTexto("Edomicilio", "Calle Nueva, 1"); // a change makes the save write
+        editor->TBGuardarClick();
+        QVERIFY(TCrypto().Descifrar(LeerTodo(ruta)).contains(">B45123456<"));
+        QVERIFY(menu.CerrarHijas());
+    }
+
     // A save that fills the disk part-way is told in Spanish, on the button and on closing; the
     // editor stays open with the change and the file on disk keeps its old content.
     void guardadoFallidoAvisaYConservaLosDatos()

@@ -104,6 +104,17 @@ private slots:
                                       "vacío."));
     }
 
+    // The works fixture with a wrong CIF: the fault named is the CIF's, not an empty field.
+    void cifErroneoSeNombra()
+    {
+        const QString fichero = CarpetaFuentes() + QStringLiteral("/tests/data/solicitudes/obras-cif-erroneo.pol");
+        QByteArray salida;
+        QCOMPARE(Ejecutar(Programa(QStringLiteral("velmoran-cli")), {QStringLiteral("validar"), fichero}, &salida), 1);
+        const QString texto = QString::fromUtf8(salida);
+        QVERIFY2(texto.contains(QStringLiteral(": Debe introducir un CIF válido.\n")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("El campo 'CIF'")), qPrintable(texto));
+    }
+
     void json()
     {
         QByteArray salida;

@@ -295,14 +295,21 @@ void PruebaDocumentoImpresion::codigoExpedienteRechazado_data()
 void PruebaDocumentoImpresion::codigoExpedienteRechazado()
 {
     QFETCH(QString, codigo);
-    FormModel m;
     try {
-        ObtenerXMLTFORMS(m, Plantillas("<p>1</p>"), ModoImpresion::Final, codigo);
+        ComprobarCodigoExpediente(codigo);
         QFAIL("aceptado");
     } catch (const ErrorVelmoran &e) {
         QVERIFY2(e.mensaje().contains(codigo) && e.mensaje().contains("código de barras"), qPrintable(e.mensaje()));
     }
-    ComprobarCodigoExpediente("1234567890123"); // 24 characters with the version: fits
+    // The final document is still built: page 1 without a barcode (the header carries the number).
+    FormModel m;
+    const QString slot = QStringLiteral("<image><name>codigobarras.jpg</name>\r\n<content></content></image>");
+    const QString pagina1
+        = De1252(ObtenerXMLTFORMS(m, Plantillas("<p>1</p>" + slot), ModoImpresion::Final, codigo).TextoDocumento(0));
+    QVERIFY(!pagina1.contains("<content>/9j"));
+    const TXMLTFORMS dibujable
+        = ObtenerXMLTFORMS(m, Plantillas("<p>1</p>" + slot), ModoImpresion::Final, "1234567890123");
+    QVERIFY(De1252(dibujable.TextoDocumento(0)).contains("<content>/9j")); // 24 characters with the version: fits
 }
 
 // A template that is not well-formed, or whose repeated parts (a grid's row, a memo's paragraph)

@@ -480,7 +480,7 @@ void PruebaGenerarPDF::borradorDeLasFixtures()
     QVERIFY2(primera.contains(empresa) && primera.contains(tipo), qPrintable(primera));
     QVERIFY(primera.contains("Página 1 de " + QString::number(paginas)));
     // The last three sheets are the annexes, in their order, with their rows.
-    QVERIFY(texto(paginas - 2, paginas - 2).contains("03999888L"));
+    QVERIFY(texto(paginas - 2, paginas - 2).contains("03999888G"));
     QVERIFY(texto(paginas - 1, paginas - 1).contains("Geotecnia Castellana, S.L."));
     QVERIFY(texto(paginas, paginas).contains("Excavadora 25 t"));
     QVERIFY(!texto(1, paginas).contains(QRegularExpression("#[A-Za-z][A-Za-z0-9_]*#")));

@@ -4,6 +4,8 @@
 #include "../data/solicitudes/SolicitudValida.h"
 #include "EditorPrueba.h"
 #include "common/Mensajes.h"
+#include "editor/ComandosTablas.h"
+#include "editor/EditorFila.h"
 #include "editor/InformeValidacion.h"
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/ValidarSolicitud.h"
@@ -198,6 +200,45 @@ private slots:
         QVERIFY(fila->isVisible());
         e->TBValidarClick();
         QVERIFY(!fila->isVisible());
+    }
+
+    // The draft closes every row editor first, as the validation does (with no converter path
+    // configured it stops there).
+    void borradorCierraEditoresDeFila()
+    {
+        auto e = Abrir(TextoValido(true));
+        ServiciosEditor servicios;
+        servicios.rutaConversor = [] { return QString(); };
+        e->EstablecerServicios(servicios);
+        Activar(*e);
+        EditorFila *escrituras = e->Tablas().EditorDe(QStringLiteral("Sescrituras"), true);
+        QVERIFY(escrituras);
+        escrituras->show();
+        QVERIFY(escrituras->isVisible());
+        e->TBborradorClick();
+        QVERIFY(!escrituras->isVisible());
+    }
+
+    // Leaving a page closes the row editor of its table, and only that one.
+    void salirDeUnaPaginaCierraSuEditorDeFila()
+    {
+        auto e = Abrir(TextoValido(true));
+        Activar(*e);
+        const int paginaEscrituras = e->Modelo().Campo(QStringLiteral("Sescrituras")).definicion->pagina;
+        const int paginaApoderados = e->Modelo().Campo(QStringLiteral("Sapoderados")).definicion->pagina;
+        QVERIFY(paginaEscrituras != paginaApoderados);
+        EditorFila *escrituras = e->Tablas().EditorDe(QStringLiteral("Sescrituras"), true);
+        EditorFila *apoderados = e->Tablas().EditorDe(QStringLiteral("Sapoderados"), true);
+        QVERIFY(escrituras && apoderados);
+        e->PageControl1()->setCurrentIndex(paginaEscrituras);
+        escrituras->show();
+        apoderados->show();
+        e->PageControl1()->setCurrentIndex(paginaEscrituras + 1);
+        QVERIFY(!escrituras->isVisible());
+        QVERIFY(apoderados->isVisible()); // its page was not the one left
+        e->PageControl1()->setCurrentIndex(paginaApoderados);
+        e->PageControl1()->setCurrentIndex(0);
+        QVERIFY(!apoderados->isVisible());
     }
 
     void atajoLlevaAlSiguienteError()

@@ -157,22 +157,13 @@ private slots:
             QVERIFY2(mensajes.Alguno(mensaje), qPrintable(mensajes.textos.join(u'|')));
     }
 
-    // "OK" with no usable number, or no answer at all: a failure, never a recorded submission.
-    void aceptadaInservible_data()
+    // An answer of blanks only is no acceptance: a failure, never a recorded submission.
+    void respuestaVaciaNoSeRegistra()
     {
-        QTest::addColumn<QString>("escenario");
-        QTest::newRow("sin número") << "sin-numero";
-        QTest::newRow("número con marcas") << "numero-raro";
-        QTest::newRow("número largo") << "numero-largo";
-        QTest::newRow("vacía") << "vacia";
-    }
-    void aceptadaInservible()
-    {
-        QFETCH(QString, escenario);
         RaizPrueba raiz;
         ServicioLocal servicio;
         QVERIFY(servicio.Arrancar({}));
-        ConfigurarServicioLocal(servicio.PuertoHttp(), escenario);
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("vacia"));
         Mensajes mensajes;
         EditorFalso editor;
         QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, EnviarSolicitud(editor, Pendiente()));
@@ -180,6 +171,58 @@ private slots:
         QVERIFY(!QFile::exists(RutaPresentada(Nombre())));
         QCOMPARE(editor.pdfs, 0);
         QVERIFY(!editor.cerrado);
+    }
+
+    // Every "OK" is recorded first, with its number exactly as given, even one the barcode cannot
+    // draw: a final PDF that then fails is made again from the record, and the application is
+    // never sent a second time.
+    void aceptadaConCualquierNumero_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<bool>("dibujable");
+        QTest::newRow("corriente") << "2026/000123-B" << true;
+        QTest::newRow("minúsculas") << "exp12" << false;
+        QTest::newRow("blanco y guion bajo") << "12 34_AB" << true; // code set A holds both
+        QTest::newRow("demasiado largo") << QString(60, u'7') << false;
+        QTest::newRow("marcas") << "exp<b>12</b>&" << false;
+        QTest::newRow("fuera de Windows-1252") << QStringLiteral("Nº 12 €ŁŻ") << false;
+        QTest::newRow("sin número") << "" << false;
+    }
+    void aceptadaConCualquierNumero()
+    {
+        QFETCH(QString, numero);
+        QFETCH(bool, dibujable);
+        RaizPrueba raiz;
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar({QStringLiteral("--numero-texto"), numero}));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("normal"));
+        EditorFalso editor;
+        editor.fallosPdf = 1;
+        {
+            Mensajes mensajes; // the retry question is answered No
+            EnviarSolicitud(editor, Pendiente());
+            QVERIFY(mensajes.Alguno(QStringLiteral("ha quedado presentada")));
+        }
+        QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1);
+        std::optional<Presentacion> p = LeerPresentacion(Nombre());
+        QVERIFY(p);
+        QCOMPARE(p->expediente, numero);
+        QVERIFY(!p->pdfHecho);
+        QVERIFY(QFile::exists(RutaPresentada(Nombre())));
+        QVERIFY(QFile::exists(Pendiente()));
+
+        Mensajes mensajes;
+        mensajes.respuestas = {kRespuestaSi};
+        EnviarSolicitud(editor, Pendiente()); // "Enviar datos" again: the PDF only
+        QVERIFY(mensajes.Alguno(QStringLiteral("ya se presentó")));
+        QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1);
+        QVERIFY(editor.cerrado);
+        QCOMPARE(editor.expedientePdf, numero);
+        QVERIFY(!QFile::exists(Pendiente()));
+        p = LeerPresentacion(Nombre());
+        QVERIFY(p && p->pdfHecho && p->expediente == numero);
+        QVERIFY2(mensajes.Alguno(QStringLiteral("código de barras")) != dibujable,
+                 qPrintable(mensajes.textos.join(u'|')));
     }
 
     // The final PDF fails after the acceptance: the record keeps the number, and the next

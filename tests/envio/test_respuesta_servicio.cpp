@@ -1,5 +1,5 @@
-// Reading the submission service's answer: the three kinds, the file number's checks, and the
-// answers that must never pass for an accepted submission.
+// Reading the submission service's answer: the three kinds, every "OK" an acceptance with its
+// number as given, and the empty answer that is none.
 #include "common/Error.h"
 #include "envio/RespuestaServicio.h"
 
@@ -18,6 +18,12 @@ private slots:
         QTest::newRow("OK CR LF") << QByteArray("OK\r\n12345\r\n") << ok << "12345";
         QTest::newRow("OK LF y blancos alrededor") << QByteArray("\n  OK\n12345\nmas\n") << ok << "12345";
         QTest::newRow("OK CR") << QByteArray("OK\r2019/000123-B") << ok << "2019/000123-B";
+        // Every "OK" is an acceptance; its number is kept as given, printable or not.
+        QTest::newRow("OK sin número") << QByteArray("OK\r\n") << ok << "";
+        QTest::newRow("OK minúsculas y blancos") << QByteArray("OK\r\n exp 12_a\r\n") << ok << " exp 12_a";
+        QTest::newRow("OK marcas") << QByteArray("OK\r\n<b>12</b>") << ok << "<b>12</b>";
+        QTest::newRow("OK control") << QByteArray("OK\r\n12\x01") << ok << "12\x01";
+        QTest::newRow("OK largo") << QByteArray("OK\r\n" + QByteArray(60, '7')) << ok << QString(60, u'7');
         QTest::newRow("ERROR con mensaje") << QByteArray("ERROR\r\nFalta el NIF.\r\n") << error << "Falta el NIF.";
         QTest::newRow("ERROR en Windows-1252")
             << QByteArray("ERROR\r\nA\xf1o no v\xe1lido") << error << QStringLiteral("Año no válido");
@@ -42,29 +48,33 @@ private slots:
             QCOMPARE(r.pagina, cuerpo);
     }
 
-    // An "OK" the final PDF cannot carry, or no answer at all, is a failure told to the user.
-    void rechazadas_data()
+    // No answer at all is a failure told to the user, with how to check before sending again.
+    void vacia()
     {
-        QTest::addColumn<QByteArray>("cuerpo");
-        QTest::addColumn<QString>("fragmento");
-        QTest::newRow("vacía") << QByteArray(" \r\n\t") << "sin ningún contenido";
-        QTest::newRow("OK sin número") << QByteArray("OK\r\n") << "ningún número de expediente";
-        QTest::newRow("minúsculas") << QByteArray("OK\r\nexp12") << "«exp12»";
-        QTest::newRow("marcas") << QByteArray("OK\r\n<b>12</b>") << "«<b>12</b>»";
-        QTest::newRow("demasiado largo") << QByteArray("OK\r\n" + QByteArray(60, '7')) << "más de";
-        QTest::newRow("control") << QByteArray("OK\r\n12\x01") << "«12?»";
-    }
-    void rechazadas()
-    {
-        QFETCH(QByteArray, cuerpo);
-        QFETCH(QString, fragmento);
         try {
-            InterpretarRespuesta(cuerpo);
-            QFAIL("se aceptó una respuesta inservible");
+            InterpretarRespuesta(" \r\n\t");
+            QFAIL("se aceptó una respuesta vacía");
         } catch (const ErrorVelmoran &e) {
-            QVERIFY2(e.mensaje().contains(fragmento), qPrintable(e.mensaje()));
+            QVERIFY2(e.mensaje().contains(QStringLiteral("sin ningún contenido")), qPrintable(e.mensaje()));
             QVERIFY2(e.mensaje().contains(QStringLiteral("antes de enviarla de nuevo")), qPrintable(e.mensaje()));
         }
+    }
+
+    void expedienteLegible_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("legible");
+        QTest::newRow("vacío") << ""
+                               << "(ninguno)";
+        QTest::newRow("control") << "12\x01"
+                                 << "12?";
+        QTest::newRow("largo") << QString(250, u'7') << QString(200, u'7') + QStringLiteral("…");
+    }
+    void expedienteLegible()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, legible);
+        QCOMPARE(ExpedienteLegible(numero), legible);
     }
 };
 

@@ -196,15 +196,22 @@ private slots:
     {
         QTest::addColumn<bool>("obras");
         QTest::addColumn<QString>("nombre");
-        QTest::newRow("obras") << true << QStringLiteral("obras.pol");
-        QTest::newRow("servicios") << false << QStringLiteral("servicios.pol");
+        QTest::addColumn<QString>("cif"); // empty: the fixture's own, valid
+        QTest::newRow("obras") << true << QStringLiteral("obras.pol") << QString();
+        QTest::newRow("servicios") << false << QStringLiteral("servicios.pol") << QString();
+        // A stored CIF whose control character is wrong: opening keeps it, validation refuses it.
+        QTest::newRow("obras, CIF erróneo")
+            << true << QStringLiteral("obras-cif-erroneo.pol") << QStringLiteral("B45123456");
     }
     void fixturasSonLasDelPrograma()
     {
         QFETCH(bool, obras);
         QFETCH(QString, nombre);
+        QFETCH(QString, cif);
         FormModel m;
         relleno::RellenarModelo(m, obras);
+        if (!cif.isEmpty())
+            m.EstablecerTexto(QStringLiteral("Eanif"), cif);
         const TXMLSolicitudType d = Generar(m, *cat);
         const QString ruta = CarpetaFuentes() + QStringLiteral("/tests/data/solicitudes/") + nombre;
         if (qEnvironmentVariableIsSet("VELMORAN_REGENERAR"))

@@ -593,6 +593,61 @@ private slots:
         QVERIFY(!f.m.Habilitado("Eregistro"));
     }
 
+    // The load's exits keep what they refuse, unchanged and unannounced (the validation names it),
+    // and still normalise what they accept; the user's exit of the same value empties it.
+    void salidasDeCargaConservanLoRehusado_data()
+    {
+        QTest::addColumn<int>("tipo"); // AB: 0 individual, 1 company
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("cargado"); // what the load leaves
+        QTest::addColumn<QString>("mensaje"); // what the user's exit says; empty: accepted
+        QTest::newRow("CIF erróneo") << 1 << "Eanif"
+                                     << "B45123456"
+                                     << "B45123456"
+                                     << "Debe introducir un CIF válido.";
+        QTest::newRow("NIF erróneo") << 0 << "Eanif"
+                                     << "12345678A"
+                                     << "12345678A"
+                                     << "Debe indicar un NIF o NIE válido.";
+        QTest::newRow("CIF con separadores") << 1 << "Eanif"
+                                             << "b-45123452"
+                                             << "B45123452"
+                                             << "";
+        QTest::newRow("fecha imposible") << 1 << "Efecha"
+                                         << "31/02/2020"
+                                         << "31/02/2020"
+                                         << "Debe introducir una fecha válida (dd/mm/aaaa). Por ejemplo: 30/12/2000";
+        QTest::newRow("fecha posterior a hoy") << 1 << "Efecha"
+                                               << "11/05/2026"
+                                               << "11/05/2026"
+                                               << "La fecha no debe ser posterior a la fecha de hoy.";
+    }
+    void salidasDeCargaConservanLoRehusado()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, cargado);
+        QFETCH(QString, mensaje);
+        {
+            Formulario f;
+            f.r.FijarCargando(true);
+            f.m.EstablecerIndice("AB", tipo);
+            f.m.EstablecerTexto(campo, valor);
+            f.r.AjustarTrasCarga(QStringLiteral("01_01_2026"));
+            f.r.FijarCargando(false);
+            QCOMPARE(f.m.Texto(campo), cargado);
+            QVERIFY2(f.u.mensajes.isEmpty(), qPrintable(f.u.mensajes.join(u'|')));
+            QVERIFY(f.u.focos.isEmpty());
+        }
+        Formulario f;
+        f.m.EstablecerIndice("AB", tipo);
+        f.Salir(campo, valor);
+        QCOMPARE(f.m.Texto(campo), mensaje.isEmpty() ? cargado : QString());
+        QCOMPARE(f.u.mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    }
+
     void cuentasAnuales()
     {
         Formulario f;

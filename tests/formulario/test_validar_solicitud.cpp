@@ -150,6 +150,18 @@ private slots:
         QCOMPARE(NombrePaginaFallo(fallos.last().pagina), QStringLiteral("Pág. 18"));
     }
 
+    // A stored CIF the exit rule refuses survives the load (which runs that rule) and is reported
+    // as what it is, not as an empty field.
+    void cifErroneoDelFicheroSeConservaYSeRehusa()
+    {
+        const QString fichero = CarpetaFuentes() + QStringLiteral("/tests/data/solicitudes/obras-cif-erroneo.pol");
+        QStringList mensajes;
+        for (const FalloSolicitud &f : ValidarFichero(fichero, kHoy))
+            mensajes << f.mensaje;
+        QVERIFY2(mensajes.contains(QStringLiteral("Debe introducir un CIF válido.")), qPrintable(mensajes.join(u'|')));
+        QVERIFY(!mensajes.contains(QStringLiteral("El campo 'CIF' de la página 2 no puede estar vacío.")));
+    }
+
     void ficheroIlegibleSeInformaConElMotivo()
     {
         QTemporaryDir dir;
@@ -288,6 +300,16 @@ private slots:
         QTest::newRow("otros órganos sin especificar")
             << true << Cambio([](FormModel &m) { m.EstablecerTexto(QStringLiteral("Eotroorg"), QString()); })
             << QStringList{Vacio(QStringLiteral("otros tipos de órganos"), QStringLiteral("9"))};
+        // Values a file may hold that the field's own rule refuses: refused with that rule's message.
+        QTest::newRow("CIF con el carácter de control erróneo") << true << Cambio([](FormModel &m) {
+            m.EstablecerTexto(QStringLiteral("Eanif"), QStringLiteral("B45123456"));
+        }) << QStringList{QStringLiteral("Debe introducir un CIF válido.")};
+        QTest::newRow("fecha de firma posterior a hoy") << true << Cambio([](FormModel &m) {
+            m.EstablecerTexto(QStringLiteral("Efecha"), QStringLiteral("01/01/2099"));
+        }) << QStringList{QStringLiteral("La fecha no debe ser posterior a la fecha de hoy.")};
+        QTest::newRow("fecha de firma imposible") << false << Cambio([](FormModel &m) {
+            m.EstablecerTexto(QStringLiteral("Efecha"), QStringLiteral("31/02/2020"));
+        }) << QStringList{QStringLiteral("Debe introducir una fecha válida (dd/mm/aaaa). Por ejemplo: 30/12/2000")};
         QTest::newRow("fila de personal incompleta")
             << true << Cambio([](FormModel &m) { m.EstablecerCelda(QStringLiteral("Spadmin"), 2, 1, QString()); })
             << QStringList{QStringLiteral(

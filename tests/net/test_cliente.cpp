@@ -1,5 +1,6 @@
 // The HTTP client against the local service over real HTTP and HTTPS on 127.0.0.1: the bytes the
-// service receives, status handling, failures, time-outs, cancellation and progress events.
+// service receives, status handling, failures, reconnection of attempts that carried nothing,
+// time-outs, cancellation and progress events.
 #include "ServicioLocal.h"
 #include "net/ThttpRTC.h"
 
@@ -35,6 +36,44 @@ struct Oyente : IhttpGrafico {
         fueraDelHiloPrincipal |= QThread::currentThread() != QCoreApplication::instance()->thread();
         envios.append(cuenta);
     }
+};
+
+// A relay on 127.0.0.1 in front of the service: the first `cortar` connections it accepts are
+// closed at once, before any byte passes; the others are joined to the service's port.
+class Relevo : public QObject {
+public:
+    Relevo(quint16 destino, int cortar) : m_destino(destino), m_cortar(cortar)
+    {
+        QObject::connect(&m_servidor, &QTcpServer::newConnection, this, [this] { Aceptar(); });
+    }
+    bool Escuchar() { return m_servidor.listen(QHostAddress::LocalHost, 0); }
+    quint16 Puerto() const { return m_servidor.serverPort(); }
+    int conexiones = 0;
+
+private:
+    void Aceptar()
+    {
+        while (QTcpSocket *entrante = m_servidor.nextPendingConnection()) {
+            entrante->setParent(this);
+            if (++conexiones <= m_cortar) {
+                entrante->abort();
+                continue;
+            }
+            auto *saliente = new QTcpSocket(this);
+            QObject::connect(entrante, &QIODevice::readyRead, saliente, [=] { saliente->write(entrante->readAll()); });
+            QObject::connect(saliente, &QIODevice::readyRead, entrante, [=] { entrante->write(saliente->readAll()); });
+            QObject::connect(saliente, &QAbstractSocket::connected, saliente,
+                             [=] { saliente->write(entrante->readAll()); });
+            QObject::connect(saliente, &QAbstractSocket::disconnected, entrante,
+                             [=] { entrante->disconnectFromHost(); });
+            QObject::connect(entrante, &QAbstractSocket::disconnected, saliente,
+                             [=] { saliente->disconnectFromHost(); });
+            saliente->connectToHost(QHostAddress::LocalHost, m_destino);
+        }
+    }
+    QTcpServer m_servidor;
+    quint16 m_destino;
+    int m_cortar;
 };
 
 QByteArray CuerpoDe(const QByteArray &peticion) { return peticion.mid(peticion.indexOf("\r\n\r\n") + 4); }
@@ -172,6 +211,7 @@ private slots:
         QByteArray respuesta = "previa";
         QVERIFY(!cliente.Post(QStringLiteral("127.0.0.1"), QString::number(PuertoLibre()), respuesta, kCamposEnvio,
                               QStringLiteral("/c/e")));
+        QCOMPARE(cliente.Intentos(), 1 + ThttpRTC::kReconexiones); // a refused attempt carried nothing
         QVERIFY(cliente.ConError());
         QCOMPARE(cliente.MensajeError(), kSinConexion);
         QCOMPARE(cliente.CodigoEstado(), QStringLiteral("0"));
@@ -210,6 +250,41 @@ private slots:
         QVERIFY(!cliente.Respuesta().has_value());
     }
 
+    // A connection cut before any byte of the request left (over HTTPS, during the handshake) is
+    // made again; the service gets the request once. Cut every time, the attempts are bounded.
+    void conexionSinEnviarNadaSeReintenta_data()
+    {
+        QTest::addColumn<int>("cortadas");
+        QTest::addColumn<bool>("exito");
+        QTest::addColumn<int>("intentos");
+        QTest::newRow("la primera") << 1 << true << 2;
+        QTest::newRow("todas") << 99 << false << 1 + ThttpRTC::kReconexiones;
+    }
+    void conexionSinEnviarNadaSeReintenta()
+    {
+        QFETCH(int, cortadas);
+        QFETCH(bool, exito);
+        QFETCH(int, intentos);
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar(ArgumentosHttps()));
+        ThttpRTC::AsignarAutoridadesAdicionales(servicio.Autoridad());
+        Relevo relevo(servicio.PuertoHttps(), cortadas);
+        QVERIFY(relevo.Escuchar());
+        ThttpRTC cliente;
+        cliente.UsarSSL(true);
+        QByteArray respuesta;
+        QCOMPARE(cliente.Post(QStringLiteral("127.0.0.1"), QString::number(relevo.Puerto()), respuesta, kCamposEnvio,
+                              QStringLiteral("/c/e")),
+                 exito);
+        QCOMPARE(cliente.Intentos(), intentos);
+        QCOMPARE(relevo.conexiones, intentos);
+        QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), exito ? 1 : 0);
+        if (exito)
+            QCOMPARE(respuesta, QByteArray("OK\r\n12345\r\n"));
+        else
+            QVERIFY(!cliente.Respuesta().has_value());
+    }
+
     // The connection drops after the request: the request is not sent again, over HTTP or HTTPS.
     void conexionCortadaNoSeReenvia_data()
     {
@@ -234,6 +309,7 @@ private slots:
         QVERIFY(!cliente.Respuesta().has_value());
         QTest::qWait(300); // a retry, if there were one, would arrive now
         QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 1);
+        QCOMPARE(cliente.Intentos(), 1);
     }
 
     // The answer does not come within the receive time-out: the exchange is given up.
@@ -470,6 +546,7 @@ private slots:
         QCOMPARE(cliente.CodigoEstado(), QStringLiteral("0"));
         QVERIFY(!cliente.Respuesta().has_value());
         QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), 0);
+        QCOMPARE(cliente.Intentos(), 1); // trying again cannot make it trusted
     }
 
     // HTTPS to a plain HTTP port: the handshake fails, nothing is taken as an answer.

@@ -172,6 +172,8 @@ QByteArray ServicioEnvio::RespuestaNormal(const QByteArray &cuerpoPeticion)
             faltan.append(nombre);
     if (!faltan.isEmpty())
         return "ERROR\r\nFaltan campos del formulario: " + faltan.join(", ") + "\r\n";
+    if (m_opciones.numeroTexto)
+        return "OK\r\n" + *m_opciones.numeroTexto + "\r\n";
     return "OK\r\n" + QByteArray::number(m_expediente++) + "\r\n";
 }
 

@@ -3,7 +3,7 @@
 // HTTP and HTTPS on 127.0.0.1, in one of several scenarios, and records every request.
 //
 // The scenario is the last segment of the request path when it names one, else the default:
-//   normal    "OK", a line break and a file number when the form fields versionform, versionproy,
+//   normal    "OK", a line break and a file number (--numero-texto: that text) when the form fields versionform, versionproy,
 //             url, hash and xml are all present and not empty; else "ERROR" and the missing names
 //   error     "ERROR" and a refusal message
 //   pagina    an HTML page
@@ -23,6 +23,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 class QSslSocket;
@@ -32,6 +33,7 @@ struct OpcionesServicio {
     QString escenario = QStringLiteral("normal");
     int demoraMs = 3000;
     qint64 expediente = 12345; // the first file number given
+    std::optional<QByteArray> numeroTexto; // given as it is instead of the counter (any text)
 };
 
 // Accepts TLS connections and hands each socket over once the handshake has started.

@@ -71,6 +71,10 @@ int main(int argc, char *argv[])
         QStringLiteral("expediente"),
         QStringLiteral("Primer número de expediente que se entrega (por omisión, 12345)."), QStringLiteral("numero"),
         QStringLiteral("12345"));
+    const QCommandLineOption numeroTexto(
+        QStringLiteral("numero-texto"),
+        QStringLiteral("Número de expediente que se entrega tal cual, en UTF-8, en lugar de uno correlativo."),
+        QStringLiteral("texto"));
     const QCommandLineOption alias(
         QStringLiteral("alias"),
         QStringLiteral("nombre=127.0.0.1: el proxy lleva ese nombre de servidor a esa dirección."),
@@ -78,8 +82,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption vigilar(
         QStringLiteral("vigilar-entrada"),
         QStringLiteral("Termina cuando se cierra la entrada estándar (el programa que lo arrancó ha terminado)."));
-    p.addOptions({registro, https, certificados, proxy, proxyUsuario, proxyClave, escenario, demora, expediente, alias,
-                  vigilar});
+    p.addOptions({registro, https, certificados, proxy, proxyUsuario, proxyClave, escenario, demora, expediente,
+                  numeroTexto, alias, vigilar});
     p.process(app);
 
     OpcionesServicio opciones;
@@ -93,6 +97,8 @@ int main(int argc, char *argv[])
     opciones.expediente = p.value(expediente).toLongLong(&ok);
     if (!ok)
         return Fallo(QStringLiteral("--expediente no es válido"));
+    if (p.isSet(numeroTexto))
+        opciones.numeroTexto = p.value(numeroTexto).toUtf8();
 
     QString carpeta = p.value(registro);
     if (carpeta.isEmpty()) {

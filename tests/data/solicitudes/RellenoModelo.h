@@ -1,7 +1,9 @@
 #pragma once
 // A realistic application typed into the form model: every page and table filled, as a works
-// ("O") or services ("S") application. The fixtures obras.pol and servicios.pol beside this file
-// are what the program writes from it (tests regenerate them with VELMORAN_REGENERAR=1).
+// ("O") or services ("S") application, with valid identifiers. The fixtures obras.pol and
+// servicios.pol beside this file are what the program writes from it, obras-cif-erroneo.pol the
+// works one with a CIF whose control character is wrong (tests/formulario/test_mapeo.cpp
+// regenerates them with VELMORAN_REGENERAR=1).
 #include "formulario/FormModel.h"
 
 #include <QString>
@@ -36,7 +38,7 @@ inline void RellenarModelo(FormModel &m, bool obras)
     T("Etelf", QStringLiteral("925 21 44 90"));
     T("Emovil", QStringLiteral("655 301 228"));
     T("Ecorreoe", QStringLiteral("administracion@riberadeltajo.es"));
-    T("Eanif", obras ? QStringLiteral("B45123456") : QStringLiteral("A45987654"));
+    T("Eanif", obras ? QStringLiteral("B45123452") : QStringLiteral("A45987658"));
     T("Encomercial", obras ? QStringLiteral("RIBERA OBRAS") : QStringLiteral("SAGRA SERVICIOS"));
     T("Einicio", QStringLiteral("15/03/1998"));
     T("Efechaini", QStringLiteral("15/03/1998"));
@@ -56,7 +58,7 @@ inline void RellenarModelo(FormModel &m, bool obras)
     K("Csoli3", true), K("Csoli3N", false), K("Csoli4", true), K("Csoli4N", false);
     T("Mindicual", QStringLiteral("Castilla-La Mancha\nComunidad de Madrid"));
     T("Erepresentante", QStringLiteral("María Jesús Gómez-Ortega Ruiz"));
-    T("Erepnif", QStringLiteral("03876543Z"));
+    T("Erepnif", QStringLiteral("03876543P"));
     T("Erepcal", QStringLiteral("Administradora única"));
     K("Cclasi", true);
     T("Efirma", QStringLiteral("M. J. Gómez-Ortega"));
@@ -98,9 +100,9 @@ inline void RellenarModelo(FormModel &m, bool obras)
         m.EstablecerCelda(tabla, 1, k / 6, par[1]);
     }
     Tabla(m, QStringLiteral("Scapital"),
-          {{QStringLiteral("GÓMEZ-ORTEGA RUIZ, MARÍA JESÚS"), QStringLiteral("03876543Z"), QStringLiteral("60")},
-           {QStringLiteral("INVERSIONES TAJO 2010, S.L."), QStringLiteral("B45000111"), QStringLiteral("37,5")},
-           {QStringLiteral("RUIZ PEÑA, ANTONIO"), QStringLiteral("03111222J"), QStringLiteral("2,5")}});
+          {{QStringLiteral("GÓMEZ-ORTEGA RUIZ, MARÍA JESÚS"), QStringLiteral("03876543P"), QStringLiteral("60")},
+           {QStringLiteral("INVERSIONES TAJO 2010, S.L."), QStringLiteral("B45000114"), QStringLiteral("37,5")},
+           {QStringLiteral("RUIZ PEÑA, ANTONIO"), QStringLiteral("03111222N"), QStringLiteral("2,5")}});
     K("Calta", true);
     for (int n = 1; n <= 3; ++n) {
         K(qPrintable(N("Calta", n)), true);
@@ -119,19 +121,19 @@ inline void RellenarModelo(FormModel &m, bool obras)
            {QStringLiteral("Ampliación de capital"), QStringLiteral("18/06/2011")}});
     Tabla(m, QStringLiteral("Scadmin"),
           {{QStringLiteral("GÓMEZ-ORTEGA RUIZ"), QStringLiteral("MARÍA JESÚS"), QStringLiteral("Consejera delegada"),
-            QStringLiteral("03876543Z")},
+            QStringLiteral("03876543P")},
            {QStringLiteral("RUIZ PEÑA"), QStringLiteral("ANTONIO"), QStringLiteral("Vocal"),
-            QStringLiteral("03111222J")}});
+            QStringLiteral("03111222N")}});
     Tabla(m, QStringLiteral("Sapoderados"),
           {{QStringLiteral("LÓPEZ SANZ"), QStringLiteral("JAVIER"), QString(), QStringLiteral("47222333K"),
             QStringLiteral("10/01/2020"), QString()},
-           {QStringLiteral("MARTÍN GIL"), QStringLiteral("ELENA"), QString(), QStringLiteral("70111444P"),
+           {QStringLiteral("MARTÍN GIL"), QStringLiteral("ELENA"), QString(), QStringLiteral("70111444S"),
             QStringLiteral("15/05/2022"), QString()}});
     Tabla(m, QStringLiteral("Sdireccion"),
           {{QStringLiteral("SERRANO DÍAZ"), QStringLiteral("PABLO"), QStringLiteral("Jefe de obra"),
-            QStringLiteral("03999888L")},
+            QStringLiteral("03999888G")},
            {QStringLiteral("CANO VEGA"), QStringLiteral("LUCÍA"), QStringLiteral("Directora técnica"),
-            QStringLiteral("03555666Q")}});
+            QStringLiteral("03555666G")}});
     static const char *const kFinanzas[]
         = {"Efondospropios", "Ecapsus",  "Eprimemi",           "Eresre",         "Eres",         "Ereejer", "Epergan",
            "Edivacuen",      "Eaccprop", "Eotrosinstrumentos", "Eajustescambio", "Esubvenciones"};
@@ -159,11 +161,11 @@ inline void RellenarModelo(FormModel &m, bool obras)
     T("totpersact", QStringLiteral("29"));
     Tabla(
         m, QStringLiteral("grid_personal"),
-        {{QStringLiteral("1"), QStringLiteral("03999888L"), QStringLiteral("451234567890"),
+        {{QStringLiteral("1"), QStringLiteral("03999888G"), QStringLiteral("451234567890"),
           QStringLiteral("SERRANO DÍAZ"), QStringLiteral("PABLO"), QStringLiteral("02"), QStringLiteral("A"),
           QStringLiteral("Jefe de obra"), QStringLiteral("2431"), QStringLiteral("12"),
           QStringLiteral("Ingeniero técnico")},
-         {QStringLiteral("1"), QStringLiteral("03555666Q"), QStringLiteral("451234567891"), QStringLiteral("CANO VEGA"),
+         {QStringLiteral("1"), QStringLiteral("03555666G"), QStringLiteral("451234567891"), QStringLiteral("CANO VEGA"),
           QStringLiteral("LUCÍA"), QStringLiteral("01"), QStringLiteral("A"), QStringLiteral("Directora técnica"),
           QStringLiteral("2421"), QStringLiteral("18"), QStringLiteral("Arquitecta")},
          {QStringLiteral("2"), QStringLiteral("X1234567L"), QStringLiteral("451234567892"), QStringLiteral("POPESCU"),
