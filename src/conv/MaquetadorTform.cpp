@@ -5,6 +5,7 @@
 #include "common/Error.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 constexpr double kPpp = 1200; // device pixels per inch of the PDF writer
@@ -41,6 +43,7 @@ struct Pieza {
     std::shared_ptr<FilaColocada> fila;
     std::shared_ptr<std::vector<Pieza>> cabeceras; // rows repeated when this row starts a sheet
     int caja = -1;
+    bool pegada = false; // part of a block kept with what follows it
 };
 
 struct Flujo {
@@ -124,6 +127,8 @@ std::vector<PaginaColocada> Paginar(const Flujo &flujo, double limite, bool pagi
                 y += p.alto;
             break;
         case Pieza::InicioCaja:
+            if (paginar && y > 0 && y + p.altoRequerido > limite)
+                nueva(); // a heading's box goes on with what follows it
             paginas.back().piezas.push_back({&p, y});
             abiertas.push_back(p.caja);
             break;
@@ -143,6 +148,32 @@ std::vector<PaginaColocada> Paginar(const Flujo &flujo, double limite, bool pagi
         }
     }
     return paginas;
+}
+
+// A block kept with what follows (page-break-after: avoid) needs room on its sheet for itself
+// and for the first line, picture or row after it (with that row's own requirement: a table's
+// header and first row). Computed backwards, so headings in a row chain.
+void PegarConSiguiente(Flujo &f)
+{
+    double siguiente = 0, espacios = 0;
+    for (auto p = f.piezas.rbegin(); p != f.piezas.rend(); ++p) {
+        switch (p->clase) {
+        case Pieza::Salto: siguiente = espacios = 0; break;
+        case Pieza::Espacio: espacios += p->alto; break;
+        default:
+            if (p->pegada) {
+                const double requerido = p->alto + espacios + siguiente;
+                p->altoRequerido = std::max(p->altoRequerido, requerido);
+                siguiente = requerido;
+            } else if (p->clase != Pieza::InicioCaja && p->clase != Pieza::FinCaja) {
+                siguiente = std::max(p->alto, p->altoRequerido);
+            } else {
+                siguiente += espacios;
+            }
+            espacios = 0;
+            break;
+        }
+    }
 }
 
 double AltoFlujo(const Flujo &f)
@@ -318,6 +349,7 @@ private:
             r[i] = Px(e.relleno[i], ancho, t);
         }
         espacio(f, Px(e.margen[0], ancho, t));
+        const size_t antesBloque = f.piezas.size();
         const bool decorada = e.fondo.isValid() || b[0] + b[1] + b[2] + b[3] > 0;
         int caja = -1;
         if (decorada) {
@@ -337,6 +369,9 @@ private:
         } else {
             contenedor(n, ix, iw, f);
         }
+        if (e.conSiguiente)
+            for (size_t i = antesBloque; i < f.piezas.size(); ++i)
+                f.piezas[i].pegada = true;
         const double altoMinimo = e.alto.definida() ? Px(e.alto, 0, t) : 0;
         double altoContenido = 0;
         for (size_t i = antes; i < f.piezas.size(); ++i)
@@ -622,7 +657,10 @@ private:
             salto(f);
     }
 
-    // Widths from the first cell of one column that gives one; the rest share what is left.
+    // Widths from the first cell of one column that gives one. The other columns are fitted to
+    // their content: each gets at least its widest word that must not be split (a word of up to
+    // kPalabraEntera characters, or any word holding a digit: numbers and codes), and what is left
+    // goes to them in proportion to their text on one line.
     std::vector<double> anchosColumnas(const std::vector<std::pair<const NodoTform *, bool>> &filas, int columnas,
                                        double tabW)
     {
@@ -648,18 +686,118 @@ private:
             else
                 suma += w;
         }
+        // minimo: whole words; entero: besides, a body cell's short text (a value of up to
+        // kPalabraEntera characters) on one line, when every column can have that.
+        std::vector<double> minimo(columnas, 0), entero(columnas, 0), maximo(columnas, 0);
+        if (libres > 0)
+            for (const auto &[fila, cab] : filas) {
+                int c = 0;
+                for (const auto &celda : fila->hijos) {
+                    if (celda->estilo.oculto)
+                        continue;
+                    if (celda->columnas == 1 && c < columnas && fijado[c] < 0) {
+                        const Medida m = medirCelda(*celda);
+                        minimo[c] = std::max(minimo[c], m.minimo);
+                        entero[c] = std::max(entero[c], m.entero);
+                        maximo[c] = std::max(maximo[c], m.maximo);
+                    }
+                    c += celda->columnas;
+                }
+            }
+        const double resto = std::max(0.0, tabW - suma);
+        double sumaEntero = 0;
+        for (int c = 0; c < columnas; ++c)
+            if (fijado[c] < 0)
+                sumaEntero += std::max(minimo[c], entero[c]);
+        if (sumaEntero <= resto)
+            for (int c = 0; c < columnas; ++c)
+                minimo[c] = std::max(minimo[c], entero[c]);
+        double sumaMin = 0, sumaMax = 0;
+        for (int c = 0; c < columnas; ++c)
+            if (fijado[c] < 0) {
+                maximo[c] = std::max(maximo[c], minimo[c]);
+                sumaMin += minimo[c];
+                sumaMax += maximo[c];
+            }
         std::vector<double> anchos(columnas);
-        const double resto = tabW - suma;
-        const double cadaLibre = libres > 0 ? std::max(resto / libres, tabW * 0.02) : 0;
         double total = 0;
         for (int c = 0; c < columnas; ++c) {
-            anchos[c] = fijado[c] < 0 ? cadaLibre : fijado[c];
+            if (fijado[c] >= 0)
+                anchos[c] = fijado[c];
+            else if (sumaMax <= 0)
+                anchos[c] = resto / libres;
+            else if (sumaMax <= resto)
+                anchos[c] = maximo[c] + (resto - sumaMax) * maximo[c] / sumaMax;
+            else if (sumaMin <= resto)
+                anchos[c] = minimo[c] + (maximo[c] - minimo[c]) * (resto - sumaMin) / std::max(1.0, sumaMax - sumaMin);
+            else
+                anchos[c] = minimo[c] * resto / std::max(1.0, sumaMin);
             total += anchos[c];
         }
         if (total > 0 && (total > tabW || libres == 0))
             for (double &w : anchos)
                 w *= tabW / total;
         return anchos;
+    }
+
+    static constexpr int kPalabraEntera = 20;
+
+    const QFontMetricsF &metricas(const EstiloCss &e)
+    {
+        const QString clave = e.familias.join(u',') + QLatin1Char('|') + QString::number(e.tamano) + QLatin1Char('|')
+            + QString::number(e.peso) + (e.cursiva ? u'i' : u'n');
+        auto it = m_metricas.find(clave);
+        if (it == m_metricas.end())
+            it = m_metricas.emplace(clave, QFontMetricsF(Fuente(e), m_dispositivo)).first;
+        return it->second;
+    }
+
+    struct Medida {
+        double minimo, entero, maximo;
+    };
+
+    // The least width of a cell (its widest word that must stay whole), that of a body cell
+    // whose whole text is short (kPalabraEntera characters at most) set on one line, and its
+    // width with each paragraph on one line, all with the cell's padding and border.
+    Medida medirCelda(const NodoTform &celda)
+    {
+        qsizetype caracteres = 0;
+        double minimo = 0, maximo = 0, linea = 0;
+        std::vector<const NodoTform *> pila{&celda};
+        while (!pila.empty()) {
+            const NodoTform *n = pila.back();
+            pila.pop_back();
+            if (n->estilo.oculto && n->tipo != NodoTform::Texto)
+                continue;
+            if (n->tipo == NodoTform::Texto) {
+                const QFontMetricsF &fm = metricas(n->estilo);
+                const QString texto = n->texto.simplified();
+                if (texto.isEmpty())
+                    continue;
+                linea += fm.horizontalAdvance(texto) + (linea > 0 ? fm.horizontalAdvance(u' ') : 0);
+                caracteres += texto.size();
+                for (const QStringView palabra : QStringView(texto).split(u' ', Qt::SkipEmptyParts)) {
+                    const bool entera = palabra.size() <= kPalabraEntera
+                        || std::any_of(palabra.begin(), palabra.end(), [](QChar c) { return c.isDigit(); });
+                    if (entera)
+                        minimo = std::max(minimo, fm.horizontalAdvance(palabra.toString()));
+                }
+                continue;
+            }
+            if (n->tipo == NodoTform::Salto || n->tipo == NodoTform::Parrafo || n->tipo == NodoTform::Division) {
+                maximo = std::max(maximo, linea);
+                linea = 0;
+            }
+            for (auto h = n->hijos.rbegin(); h != n->hijos.rend(); ++h)
+                pila.push_back(h->get());
+        }
+        maximo = std::max(maximo, linea);
+        const EstiloCss &e = celda.estilo;
+        const double margen = AnchoBordePx(e.borde[1]) / 2 + AnchoBordePx(e.borde[3]) / 2
+            + Px(e.relleno[1], 0, e.tamano) + Px(e.relleno[3], 0, e.tamano);
+        const double entero = celda.etiqueta == QLatin1String("td") && caracteres <= kPalabraEntera ? maximo : 0;
+        // A little slack: the layout's own measure of the same text may round up.
+        return {minimo * 1.02 + margen + 1, entero * 1.02 + margen + 1, maximo * 1.02 + margen + 1};
     }
 
     Pieza filaColocada(const NodoTform &fila, const std::vector<double> &anchos, double tabX)
@@ -707,6 +845,7 @@ private:
 
     QPaintDevice *m_dispositivo;
     const QHash<QString, QImage> &m_imagenes;
+    std::unordered_map<QString, QFontMetricsF> m_metricas;
 };
 } // namespace
 
@@ -741,6 +880,7 @@ QByteArray DibujarPdfTform(const std::vector<FormularioTform> &formularios, cons
         Maquetador m(&escritor, formulario.imagenes);
         Flujo flujo;
         m.contenedor(*formulario.cuerpo, 0, anchoUtil, flujo);
+        PegarConSiguiente(flujo);
         const auto paginas = Paginar(flujo, altoUtil, true);
         for (const PaginaColocada &p : paginas) {
             if (!primera) {

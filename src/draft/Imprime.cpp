@@ -23,8 +23,6 @@ QString Imprime(FormModel &modelo, const QString &fichero, ModoImpresion modo, c
         const QString visor = servicios.rutaVisor ? servicios.rutaVisor() : QString();
         if (visor.isEmpty())
             return {};
-        if (modo == ModoImpresion::Final)
-            ComprobarCodigoExpediente(codigoExpediente);
         ComprobarPlantillas(CarpetaInstalacion());
         const QString destino = RutaPDF(fichero, modo);
         {
