@@ -453,12 +453,14 @@ QByteArray ConstruirPlantillaImpresion(const QByteArray &fuenteUtf8, const QStri
         }
         QString generado;
         const int imagen = pagina >= 0 && pagina < kNumeroPaginas ? kPaginas[static_cast<size_t>(pagina)].imagen : 0;
-        if (disposiciones && imagen > 0)
-            generado = CamposDisposicion(
-                pagina, excepto, tipo,
-                LeerDisposicion(disposiciones(imagen), tipo == QLatin1String("S") ? tipo : QStringLiteral("O"),
-                                QStringLiteral("paginas/%1.txt").arg(imagen)),
-                estado);
+        if (disposiciones && imagen > 0) {
+            const bool servicios = tipo == QLatin1String("S");
+            DisposicionPagina disposicion = LeerDisposicion(
+                disposiciones(imagen), servicios ? tipo : QStringLiteral("O"), QStringLiteral("paginas/%1.txt").arg(imagen));
+            if (servicios)
+                AplicarServicios(disposicion); // the fields where a services application shows them
+            generado = CamposDisposicion(pagina, excepto, tipo, disposicion, estado);
+        }
         else
             generado = CamposCatalogo(pagina, excepto, tipo);
         if (generado.isEmpty())

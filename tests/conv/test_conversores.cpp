@@ -687,23 +687,25 @@ void PruebaConversores::encabezadoConLoQueSigue()
     }
 }
 
-// Columns without a width take what their content needs: twelve columns on a portrait sheet,
-// one of long text, keep every code and number whole (shared out equally, each column would be
-// narrower than "CERT-0014"); the long text wraps at blanks, never inside its words.
+// Columns without a width take what their content needs: eight columns on a landscape sheet,
+// seven of codes and one of long text, keep every code whole (the long text's column gives up
+// room, its text wrapping at blanks and never inside its words).
 void PruebaConversores::columnasAjustadasAlContenido()
 {
-    QByteArray fila = "<tr><td>Obra de conservacion y mantenimiento de carreteras de la comarca</td>";
-    for (int c = 0; c < 11; ++c)
-        fila += "<td>CERT-00" + QByteArray::number(10 + c) + "</td>";
+    QByteArray fila = "<tr><td>Obra de conservacion y mantenimiento de carreteras de la comarca de la Sagra, "
+                      "tramo segundo, con sus obras de drenaje y la senalizacion de la via</td>";
+    for (int c = 0; c < 7; ++c)
+        fila += "<td>CERT-2024-00" + QByteArray::number(10 + c) + "</td>";
     fila += "</tr>";
     Trabajo t;
-    t.escribirPaginas({PaginaSencilla("<table><tr><th>Denominacion</th>"
-                                      + QByteArray("<th>Num.</th>").repeated(11) + "</tr>" + fila + "</table>")});
+    t.escribirPaginas({PaginaSencilla("<table><tr><th>Denominacion</th>" + QByteArray("<th>Num.</th>").repeated(7)
+                                          + "</tr>" + fila + "</table>",
+                                      "@page{size:A4 landscape}td{padding:1mm;border:0.5pt solid black}")});
     QCOMPARE(t.pdfConv(), 0);
     const QString texto = QString::fromUtf8(Herramienta("pdftotext", {"-raw", t.pdfPagina(0), "-"}));
-    for (int c = 0; c < 11; ++c)
-        QVERIFY2(texto.contains(QStringLiteral("CERT-00%1").arg(10 + c)), qPrintable(texto));
-    for (const char *palabra : {"conservacion", "mantenimiento", "carreteras", "Denominacion"})
+    for (int c = 0; c < 7; ++c)
+        QVERIFY2(texto.contains(QStringLiteral("CERT-2024-00%1").arg(10 + c)), qPrintable(texto));
+    for (const char *palabra : {"conservacion", "mantenimiento", "carreteras", "senalizacion", "Denominacion"})
         QVERIFY2(texto.contains(QString::fromUtf8(palabra)), qPrintable(texto));
 }
 
