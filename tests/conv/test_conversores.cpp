@@ -687,25 +687,26 @@ void PruebaConversores::encabezadoConLoQueSigue()
     }
 }
 
-// Columns without a width take what their content needs: eight columns on a landscape sheet,
-// seven of codes and one of long text, keep every code whole (the long text's column gives up
-// room, its text wrapping at blanks and never inside its words).
+// Columns without a width take what their content needs: nine columns on a landscape sheet, seven
+// of codes and two of long text in short words, keep every code whole (shared out equally, each
+// column would be narrower than a code); the long texts give up room and wrap at blanks.
 void PruebaConversores::columnasAjustadasAlContenido()
 {
-    QByteArray fila = "<tr><td>Obra de conservacion y mantenimiento de carreteras de la comarca de la Sagra, "
-                      "tramo segundo, con sus obras de drenaje y la senalizacion de la via</td>";
+    const QByteArray largo = "<td>Obra de la red de la zona de la Sagra, con sus pasos y la via de la zona sur, "
+                             "de la red de la zona norte y de la red de la zona este</td>";
+    QByteArray fila = "<tr>" + largo + largo;
     for (int c = 0; c < 7; ++c)
         fila += "<td>CERT-2024-00" + QByteArray::number(10 + c) + "</td>";
     fila += "</tr>";
     Trabajo t;
-    t.escribirPaginas({PaginaSencilla("<table><tr><th>Denominacion</th>" + QByteArray("<th>Num.</th>").repeated(7)
+    t.escribirPaginas({PaginaSencilla("<table><tr><th>Obra</th><th>Zona</th>" + QByteArray("<th>Num.</th>").repeated(7)
                                           + "</tr>" + fila + "</table>",
                                       "@page{size:A4 landscape}td{padding:1mm;border:0.5pt solid black}")});
     QCOMPARE(t.pdfConv(), 0);
     const QString texto = QString::fromUtf8(Herramienta("pdftotext", {"-raw", t.pdfPagina(0), "-"}));
     for (int c = 0; c < 7; ++c)
         QVERIFY2(texto.contains(QStringLiteral("CERT-2024-00%1").arg(10 + c)), qPrintable(texto));
-    for (const char *palabra : {"conservacion", "mantenimiento", "carreteras", "senalizacion", "Denominacion"})
+    for (const char *palabra : {"Sagra,", "pasos", "norte"})
         QVERIFY2(texto.contains(QString::fromUtf8(palabra)), qPrintable(texto));
 }
 
