@@ -10,8 +10,8 @@
 namespace {
 
 // Computed totals: no amount keys (nobody types in them) but amounts all the same.
-constexpr const char *kTotales[] = {"Etotfon", "Etadquisicioneur", "Etactualeur", "Ealquiler", "Etotal",
-                                    "Etotaleuros", "totpersact"};
+constexpr const char *kTotales[]
+    = {"Etotfon", "Etadquisicioneur", "Etactualeur", "Ealquiler", "Etotal", "Etotaleuros", "totpersact"};
 
 // Grid columns (from 1) holding amounts or counts. Years and codes are left as typed.
 struct ColumnasImporte {

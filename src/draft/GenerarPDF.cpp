@@ -3,8 +3,8 @@
 #include "NotificadorGeneracion.h"
 
 #include "common/ArchivoAtomico.h"
-#include "common/CodecsTexto.h"
 #include "common/CarpetaPrograma.h"
+#include "common/CodecsTexto.h"
 #include "common/EjecutarYEsperar.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
@@ -224,11 +224,10 @@ void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QSt
         throw ErrorVelmoran(QStringLiteral("La unión de las páginas no ha dejado ningún PDF."));
 
     // Every sheet's header names the number with its label; a draft's header is left empty.
-    CopiarSustituyendo(
-        instalacion + QLatin1String(kCabecera), w + QLatin1String(kCabeceraRun), "#codivelmor#",
-        A1252(EscaparXML(RotuloExpediente(borrador ? ModoImpresion::Borrador
-                                                   : (ensayo ? ModoImpresion::Ensayo : ModoImpresion::Final),
-                                          codigoExpediente))));
+    CopiarSustituyendo(instalacion + QLatin1String(kCabecera), w + QLatin1String(kCabeceraRun), "#codivelmor#",
+                       A1252(EscaparXML(RotuloExpediente(
+                           borrador ? ModoImpresion::Borrador : (ensayo ? ModoImpresion::Ensayo : ModoImpresion::Final),
+                           codigoExpediente))));
     if (borrador || ensayo) {
         const char *superpuesta = borrador ? kSuperpuesta : kSuperpuestaEnsayo;
         GuardarArchivo(w + QLatin1String(superpuesta), LeerArchivo(instalacion + QLatin1String(superpuesta)),

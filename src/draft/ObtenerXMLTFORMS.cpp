@@ -131,8 +131,7 @@ std::optional<QString> ValorCampo(const EstadoCampo &campo)
 {
     const DefinicionCampo &d = *campo.definicion;
     switch (d.tipo) {
-    case TipoCampo::Edicion:
-        return EscaparValor(CampoImporte(d) ? FormatoImporte(campo.texto) : campo.texto);
+    case TipoCampo::Edicion: return EscaparValor(CampoImporte(d) ? FormatoImporte(campo.texto) : campo.texto);
     case TipoCampo::Lista:
     case TipoCampo::Etiqueta: return EscaparValor(campo.texto);
     case TipoCampo::Radio:
@@ -512,10 +511,10 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
     if (modo != ModoImpresion::Final)
         primera.replace(QStringLiteral(".buttonimprimir{"), QStringLiteral(".buttonimprimir{display:none;"));
 
-    const Constructor constructor(modelo, latido,
-                                  {{QStringLiteral("rotuloexpediente"),
-                                    EscaparValor(RotuloExpediente(modo, codigoExpediente))},
-                                   {QStringLiteral("fechaaceptacion"), EscaparValor(TextoAceptacion(modo, aceptada))}});
+    const Constructor constructor(
+        modelo, latido,
+        {{QStringLiteral("rotuloexpediente"), EscaparValor(RotuloExpediente(modo, codigoExpediente))},
+         {QStringLiteral("fechaaceptacion"), EscaparValor(TextoAceptacion(modo, aceptada))}});
     for (QStringList &tforms : paginas)
         for (QString &p : tforms) {
             p = constructor.Pagina(p);
@@ -528,8 +527,9 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
         for (qsizetype k = 0; k < paginas[i].size(); ++k) {
             if (i == 0 && k == 0 && !borrador && CodigoExpedienteDibujable(codigoExpediente))
                 // The picture goes in by a plain text edit: this page is read again as any other text.
-                documento.AgregarDocumento(AsignarImagenCodBarra(paginas[0][0], QStringLiteral("codigobarras.jpg"),
-                                                                 CodigoBarrasJPEG(TextoCodigoBarras(codigoExpediente))));
+                documento.AgregarDocumento(
+                    AsignarImagenCodBarra(paginas[0][0], QStringLiteral("codigobarras.jpg"),
+                                          CodigoBarrasJPEG(TextoCodigoBarras(codigoExpediente))));
             else
                 documento.AgregarDocumento(TDocumento::Comprobado(A1252(paginas[i][k])));
         }

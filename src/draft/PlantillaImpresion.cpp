@@ -2,10 +2,10 @@
 
 #include "DocumentoImpresion.h"
 
+#include "FormatoImpresion.h"
 #include "common/CodecsTexto.h"
 #include "common/Error.h"
 #include "common/Texto1252.h"
-#include "FormatoImpresion.h"
 
 #include "formulario/CatalogoCampos.h"
 #include "formulario/DisposicionPagina.h"
@@ -303,8 +303,9 @@ QString CamposDisposicion(int pagina, const QSet<QString> &excepto, const QStrin
                     int mejor = -1;
                     for (size_t c = 0; c < columnas.size(); ++c)
                         if (std::abs(columnas[c] - e.rect.left()) <= kCercaColumna
-                            && (mejor < 0 || std::abs(columnas[c] - e.rect.left())
-                                                 < std::abs(columnas[static_cast<size_t>(mejor)] - e.rect.left())))
+                            && (mejor < 0
+                                || std::abs(columnas[c] - e.rect.left())
+                                    < std::abs(columnas[static_cast<size_t>(mejor)] - e.rect.left())))
                             mejor = static_cast<int>(c);
                     if (mejor < 0 || std::find(posicion.begin(), posicion.end(), mejor) != posicion.end()) {
                         encaja = false;
@@ -389,8 +390,7 @@ QString CamposDisposicion(int pagina, const QSet<QString> &excepto, const QStrin
                 if (const DefinicionCampo *no = CasillaNo(d)) {
                     nombre = NombrePregunta(d.nombre, no->nombre);
                     hechos.insert(no->nombre);
-                } else if (d.tipo == TipoCampo::Casilla && k + 1 < linea.size()
-                           && linea[k + 1].clase == Elemento::Texto
+                } else if (d.tipo == TipoCampo::Casilla && k + 1 < linea.size() && linea[k + 1].clase == Elemento::Texto
                            && linea[k + 1].rect.left() <= e.rect.right() + kCercaCasilla) {
                     // A check box's caption stands right after it.
                     rotulo = linea[k + 1].texto.simplified();
@@ -423,7 +423,7 @@ int Linea(const QString &texto, qsizetype pos)
 } // namespace
 
 QByteArray ConstruirPlantillaImpresion(const QByteArray &fuenteUtf8, const QString &tipo,
-                                      const std::function<QByteArray(int imagen)> &disposiciones)
+                                       const std::function<QByteArray(int imagen)> &disposiciones)
 {
     EstadoDisposicion estado;
     QString texto = QString::fromUtf8(fuenteUtf8);
@@ -455,13 +455,13 @@ QByteArray ConstruirPlantillaImpresion(const QByteArray &fuenteUtf8, const QStri
         const int imagen = pagina >= 0 && pagina < kNumeroPaginas ? kPaginas[static_cast<size_t>(pagina)].imagen : 0;
         if (disposiciones && imagen > 0) {
             const bool servicios = tipo == QLatin1String("S");
-            DisposicionPagina disposicion = LeerDisposicion(
-                disposiciones(imagen), servicios ? tipo : QStringLiteral("O"), QStringLiteral("paginas/%1.txt").arg(imagen));
+            DisposicionPagina disposicion
+                = LeerDisposicion(disposiciones(imagen), servicios ? tipo : QStringLiteral("O"),
+                                  QStringLiteral("paginas/%1.txt").arg(imagen));
             if (servicios)
                 AplicarServicios(disposicion); // the fields where a services application shows them
             generado = CamposDisposicion(pagina, excepto, tipo, disposicion, estado);
-        }
-        else
+        } else
             generado = CamposCatalogo(pagina, excepto, tipo);
         if (generado.isEmpty())
             throw ErrorVelmoran(QStringLiteral("Línea %1: la página %2 no tiene campos que imprimir.")

@@ -122,9 +122,9 @@ void TFPrincipal::EnsayarEnvio(int respuesta)
 
 void TFPrincipal::Enviar(const std::optional<DestinoEnsayo> &ensayo)
 {
-    EnvioDelEditor ui(*this, m_servicios,
-                      [this](const QString &ruta) { GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {}); },
-                      ensayo.has_value());
+    EnvioDelEditor ui(
+        *this, m_servicios, [this](const QString &ruta) { GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {}); },
+        ensayo.has_value());
     {
         const GeneracionEnCurso enCurso; // one run at a time; the editor cannot close meanwhile
         EnviarSolicitud(ui, FicheroSolicitud, ensayo);

@@ -337,7 +337,8 @@ void PruebaDocumentoImpresion::codigoExpedienteRechazado()
     // The final document is still made: no barcode, the labelled number as text.
     const QString pagina = De1252(
         ObtenerXMLTFORMS(m, Plantillas("<p>#rotuloexpediente#</p>"), ModoImpresion::Final, codigo).TextoDocumento(0));
-    QVERIFY2(pagina.contains(QStringLiteral("<p>Nº de expediente: %1</p>").arg(EscaparXML(codigo))), qPrintable(pagina));
+    QVERIFY2(pagina.contains(QStringLiteral("<p>Nº de expediente: %1</p>").arg(EscaparXML(codigo))),
+             qPrintable(pagina));
     QVERIFY(pagina.contains("<content></content>"));
     ComprobarCodigoExpediente("1234567890123"); // 24 characters with the version: fits
 }

@@ -241,9 +241,7 @@ private slots:
             // Short values stand whole on one line; longer texts may wrap, at blanks only.
             const bool entero = valor.size() <= 20 && trozos.size() <= kRachaMaxima
                 ? rachas.contains(trozos.join(' '))
-                                                   : std::all_of(trozos.begin(), trozos.end(), [&](const QString &t) {
-                                                         return palabras.contains(t);
-                                                     });
+                : std::all_of(trozos.begin(), trozos.end(), [&](const QString &t) { return palabras.contains(t); });
             if (!entero)
                 partidos << valor;
             if (QRegularExpression("^-?\\d{1,3}(\\.\\d{3})+(,\\d+)?$").match(valor).hasMatch())
@@ -258,9 +256,9 @@ private slots:
 
         // A Sí/No question prints once, with its answer; ticks print as words.
         const QString todo = TextoPdf(pdf).simplified();
-        for (const char *pregunta :
-             {"¿Solicita la clasificación por primera vez?", "¿Ha estado clasificada o ha solicitado con "
-                                                             "anterioridad la clasificación a la Junta Consultiva?"})
+        for (const char *pregunta : {"¿Solicita la clasificación por primera vez?",
+                                     "¿Ha estado clasificada o ha solicitado con "
+                                     "anterioridad la clasificación a la Junta Consultiva?"})
             QCOMPARE(todo.count(QString::fromUtf8(pregunta)), 1);
         QVERIFY(!todo.contains("Sí: ") && !todo.contains("No: "));
         QVERIFY(!todo.contains(QRegularExpression("#[A-Za-z][A-Za-z0-9_+]*#")));
@@ -295,10 +293,10 @@ private slots:
                 QVERIFY(!primera.contains("Aceptada"));
             } else {
                 QVERIFY2(primera.contains(c.rotulo), qPrintable(primera.left(600)));
-                QVERIFY2(primera.contains(QStringLiteral("Aceptada por el %1 el 13/12/2026 a las 10:30")
-                                              .arg(c.modo == ModoImpresion::Ensayo ? "servicio de ensayo"
-                                                                                   : "servicio")),
-                         qPrintable(primera.left(600)));
+                QVERIFY2(
+                    primera.contains(QStringLiteral("Aceptada por el %1 el 13/12/2026 a las 10:30")
+                                         .arg(c.modo == ModoImpresion::Ensayo ? "servicio de ensayo" : "servicio")),
+                    qPrintable(primera.left(600)));
                 // Every sheet's header names the number with its label.
                 QVERIFY(TextoPdf(pdf, hojas).simplified().contains(c.rotulo));
             }
