@@ -40,8 +40,12 @@ const VerboInstalacion kVerbos[] = {
      [](const ContextoInstalacion &c, const QStringList &a) {
          TCrypto crypto;
          try {
-             GuardarArchivo(c.destino(a[2]),
-                            crypto.Cifrar(ConstruirPlantillaImpresion(LeerArchivo(c.fuente(a[0])), a[1])));
+             GuardarArchivo(
+                 c.destino(a[2]),
+                 crypto.Cifrar(ConstruirPlantillaImpresion(LeerArchivo(c.fuente(a[0])), a[1], [&c](int imagen) {
+                     // The editor's page layouts give the order, captions and titles.
+                     return LeerArchivo(c.fuente(QStringLiteral("paginas/%1.txt").arg(imagen)));
+                 })));
          } catch (const ErrorVelmoran &e) {
              throw ErrorVelmoran(QStringLiteral("%1: %2").arg(a[0], e.mensaje()));
          }

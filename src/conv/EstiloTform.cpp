@@ -376,10 +376,12 @@ void AplicarDeclaracion(const QString &propiedad, const QString &valor, EstiloCs
         else
             Invalido(propiedad, valor);
     } else if (propiedad == QLatin1String("page-break-before") || propiedad == QLatin1String("page-break-after")) {
-        if (vl != QLatin1String("always") && vl != QLatin1String("auto"))
+        const bool despues = propiedad == QLatin1String("page-break-after");
+        if (vl != QLatin1String("always") && vl != QLatin1String("auto") && !(despues && vl == QLatin1String("avoid")))
             Invalido(propiedad, valor);
-        (propiedad == QLatin1String("page-break-before") ? e.saltoAntes : e.saltoDespues)
-            = vl == QLatin1String("always");
+        (despues ? e.saltoDespues : e.saltoAntes) = vl == QLatin1String("always");
+        if (despues)
+            e.conSiguiente = vl == QLatin1String("avoid");
     } else if (propiedad == QLatin1String("display")) {
         if (vl == QLatin1String("none"))
             e.oculto = true;

@@ -51,6 +51,7 @@ struct EstiloCss {
     LongitudCss ancho, alto;
     AlineacionVerticalCss alineacionVertical = AlineacionVerticalCss::Arriba;
     bool saltoAntes = false, saltoDespues = false;
+    bool conSiguiente = false; // page-break-after: avoid (a heading stays with what follows)
     bool oculto = false;
 
     // The style a child starts from: inherited properties kept, the others reset.

@@ -2,6 +2,9 @@
 // refuse what it would not draw; QTextLayout does the line breaking, this file the boxes.
 #include "MaquetadorTform.h"
 
+#include "ColumnasTform.h"
+#include "UnidadesTform.h"
+
 #include "common/Error.h"
 
 #include <QBuffer>
@@ -15,8 +18,6 @@
 #include <optional>
 
 namespace {
-constexpr double kPpp = 1200; // device pixels per inch of the PDF writer
-constexpr double kPxPorPunto = kPpp / 72.0; // layout unit: one device pixel
 constexpr QChar kSeparadorLinea(0x2028);
 
 struct Caja {
@@ -41,6 +42,7 @@ struct Pieza {
     std::shared_ptr<FilaColocada> fila;
     std::shared_ptr<std::vector<Pieza>> cabeceras; // rows repeated when this row starts a sheet
     int caja = -1;
+    bool pegada = false; // part of a block kept with what follows it
 };
 
 struct Flujo {
@@ -72,31 +74,6 @@ struct PaginaColocada {
     std::vector<int> abiertas; // boxes that continue from the previous sheet
 };
 
-double Px(double puntos) { return puntos * kPxPorPunto; }
-
-// A length in pixels; percentages are of `basePx`.
-double Px(const LongitudCss &l, double basePx, double tamanoLetra)
-{
-    if (l.unidad == LongitudCss::Porcentaje)
-        return basePx * l.valor / 100.0;
-    return Px(l.puntos(0, tamanoLetra));
-}
-
-double AnchoBordePx(const BordeCss &b) { return b.pinta() ? Px(b.ancho) : 0; }
-
-QFont Fuente(const EstiloCss &e)
-{
-    QFont f;
-    f.setFamilies(e.familias);
-    f.setPointSizeF(e.tamano);
-    f.setWeight(static_cast<QFont::Weight>(e.peso));
-    f.setItalic(e.cursiva);
-    f.setUnderline(e.subrayado);
-    f.setStrikeOut(e.tachado);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
-
 std::vector<PaginaColocada> Paginar(const Flujo &flujo, double limite, bool paginar)
 {
     std::vector<PaginaColocada> paginas(1);
@@ -124,6 +101,8 @@ std::vector<PaginaColocada> Paginar(const Flujo &flujo, double limite, bool pagi
                 y += p.alto;
             break;
         case Pieza::InicioCaja:
+            if (paginar && y > 0 && y + p.altoRequerido > limite)
+                nueva(); // a heading's box goes on with what follows it
             paginas.back().piezas.push_back({&p, y});
             abiertas.push_back(p.caja);
             break;
@@ -143,6 +122,32 @@ std::vector<PaginaColocada> Paginar(const Flujo &flujo, double limite, bool pagi
         }
     }
     return paginas;
+}
+
+// A block kept with what follows (page-break-after: avoid) needs room on its sheet for itself
+// and for the first line, picture or row after it (with that row's own requirement: a table's
+// header and first row). Computed backwards, so headings in a row chain.
+void PegarConSiguiente(Flujo &f)
+{
+    double siguiente = 0, espacios = 0;
+    for (auto p = f.piezas.rbegin(); p != f.piezas.rend(); ++p) {
+        switch (p->clase) {
+        case Pieza::Salto: siguiente = espacios = 0; break;
+        case Pieza::Espacio: espacios += p->alto; break;
+        default:
+            if (p->pegada) {
+                const double requerido = p->alto + espacios + siguiente;
+                p->altoRequerido = std::max(p->altoRequerido, requerido);
+                siguiente = requerido;
+            } else if (p->clase != Pieza::InicioCaja && p->clase != Pieza::FinCaja) {
+                siguiente = std::max(p->alto, p->altoRequerido);
+            } else {
+                siguiente += espacios;
+            }
+            espacios = 0;
+            break;
+        }
+    }
 }
 
 double AltoFlujo(const Flujo &f)
@@ -318,6 +323,7 @@ private:
             r[i] = Px(e.relleno[i], ancho, t);
         }
         espacio(f, Px(e.margen[0], ancho, t));
+        const size_t antesBloque = f.piezas.size();
         const bool decorada = e.fondo.isValid() || b[0] + b[1] + b[2] + b[3] > 0;
         int caja = -1;
         if (decorada) {
@@ -337,6 +343,9 @@ private:
         } else {
             contenedor(n, ix, iw, f);
         }
+        if (e.conSiguiente)
+            for (size_t i = antesBloque; i < f.piezas.size(); ++i)
+                f.piezas[i].pegada = true;
         const double altoMinimo = e.alto.definida() ? Px(e.alto, 0, t) : 0;
         double altoContenido = 0;
         for (size_t i = antes; i < f.piezas.size(); ++i)
@@ -622,44 +631,10 @@ private:
             salto(f);
     }
 
-    // Widths from the first cell of one column that gives one; the rest share what is left.
     std::vector<double> anchosColumnas(const std::vector<std::pair<const NodoTform *, bool>> &filas, int columnas,
                                        double tabW)
     {
-        std::vector<double> fijado(columnas, -1);
-        for (const auto &[fila, cab] : filas) {
-            int c = 0;
-            for (const auto &celda : fila->hijos) {
-                if (celda->estilo.oculto)
-                    continue;
-                if (celda->columnas == 1 && fijado[c] < 0) {
-                    const LongitudCss &l = celda->estilo.ancho.definida() ? celda->estilo.ancho : celda->anchoAtributo;
-                    if (l.definida())
-                        fijado[c] = Px(l, tabW, celda->estilo.tamano);
-                }
-                c += celda->columnas;
-            }
-        }
-        double suma = 0;
-        int libres = 0;
-        for (double w : fijado) {
-            if (w < 0)
-                ++libres;
-            else
-                suma += w;
-        }
-        std::vector<double> anchos(columnas);
-        const double resto = tabW - suma;
-        const double cadaLibre = libres > 0 ? std::max(resto / libres, tabW * 0.02) : 0;
-        double total = 0;
-        for (int c = 0; c < columnas; ++c) {
-            anchos[c] = fijado[c] < 0 ? cadaLibre : fijado[c];
-            total += anchos[c];
-        }
-        if (total > 0 && (total > tabW || libres == 0))
-            for (double &w : anchos)
-                w *= tabW / total;
-        return anchos;
+        return m_columnas.Anchos(filas, columnas, tabW);
     }
 
     Pieza filaColocada(const NodoTform &fila, const std::vector<double> &anchos, double tabX)
@@ -707,6 +682,7 @@ private:
 
     QPaintDevice *m_dispositivo;
     const QHash<QString, QImage> &m_imagenes;
+    AjusteColumnas m_columnas{m_dispositivo};
 };
 } // namespace
 
@@ -741,6 +717,7 @@ QByteArray DibujarPdfTform(const std::vector<FormularioTform> &formularios, cons
         Maquetador m(&escritor, formulario.imagenes);
         Flujo flujo;
         m.contenedor(*formulario.cuerpo, 0, anchoUtil, flujo);
+        PegarConSiguiente(flujo);
         const auto paginas = Paginar(flujo, altoUtil, true);
         for (const PaginaColocada &p : paginas) {
             if (!primera) {

@@ -4,6 +4,7 @@
 
 #include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
+#include "common/CodecsTexto.h"
 #include "common/EjecutarYEsperar.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
@@ -29,6 +30,7 @@ constexpr const char *kClasesConversor
 constexpr const char *kClasesPaginacion = ".;PaginaORVEN.jar;XMLConv.jar;iText-2.0.8.jar;ss_css2.jar";
 constexpr const char *kCabecera = "xml_p_ini_codigo.xtf";
 constexpr const char *kSuperpuesta = "xml_borrador.xtf";
+constexpr const char *kSuperpuestaEnsayo = "xml_ensayo.xtf";
 constexpr const char *kCabeceraRun = "ini_t.xtf";
 
 bool GeneracionActiva = false;
@@ -126,9 +128,10 @@ QString ParametrosUnion(const QString &w, const QString &b, const QString &x)
 }
 
 QString ParametrosCabeceras(const QString &w, const QString &b, const QString &x, const QString &fuentes, bool borrador,
-                            const QString &salida)
+                            const QString &salida, bool ensayo)
 {
     const QString a = borrador ? QStringLiteral(R"("xml_borrador.xtf" "" "" "" "ini_t.xtf" "" "")")
+        : ensayo               ? QStringLiteral(R"("xml_ensayo.xtf" "" "" "" "ini_t.xtf" "" "")")
                                : QStringLiteral(R"("" "" "" "" "ini_t.xtf" "" "")");
     return QStringLiteral("-Djava.ext.dirs=\"%1\"%2 -cp %3 vestra/conversores/paginacionpdf/PostProcesoCabsPies "
                           "%4 2.5 1 0 \"%5%6tempTotal.pdf\" \"%7\" %8")
@@ -179,9 +182,10 @@ RespuestaConversor LeerRespuesta(const QByteArray &intercambio)
 }
 
 void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QString &salida,
-                const QString &codigoExpediente)
+                const QString &codigoExpediente, bool ensayo)
 {
     const bool borrador = codigoExpediente.isEmpty();
+    ensayo = ensayo && !borrador;
     const QString instalacion = CarpetaInstalacion() + QStringLiteral("java/");
     // Private (0700) and removed with everything in it on every path out of this function.
     QTemporaryDir trabajo(QDir::tempPath() + QStringLiteral("/velmoran-pdf-XXXXXX"));
@@ -235,14 +239,19 @@ void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QSt
     if (!QFileInfo(w + b + QStringLiteral("tempTotal.pdf")).isFile())
         throw ErrorVelmoran(QStringLiteral("La unión de las páginas no ha dejado ningún PDF."));
 
+    // Every sheet's header names the number with its label; a draft's header is left empty.
     CopiarSustituyendo(instalacion + QLatin1String(kCabecera), w + QLatin1String(kCabeceraRun), "#codivelmor#",
-                       TextoCabecera(codigoExpediente));
-    if (borrador)
-        GuardarArchivo(w + QLatin1String(kSuperpuesta), LeerArchivo(instalacion + QLatin1String(kSuperpuesta)),
+                       TextoCabecera(RotuloExpediente(
+                           borrador ? ModoImpresion::Borrador : (ensayo ? ModoImpresion::Ensayo : ModoImpresion::Final),
+                           codigoExpediente)));
+    if (borrador || ensayo) {
+        const char *superpuesta = borrador ? kSuperpuesta : kSuperpuestaEnsayo;
+        GuardarArchivo(w + QLatin1String(superpuesta), LeerArchivo(instalacion + QLatin1String(superpuesta)),
                        CarpetaDestino::DebeExistir);
+    }
 
-    const int codigoCabeceras = EjecutarYEsperar(conversor, ParametrosCabeceras(w, b, x, f, borrador, salidaAbsoluta),
-                                                 ModoVentana::Oculta, w);
+    const int codigoCabeceras = EjecutarYEsperar(
+        conversor, ParametrosCabeceras(w, b, x, f, borrador, salidaAbsoluta, ensayo), ModoVentana::Oculta, w);
     const QString archivoError = salidaAbsoluta + QStringLiteral(".txt");
     if (QFileInfo::exists(archivoError)) {
         const QString texto = De1252(LeerArchivo(archivoError));
@@ -267,7 +276,7 @@ QString NombreSolicitud(const QString &ficheroSolicitud)
 QString RutaPDFDeNombre(const QString &nombre, ModoImpresion modo)
 {
     return CarpetaPrograma()
-        + (modo == ModoImpresion::Borrador ? QStringLiteral("borradores/") : QStringLiteral("enviados/")) + nombre
+        + (modo == ModoImpresion::Final ? QStringLiteral("enviados/") : QStringLiteral("borradores/")) + nombre
         + QStringLiteral(".pdf");
 }
 
@@ -277,21 +286,23 @@ QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo)
 }
 
 void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QString &salida, ModoImpresion modo,
-                         const QString &codigoExpediente)
+                         const QString &codigoExpediente, const QDateTime &aceptada)
 {
+    const bool borrador = modo == ModoImpresion::Borrador;
+    const QDateTime cuando = borrador || aceptada.isValid() ? aceptada : QDateTime::currentDateTime();
     ComprobarPlantillas(CarpetaInstalacion());
     ComprobarExperiencia(modelo);
     const PlantillasImpresion plantillas
         = LeerPlantillasImpresion(CarpetaInstalacion(), modelo.Texto(QStringLiteral("Etiposol")));
     // The wait bar animates on the event loop: it turns between pieces of a long build. The run's
     // guard keeps the editor open and refuses a second run meanwhile.
-    const TXMLTFORMS documento
-        = ObtenerXMLTFORMS(modelo, plantillas, modo, codigoExpediente, [] { QCoreApplication::processEvents(); });
-    // A final document always carries a header text (an empty one would make it a draft).
-    QString cabecera;
-    if (modo == ModoImpresion::Final)
-        cabecera = codigoExpediente.isEmpty() ? QStringLiteral("Sin número de expediente") : codigoExpediente;
-    GenerarPDF(documento, conversor, salida, cabecera);
+    const TXMLTFORMS documento = ObtenerXMLTFORMS(
+        modelo, plantillas, modo, codigoExpediente, [] { QCoreApplication::processEvents(); }, cuando);
+    // A final or rehearsal document always carries a header text (an empty one would make it a draft).
+    QString numero;
+    if (!borrador)
+        numero = codigoExpediente.isEmpty() ? QStringLiteral("Sin número de expediente") : codigoExpediente;
+    GenerarPDF(documento, conversor, salida, numero, modo == ModoImpresion::Ensayo);
 }
 
 NotificadorGeneracion &NotificadorGeneracion::Instancia()

@@ -26,8 +26,10 @@ std::optional<qint64> MemoriaFisicaMegas();
 // The three parameter texts. W ends with '/'; A is the seven quoted template arguments.
 QString ParametrosConversor(const QString &w, const QString &b, const QString &x, const QString &fuentes);
 QString ParametrosUnion(const QString &w, const QString &b, const QString &x);
+// A is the draft overlay (xml_borrador.xtf) for a draft, the rehearsal's (xml_ensayo.xtf) for a
+// rehearsal, none for the final document.
 QString ParametrosCabeceras(const QString &w, const QString &b, const QString &x, const QString &fuentes, bool borrador,
-                            const QString &salida);
+                            const QString &salida, bool ensayo = false);
 
 // The folder handed to the converters as the fonts folder (accepted and not used by them).
 QString CarpetaTipos();
@@ -44,32 +46,34 @@ struct RespuestaConversor {
 RespuestaConversor LeerRespuesta(const QByteArray &intercambio);
 
 // Runs the pipeline. `conversor` is the converter runtime's path; the file number is empty for a
-// draft (the header then carries none and the overlay marks every page "BORRADOR"). The header and
-// overlay templates are read from the installation data (java/). A converter's notice (state "1",
+// draft (the header then carries none and the overlay marks every page "BORRADOR"); otherwise every
+// header carries it labelled ("Nº de expediente: <n>", or "Nº de ensayo: <n>" and the overlay
+// "ENSAYO — SIN VALIDEZ" on every sheet when `ensayo`). The header and overlay templates are read
+// from the installation data (java/). A converter's notice (state "1",
 // code "0") is shown through MostrarMensaje and the run goes on.
 // Raises ErrorVelmoran with the reason when anything fails: a converter that cannot start, a
 // failing answer or exit status, the post-processor's error file, or no PDF written. Any output
 // PDF of an earlier run is removed before the converters run, so after a failure there is none.
 void GenerarPDF(const TXMLTFORMS &documento, const QString &conversor, const QString &salida,
-                const QString &codigoExpediente);
+                const QString &codigoExpediente, bool ensayo = false);
 
 // The name of an application file as the folders use it: its file name without its folder and
 // its last four characters (".pol"); empty for a shorter file name.
 QString NombreSolicitud(const QString &ficheroSolicitud);
-// Where a PDF of the application named `nombre` goes: <data root>/borradores/<nombre>.pdf for a
-// draft, <data root>/enviados/<nombre>.pdf for the final document.
+// Where a PDF of the application named `nombre` goes: <data root>/enviados/<nombre>.pdf for the
+// final document, <data root>/borradores/<nombre>.pdf for a draft or a rehearsal.
 QString RutaPDFDeNombre(const QString &nombre, ModoImpresion modo);
 // RutaPDFDeNombre of the file's NombreSolicitud.
 QString RutaPDF(const QString &ficheroSolicitud, ModoImpresion modo);
 
 // The whole draft of an application held in a model: the experience check, the print document
 // from the installed templates and the pipeline. `conversor` as for GenerarPDF; the file number
-// only in final mode, where any number prints: as barcode and header text when it can be drawn
-// (CodigoExpedienteDibujable), else as header text only ("Sin número de expediente" when
-// empty). Raises ErrorVelmoran: "la plantilla '<name>' no existe." when a template is
-// missing, otherwise as the steps do. The model's experience working table is refreshed.
+// and the time the service accepted it (now when not given) in final and rehearsal mode only; a
+// number the barcode cannot draw prints as text alone. Raises ErrorVelmoran: "la plantilla
+// '<name>' no existe." when a template is missing, otherwise as the steps do. The model's
+// experience working table is refreshed.
 void GenerarDocumentoPDF(FormModel &modelo, const QString &conversor, const QString &salida, ModoImpresion modo,
-                         const QString &codigoExpediente = QString());
+                         const QString &codigoExpediente = QString(), const QDateTime &aceptada = {});
 
 // While one lives, a draft or submission is running: the program refuses to start another,
 // and windows that watch NotificadorGeneracion disable the commands that would start one, close

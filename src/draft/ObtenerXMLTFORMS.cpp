@@ -1,6 +1,7 @@
 #include "ObtenerXMLTFORMS.h"
 
 #include "CodigoBarras.h"
+#include "FormatoImpresion.h"
 
 #include "common/ArchivoAtomico.h"
 #include "common/CodecsTexto.h"
@@ -12,6 +13,8 @@
 #include "hojas/AnexosModelo.h"
 
 #include <QFileInfo>
+#include <QLocale>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -41,8 +44,10 @@ bool NombreValido(QStringView nombre)
 {
     if (nombre.isEmpty())
         return false;
-    return std::all_of(nombre.begin(), nombre.end(),
-                       [](QChar c) { return (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_'); });
+    // '+' joins the two boxes of a Sí/No question.
+    return std::all_of(nombre.begin(), nombre.end(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_') || c == QLatin1Char('+');
+    });
 }
 
 struct Tramo {
@@ -126,20 +131,24 @@ std::optional<QString> ValorCampo(const EstadoCampo &campo)
 {
     const DefinicionCampo &d = *campo.definicion;
     switch (d.tipo) {
-    case TipoCampo::Edicion:
+    case TipoCampo::Edicion: return EscaparValor(CampoImporte(d) ? FormatoImporte(campo.texto) : campo.texto);
     case TipoCampo::Lista:
     case TipoCampo::Etiqueta: return EscaparValor(campo.texto);
     case TipoCampo::Radio:
         return EscaparValor(campo.indice >= 0 && campo.indice < d.elementos.size() ? d.elementos[campo.indice]
                                                                                    : QString());
-    case TipoCampo::Casilla: return campo.marcado ? QStringLiteral("S") : QStringLiteral("N");
+    case TipoCampo::Casilla: return TextoCasilla(campo.marcado);
     default: return std::nullopt;
     }
 }
 
 class Constructor {
 public:
-    Constructor(const FormModel &modelo, const std::function<void()> &latido) : m_modelo(modelo), m_latido(latido) { }
+    // `documento`: the document's own names and their (escaped) values.
+    Constructor(const FormModel &modelo, const std::function<void()> &latido, QHash<QString, QString> documento)
+        : m_modelo(modelo), m_latido(latido), m_documento(std::move(documento))
+    {
+    }
 
     // Pages 1 to 3: every field and every grid.
     QString Pagina(const QString &plantilla) const
@@ -191,6 +200,13 @@ private:
             = [&](const QString &nombre, QStringView resto, qsizetype &consumido) -> std::optional<QString> {
             if (const auto it = propios.constFind(nombre); it != propios.cend())
                 return *it;
+            if (const auto it = m_documento.constFind(nombre); it != m_documento.cend())
+                return *it;
+            if (QString si, no; PartesPregunta(nombre, si, no)) {
+                if (soloEtiquetas || !m_modelo.Existe(si) || !m_modelo.Existe(no))
+                    return std::nullopt;
+                return TextoPregunta(m_modelo.Campo(si).marcado, m_modelo.Campo(no).marcado);
+            }
             if (!m_modelo.Existe(nombre))
                 return std::nullopt;
             const EstadoCampo &campo = m_modelo.Campo(nombre);
@@ -270,6 +286,9 @@ private:
         // Index 0: the plain row; 1..5: the experience row with that yearly value emphasised.
         std::array<std::optional<std::vector<Segmento>>, 6> variantes;
         const QList<QStringList> filas = FilasRejilla(t.rejilla);
+        std::vector<char> importe(static_cast<size_t>(m_modelo.Columnas(t.rejilla)));
+        for (size_t c = 0; c < importe.size(); ++c)
+            importe[c] = ColumnaImporte(t.rejilla, static_cast<int>(c) + 1);
         QString salida;
         salida.reserve(filas.size() * (plantilla.size() + 16 * m_modelo.Columnas(t.rejilla)));
         int hechas = 0;
@@ -281,8 +300,10 @@ private:
                 variantes[k] = Segmentar(k ? ResaltarAnual(plantilla, k) : plantilla, t.rejilla);
             for (const Segmento &s : *variantes[k]) {
                 salida += s.literal;
-                if (s.columna >= 0)
-                    salida += EscaparValor(fila.value(s.columna));
+                if (s.columna >= 0) {
+                    const bool esImporte = static_cast<size_t>(s.columna) < importe.size() && importe[s.columna];
+                    salida += EscaparValor(esImporte ? FormatoImporte(fila.value(s.columna)) : fila.value(s.columna));
+                }
             }
         }
         return salida;
@@ -306,6 +327,7 @@ private:
 
     const FormModel &m_modelo;
     const std::function<void()> &m_latido;
+    const QHash<QString, QString> m_documento;
 };
 
 // The decrypted template as it is stored (Windows-1252).
@@ -388,6 +410,60 @@ bool CodigoExpedienteDibujable(const QString &codigoExpediente)
     return MotivoCodigoNoDibujable(codigoExpediente).isEmpty();
 }
 
+QString RotuloExpediente(ModoImpresion modo, const QString &codigoExpediente)
+{
+    switch (modo) {
+    case ModoImpresion::Final: return QStringLiteral("Nº de expediente: ") + codigoExpediente;
+    case ModoImpresion::Ensayo: return QStringLiteral("Nº de ensayo: ") + codigoExpediente;
+    case ModoImpresion::Borrador: break;
+    }
+    return {};
+}
+
+QString TextoAceptacion(ModoImpresion modo, const QDateTime &aceptada)
+{
+    if (modo == ModoImpresion::Borrador || !aceptada.isValid())
+        return {};
+    const QDateTime local = aceptada.toLocalTime();
+    return QStringLiteral("Aceptada por el %1 el %2 a las %3")
+        .arg(modo == ModoImpresion::Ensayo ? QStringLiteral("servicio de ensayo") : QStringLiteral("servicio"),
+             local.toString(QStringLiteral("dd/MM/yyyy")), local.toString(QStringLiteral("HH:mm")));
+}
+
+QStringList ExtraerTforms(const QString &textoPagina)
+{
+    QString texto = textoPagina;
+    if (texto.contains(QLatin1String(kDeclaracion1252)))
+        texto.remove(QLatin1String(kDeclaracion1252));
+    QXmlStreamReader lector(texto);
+    QStringList tforms;
+    qint64 inicio = -1;
+    int profundidad = 0;
+    bool raizTforms = false;
+    while (!lector.atEnd()) {
+        const auto token = lector.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++profundidad;
+            if (profundidad == 1)
+                raizTforms = lector.name() == QLatin1String("tforms");
+            else if (profundidad == 2 && raizTforms && lector.name() == QLatin1String("tform"))
+                // The offset after the start tag is exact; the one before it may not be.
+                inicio = texto.lastIndexOf(QLatin1String("<tform"), lector.characterOffset() - 1);
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (profundidad == 2 && inicio >= 0) {
+                tforms << texto.mid(inicio, lector.characterOffset() - inicio);
+                inicio = -1;
+            }
+            --profundidad;
+        }
+    }
+    if (lector.hasError())
+        throw ErrorVelmoran(QStringLiteral("Error al abrir el XML del proceso: ") + lector.errorString());
+    if (tforms.isEmpty())
+        tforms << texto;
+    return tforms;
+}
+
 qsizetype LastPos(const QString &sub, const QString &texto)
 {
     if (sub.isEmpty())
@@ -423,35 +499,45 @@ QString AsignarImagenCodBarra(const QString &pagina, const QString &nombre, cons
 }
 
 TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &plantillas, ModoImpresion modo,
-                            const QString &codigoExpediente, const std::function<void()> &latido)
+                            const QString &codigoExpediente, const std::function<void()> &latido,
+                            const QDateTime &aceptada)
 {
+    const bool borrador = modo == ModoImpresion::Borrador;
     // Each template is checked once, as read: filled with escaped values and rows that are whole
-    // elements, its page stays well-formed and is not parsed again.
-    std::array<QString, 3> paginas;
+    // elements, its pages stay well-formed and are not parsed again.
+    std::array<QStringList, 3> paginas;
     for (int i = 0; i < 3; ++i)
-        paginas[i] = ExtraerTform(De1252(plantillas.paginas[i]));
-    paginas[0].replace(QStringLiteral(".texto0{white-space:pre;}"),
-                       QStringLiteral(".texto0{white-space:pre;}\r\n"
-                                      ".textomio1{white-space:pre;font-family:Arial;font-size:9pt;}"));
-    if (modo == ModoImpresion::Borrador)
-        paginas[0].replace(QStringLiteral(".buttonimprimir{"), QStringLiteral(".buttonimprimir{display:none;"));
+        paginas[i] = ExtraerTforms(De1252(plantillas.paginas[i]));
+    QString &primera = paginas[0].front();
+    primera.replace(QStringLiteral(".texto0{white-space:pre;}"),
+                    QStringLiteral(".texto0{white-space:pre;}\r\n"
+                                   ".textomio1{white-space:pre;font-family:Arial;font-size:9pt;}"));
+    // "Copia para imprimir" belongs to the real submission's copy only.
+    if (modo != ModoImpresion::Final)
+        primera.replace(QStringLiteral(".buttonimprimir{"), QStringLiteral(".buttonimprimir{display:none;"));
 
-    const Constructor constructor(modelo, latido);
-    for (QString &p : paginas) {
-        p = constructor.Pagina(p);
-        if (latido)
-            latido();
-    }
+    const Constructor constructor(
+        modelo, latido,
+        {{QStringLiteral("rotuloexpediente"), EscaparValor(RotuloExpediente(modo, codigoExpediente))},
+         {QStringLiteral("fechaaceptacion"), EscaparValor(TextoAceptacion(modo, aceptada))}});
+    for (QStringList &tforms : paginas)
+        for (QString &p : tforms) {
+            p = constructor.Pagina(p);
+            if (latido)
+                latido();
+        }
 
     TXMLTFORMS documento;
-    if (modo == ModoImpresion::Final && CodigoExpedienteDibujable(codigoExpediente))
-        // The picture goes in by a plain text edit: this page is read again as any other text.
-        documento.AgregarDocumento(AsignarImagenCodBarra(paginas[0], QStringLiteral("codigobarras.jpg"),
-                                                         CodigoBarrasJPEG(TextoCodigoBarras(codigoExpediente))));
-    else
-        documento.AgregarDocumento(TDocumento::Comprobado(A1252(paginas[0])));
-    for (int i = 1; i < 3; ++i)
-        documento.AgregarDocumento(TDocumento::Comprobado(A1252(paginas[i])));
+    for (int i = 0; i < 3; ++i)
+        for (qsizetype k = 0; k < paginas[i].size(); ++k) {
+            if (i == 0 && k == 0 && !borrador && CodigoExpedienteDibujable(codigoExpediente))
+                // The picture goes in by a plain text edit: this page is read again as any other text.
+                documento.AgregarDocumento(
+                    AsignarImagenCodBarra(paginas[0][0], QStringLiteral("codigobarras.jpg"),
+                                          CodigoBarrasJPEG(TextoCodigoBarras(codigoExpediente))));
+            else
+                documento.AgregarDocumento(TDocumento::Comprobado(A1252(paginas[i][k])));
+        }
     // The annex templates are in the order of kAnexos.
     for (size_t i = 0; i < std::size(kAnexos); ++i) {
         const Anexo anexo = kAnexos[i];
@@ -459,9 +545,10 @@ TXMLTFORMS ObtenerXMLTFORMS(const FormModel &modelo, const PlantillasImpresion &
             continue;
         if (latido)
             latido();
-        const QString pagina
-            = constructor.PaginaAnexo(ExtraerTform(De1252(plantillas.anexos[i])), Definicion(anexo).rejilla);
-        documento.AgregarDocumento(TDocumento::Comprobado(A1252(pagina)));
+        for (const QString &tform : ExtraerTforms(De1252(plantillas.anexos[i]))) {
+            const QString pagina = constructor.PaginaAnexo(tform, Definicion(anexo).rejilla);
+            documento.AgregarDocumento(TDocumento::Comprobado(A1252(pagina)));
+        }
     }
     return documento;
 }

@@ -17,11 +17,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Builds the template of the kind ("O" or "S"; "-" for sources without kind-dependent content).
-// Raises ErrorVelmoran naming the line of a malformed directive, an unknown page or name, or
-// when the result is not well-formed XML.
-QByteArray ConstruirPlantillaImpresion(const QByteArray &fuenteUtf8, const QString &tipo);
+// `disposiciones` answers the editor's layout of a page picture (data/paginas/<n>.txt); with it,
+// `campos` follows the editor's page: its section titles and headings, its fields in the order
+// the page shows them (top to bottom, left to right), each with the caption beside it on the
+// page. Without it, the catalogue's order and captions. Either way a Sí/No question (boxes X and
+// XN) is one row "#X+XN#", amounts sit in cells of class "importe".
+// Raises ErrorVelmoran naming the line of a malformed directive, an unknown page or name, a
+// layout that cannot be read, or when the result is not well-formed XML.
+QByteArray ConstruirPlantillaImpresion(const QByteArray &fuenteUtf8, const QString &tipo,
+                                       const std::function<QByteArray(int imagen)> &disposiciones = {});
 
 // The names of fields a built template holds as placeholders ("#name#" and "#grid_1#" give
-// "name" and "grid").
+// "name" and "grid"; a question "#X+XN#" gives both boxes).
 QStringList MarcadoresPlantilla(const QString &plantilla);

@@ -10,6 +10,8 @@
 #include "dialogs/TFSocket.h"
 #include "draft/GenerarPDF.h"
 #include "draft/Imprime.h"
+#include "envio/EnvioSolicitud.h"
+#include "envio/RegistroPresentacion.h"
 #include "envio/ServicioEnsayo.h"
 #include "formulario/CargaSinVentana.h"
 #include "validadores/Avisos.h"
@@ -24,8 +26,8 @@ namespace {
 class EnvioDelEditor : public InterfazEnvio {
 public:
     EnvioDelEditor(TFPrincipal &editor, const ServiciosEditor &servicios,
-                   std::function<void(const QString &)> guardarCopia)
-        : m_editor(editor), m_servicios(servicios), m_guardarCopia(std::move(guardarCopia))
+                   std::function<void(const QString &)> guardarCopia, bool ensayo)
+        : m_editor(editor), m_servicios(servicios), m_guardarCopia(std::move(guardarCopia)), m_ensayo(ensayo)
     {
     }
     bool cerrar = false;
@@ -62,7 +64,13 @@ public:
         {
             const ServiciosImpresion espera{{}, {}, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}};
             const EsperaGeneracion enPantalla(espera);
-            GenerarDocumentoPDF(modelo, conversor, pdf, ModoImpresion::Final, expediente);
+            // The time of acceptance is the record's (now for a rehearsal, which keeps none).
+            QDateTime aceptada;
+            if (!m_ensayo)
+                if (const auto p = LeerPresentacion(NombreEnvio(solicitud)); p && p->expediente == expediente)
+                    aceptada = p->fecha;
+            GenerarDocumentoPDF(modelo, conversor, pdf, m_ensayo ? ModoImpresion::Ensayo : ModoImpresion::Final,
+                                expediente, aceptada);
         }
         const QString visor = m_servicios.rutaVisor ? m_servicios.rutaVisor() : QString();
         if (!visor.isEmpty() && visor != QLatin1String("0") && !AbrirEnVisor(visor, pdf))
@@ -82,6 +90,7 @@ private:
     const ServiciosEditor &m_servicios;
     std::function<void(const QString &)> m_guardarCopia;
     std::optional<TFPrincipal::EntradaBloqueada> m_bloqueo;
+    bool m_ensayo;
 };
 
 } // namespace
@@ -122,8 +131,9 @@ void TFPrincipal::EnsayarEnvio(int respuesta)
 
 void TFPrincipal::Enviar(const std::optional<DestinoEnsayo> &ensayo)
 {
-    EnvioDelEditor ui(*this, m_servicios,
-                      [this](const QString &ruta) { GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {}); });
+    EnvioDelEditor ui(
+        *this, m_servicios, [this](const QString &ruta) { GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {}); },
+        ensayo.has_value());
     {
         const GeneracionEnCurso enCurso; // one run at a time; the editor cannot close meanwhile
         EnviarSolicitud(ui, FicheroSolicitud, ensayo);

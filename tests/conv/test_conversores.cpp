@@ -183,6 +183,8 @@ private slots:
     void salidaSinAcceso();
     void codigoDeBarrasEnLaPagina();
     void claseDesconocida();
+    void encabezadoConLoQueSigue();
+    void columnasAjustadasAlContenido();
 };
 
 void PruebaConversores::initTestCase()
@@ -662,6 +664,50 @@ void PruebaConversores::claseDesconocida()
     QCOMPARE(Ejecutar(Conversor(), {"-Xmx64M", "-cp", "a.jar", "otra/Clase", "x"}, nullptr, &errores), 2);
     QVERIFY(QString::fromLocal8Bit(errores).contains("clase principal desconocida «Clase»"));
     QCOMPARE(Ejecutar(Conversor(), {"-Xmx64M", "-cp"}, nullptr, &errores), 2);
+}
+
+// A heading kept with what follows (page-break-after: avoid) that would be the last line of a
+// sheet starts the next one with it; without the rule it stays behind alone.
+void PruebaConversores::encabezadoConLoQueSigue()
+{
+    for (const bool pegado : {true, false}) {
+        const QByteArray regla = pegado ? "page-break-after:avoid;" : "";
+        Trabajo t;
+        t.escribirPaginas({PaginaSencilla("<div style=\"height:238mm\"></div>"
+                                          "<p class=\"t\">TITULO</p><p class=\"t\">APARTADO</p>"
+                                          "<table><thead><tr><th>COLUMNA</th></tr></thead><tbody><tr><td>FILA</td></tr>"
+                                          "</tbody></table>",
+                                          ".t{" + regla + "font-size:10pt;}")});
+        QCOMPARE(t.pdfConv(), 0);
+        QCOMPARE(Paginas(t.pdfPagina(0)), 2);
+        const QString primera = TextoPagina(t.pdfPagina(0), 1), segunda = TextoPagina(t.pdfPagina(0), 2);
+        QVERIFY2(segunda.contains("FILA") && segunda.contains("COLUMNA"), qPrintable(segunda));
+        QCOMPARE(primera.contains("TITULO"), !pegado);
+        QCOMPARE(segunda.contains("TITULO") && segunda.contains("APARTADO"), pegado);
+    }
+}
+
+// Columns without a width take what their content needs: nine columns on a landscape sheet, seven
+// of codes and two of long text in short words, keep every code whole (shared out equally, each
+// column would be narrower than a code); the long texts give up room and wrap at blanks.
+void PruebaConversores::columnasAjustadasAlContenido()
+{
+    const QByteArray largo = "<td>Obra de la red de la zona de la Sagra, con sus pasos y la via de la zona sur, "
+                             "de la red de la zona norte y de la red de la zona este</td>";
+    QByteArray fila = "<tr>" + largo + largo;
+    for (int c = 0; c < 7; ++c)
+        fila += "<td>CERT-2024-00" + QByteArray::number(10 + c) + "</td>";
+    fila += "</tr>";
+    Trabajo t;
+    t.escribirPaginas({PaginaSencilla("<table><tr><th>Obra</th><th>Zona</th>" + QByteArray("<th>Num.</th>").repeated(7)
+                                          + "</tr>" + fila + "</table>",
+                                      "@page{size:A4 landscape}td{padding:1mm;border:0.5pt solid black}")});
+    QCOMPARE(t.pdfConv(), 0);
+    const QString texto = QString::fromUtf8(Herramienta("pdftotext", {"-raw", t.pdfPagina(0), "-"}));
+    for (int c = 0; c < 7; ++c)
+        QVERIFY2(texto.contains(QStringLiteral("CERT-2024-00%1").arg(10 + c)), qPrintable(texto));
+    for (const char *palabra : {"Sagra,", "pasos", "norte"})
+        QVERIFY2(texto.contains(QString::fromUtf8(palabra)), qPrintable(texto));
 }
 
 QTEST_GUILESS_MAIN(PruebaConversores)

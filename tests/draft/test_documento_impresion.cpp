@@ -1,6 +1,7 @@
 // The print document: substitution by field kind, escaping in one pass, memo paragraphs, grid
 // row templates, annex pages, draft and final page 1, page extraction and the installed
 // templates covering the catalogue.
+#include "common/CodecsTexto.h"
 #include "common/Error.h"
 #include "common/TCrypto.h"
 #include "common/Texto1252.h"
@@ -91,9 +92,29 @@ void PruebaDocumentoImpresion::valorPorTipo_data()
     QTest::newRow("edición escapada") << "<p>#Enombre#</p>"
                                       << "<p>A &amp; B &lt;C&gt; &quot;D&quot;</p>";
     QTest::newRow("casilla marcada") << "<p>#Csoli2#</p>"
-                                     << "<p>S</p>";
+                                     << "<p>Sí</p>";
     QTest::newRow("casilla sin marcar") << "<p>#Csoli1#</p>"
-                                        << "<p>N</p>";
+                                        << "<p>No</p>";
+    // A Sí/No question prints once, as its answer.
+    QTest::newRow("pregunta: sí") << "<p>#Csoli2+Csoli2N#</p>"
+                                  << "<p>Sí</p>";
+    QTest::newRow("pregunta: no") << "<p>#Csoli3+Csoli3N#</p>"
+                                  << "<p>No</p>";
+    QTest::newRow("pregunta sin responder") << "<p>[#Csoli1+Csoli1N#]</p>"
+                                            << "<p>[]</p>";
+    QTest::newRow("pregunta sin campos: queda") << "<p>#Nada+NadaN#</p>"
+                                                << "<p>#Nada+NadaN#</p>";
+    // Amounts as people read them; what is not an amount prints as typed.
+    QTest::newRow("importe de miles") << "<p>#Ecasocial#</p>"
+                                      << "<p>1.200.000</p>";
+    QTest::newRow("importe con decimales") << "<p>#Eimportecobertura#</p>"
+                                           << "<p>-1.234,50</p>";
+    QTest::newRow("total calculado") << "<p>#Etotfon1#</p>"
+                                     << "<p>45,50</p>";
+    QTest::newRow("no es un importe") << "<p>#Eingresos1#</p>"
+                                      << "<p>120000.50</p>";
+    QTest::newRow("código postal no es importe") << "<p>#Ecp#</p>"
+                                                 << "<p>45003</p>";
     QTest::newRow("lista: texto mostrado") << "<p>#Ctvia#</p>"
                                            << "<p>Avenida</p>";
     QTest::newRow("etiqueta escapada") << "<p>#Label4#</p>"
@@ -103,7 +124,7 @@ void PruebaDocumentoImpresion::valorPorTipo_data()
     QTest::newRow("almohadillas sueltas") << "<p>#1 y #Enombre#</p>"
                                           << "<p>#1 y A &amp; B &lt;C&gt; &quot;D&quot;</p>";
     QTest::newRow("color y campo") << "<p style=\"color:#112233\">#Csoli2#</p>"
-                                   << "<p style=\"color:#112233\">S</p>";
+                                   << "<p style=\"color:#112233\">Sí</p>";
     QTest::newRow("todas las apariciones") << "<p>#Ecp#-#Ecp#</p>"
                                            << "<p>45003-45003</p>";
 }
@@ -116,8 +137,15 @@ void PruebaDocumentoImpresion::valorPorTipo()
     m.EstablecerTexto(QStringLiteral("Enombre"), QStringLiteral("A & B <C> \"D\""));
     m.EstablecerMarcado(QStringLiteral("Csoli2"), true);
     m.EstablecerMarcado(QStringLiteral("Csoli1"), false);
+    m.EstablecerMarcado(QStringLiteral("Csoli1N"), false);
+    m.EstablecerMarcado(QStringLiteral("Csoli3"), false);
+    m.EstablecerMarcado(QStringLiteral("Csoli3N"), true);
     m.EstablecerIndice(QStringLiteral("Ctvia"), 2);
     m.EstablecerTexto(QStringLiteral("Ecp"), QStringLiteral("45003"));
+    m.EstablecerTexto(QStringLiteral("Ecasocial"), QStringLiteral("1200000"));
+    m.EstablecerTexto(QStringLiteral("Eimportecobertura"), QStringLiteral("-1234,50"));
+    m.EstablecerTexto(QStringLiteral("Etotfon1"), QStringLiteral("45,50"));
+    m.EstablecerTexto(QStringLiteral("Eingresos1"), QStringLiteral("120000.50"));
     QCOMPARE(Primera(m, plantilla), esperado);
 }
 
@@ -273,6 +301,9 @@ void PruebaDocumentoImpresion::borradorYFinal()
     QVERIFY(borrador.contains(mio) && final.contains(mio));
     QVERIFY(borrador.contains(".buttonimprimir{display:none;color:blue;}"));
     QVERIFY(final.contains(".buttonimprimir{color:blue;}"));
+    // A rehearsal is no copy to hand in.
+    QVERIFY(De1252(ObtenerXMLTFORMS(m, p, ModoImpresion::Ensayo, "ENSAYO-1").TextoDocumento(0))
+                .contains(".buttonimprimir{display:none;color:blue;}"));
     QVERIFY(borrador.contains("<name>codigobarras.jpg</name>\r\n<content></content>"));
     const auto c = QRegularExpression("codigobarras.jpg</name>\r\n<content>([A-Za-z0-9+/=]+)</content>").match(final);
     QVERIFY(c.hasMatch());
@@ -295,21 +326,21 @@ void PruebaDocumentoImpresion::codigoExpedienteRechazado_data()
 void PruebaDocumentoImpresion::codigoExpedienteRechazado()
 {
     QFETCH(QString, codigo);
+    FormModel m;
     try {
         ComprobarCodigoExpediente(codigo);
         QFAIL("aceptado");
     } catch (const ErrorVelmoran &e) {
         QVERIFY2(e.mensaje().contains(codigo) && e.mensaje().contains("código de barras"), qPrintable(e.mensaje()));
     }
-    // The final document is still built: page 1 without a barcode (the header carries the number).
-    FormModel m;
-    const QString slot = QStringLiteral("<image><name>codigobarras.jpg</name>\r\n<content></content></image>");
-    const QString pagina1
-        = De1252(ObtenerXMLTFORMS(m, Plantillas("<p>1</p>" + slot), ModoImpresion::Final, codigo).TextoDocumento(0));
-    QVERIFY(!pagina1.contains("<content>/9j"));
-    const TXMLTFORMS dibujable
-        = ObtenerXMLTFORMS(m, Plantillas("<p>1</p>" + slot), ModoImpresion::Final, "1234567890123");
-    QVERIFY(De1252(dibujable.TextoDocumento(0)).contains("<content>/9j")); // 24 characters with the version: fits
+    QVERIFY(!CodigoExpedienteDibujable(codigo));
+    // The final document is still made: no barcode, the labelled number as text.
+    const QString pagina = De1252(
+        ObtenerXMLTFORMS(m, Plantillas("<p>#rotuloexpediente#</p>"), ModoImpresion::Final, codigo).TextoDocumento(0));
+    QVERIFY2(pagina.contains(QStringLiteral("<p>Nº de expediente: %1</p>").arg(EscaparXML(codigo))),
+             qPrintable(pagina));
+    QVERIFY(pagina.contains("<content></content>"));
+    ComprobarCodigoExpediente("1234567890123"); // 24 characters with the version: fits
 }
 
 // A template that is not well-formed, or whose repeated parts (a grid's row, a memo's paragraph)

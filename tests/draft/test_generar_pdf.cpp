@@ -262,7 +262,8 @@ void PruebaGenerarPDF::cabeceraPorModo()
     QCOMPARE(args.mid(12), (QStringList{"2.5", "1", "0", d + "/EmpresatempTotal.pdf", salida, CarpetaTipos()}));
     const QString cabecera = b.Leer(".cabecera");
     QVERIFY(!cabecera.contains("#codivelmor#"));
-    QCOMPARE(cabecera.contains(">" + codigo + "</texto>"), true);
+    // The number with its label (the file is Windows-1252: "Nº" is not read here).
+    QCOMPARE(cabecera.contains((codigo.isEmpty() ? ">" : " de expediente: ") + codigo + "</texto>"), true);
 }
 
 void PruebaGenerarPDF::respuestaDelConversor_data()
@@ -445,10 +446,10 @@ void PruebaGenerarPDF::borradorDeLasFixtures_data()
     QTest::addColumn<QString>("tipo");
     QTest::newRow("obras") << "obras.pol"
                            << "CONSTRUCCIONES RIBERA DEL TAJO, S.L."
-                           << "Contratos de obras";
+                           << "Contratistas de obras";
     QTest::newRow("servicios") << "servicios.pol"
                                << "LIMPIEZAS Y MANTENIMIENTOS SAGRA, S.A."
-                               << "Contratos de servicios";
+                               << "Contratistas de servicios";
 }
 
 void PruebaGenerarPDF::borradorDeLasFixtures()
