@@ -7,6 +7,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "dialogs/CajaMensajes.h"
+#include "dialogs/FiltroInteraccion.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("velmoran"));
     QApplication::setApplicationDisplayName(QStringLiteral("velmoran"));
     InstalarCajasMensaje();
+    InstalarFiltroInteraccion();
 
     try {
         PrepararArranque(DirectorioInstalacion());
