@@ -7,7 +7,7 @@
 #include "TFInfoerrores.h"
 #include "common/Comando.h"
 #include "common/Mensajes.h"
-#include "common/Texto1252.h"
+#include "dialogs/FiltroInteraccion.h"
 #include "config/Configuracion.h"
 #include "draft/GenerarPDF.h"
 #include "draft/NotificadorGeneracion.h"
@@ -451,21 +451,8 @@ void TFmenu::BcortarClick()
 
 void TFmenu::BpegarClick()
 {
-    QWidget *campo = CampoConFoco(m_area);
-    if (!campo || SoloLectura(campo))
-        return;
-    QString texto = QApplication::clipboard()->text();
-    if (qobject_cast<QLineEdit *>(campo))
-        texto.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const qsizetype malo = PrimerNoRepresentable1252(texto);
-    if (malo >= 0) {
-        MostrarMensaje(QStringLiteral("No se puede pegar el texto: el carácter «%1» no se puede guardar en la "
-                                      "solicitud.")
-                           .arg(texto.mid(malo, texto[malo].isHighSurrogate() ? 2 : 1)),
-                       kMensajeInformacion);
-        return;
-    }
-    ReemplazarSeleccion(campo, texto);
+    if (QWidget *campo = CampoConFoco(m_area))
+        PegarEnCampo(campo, QApplication::clipboard()->text());
 }
 
 void TFmenu::BayudaClick()

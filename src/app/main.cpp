@@ -8,6 +8,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "dialogs/CajaMensajes.h"
+#include "dialogs/FiltroInteraccion.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("velmoran"));
     QApplication::setApplicationDisplayName(QStringLiteral("velmoran"));
     InstalarCajasMensaje();
+    InstalarFiltroInteraccion();
 
     try {
         PrepararArranque(DirectorioInstalacion());

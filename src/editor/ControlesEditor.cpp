@@ -1,6 +1,7 @@
 #include "ControlesEditor.h"
 
 #include "common/Comando.h"
+#include "dialogs/FiltroInteraccion.h"
 #include "formulario/FiltroEntrada.h"
 
 #include <QAbstractButton>
@@ -175,6 +176,9 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
             e->setAlignment(Qt::AlignCenter);
         connect(e, &QLineEdit::textEdited, this, [this, e, nombre](const QString &t) { Texto(e, nombre, t); });
         e->installEventFilter(this);
+        EstablecerFiltroCampo(e, [this, nombre](const QString &, const QString &propuesto) {
+            return AplicarEdicion(m_modelo.Texto(nombre), propuesto, Reglas(nombre)).texto;
+        });
         w = e;
         break;
     }
@@ -184,6 +188,9 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
         m->setTabChangesFocus(true);
         connect(m, &QPlainTextEdit::textChanged, this, [this, m, nombre] { TextoMemo(m, nombre); });
         m->installEventFilter(this);
+        EstablecerFiltroCampo(m, [this, nombre](const QString &, const QString &propuesto) {
+            return AplicarEdicion(m_modelo.Texto(nombre), propuesto, Reglas(nombre)).texto;
+        });
         w = m;
         break;
     }

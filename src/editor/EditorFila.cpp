@@ -5,6 +5,7 @@
 #include "TFcalendario.h"
 
 #include "common/Comando.h"
+#include "dialogs/FiltroInteraccion.h"
 #include "formulario/FiltroEntrada.h"
 #include "formulario/FormModel.h"
 
@@ -59,7 +60,7 @@ void PonerTexto(QWidget *w, const QString &texto)
 } // namespace
 
 EditorFila::EditorFila(TFPrincipal &editor, const DefinicionEditorFila &definicion)
-    : QDialog(&editor, Qt::Tool | Qt::WindowStaysOnTopHint), m_editor(&editor), m_definicion(definicion),
+    : QDialog(&editor, Qt::Tool), m_editor(&editor), m_definicion(definicion),
       m_tabla(definicion.tabla)
 {
     setObjectName(definicion.clase);
@@ -96,6 +97,9 @@ EditorFila::EditorFila(TFPrincipal &editor, const DefinicionEditorFila &definici
         });
         connect(e, &QLineEdit::textChanged, this, [e](const QString &t) { e->setProperty("anterior", t); });
         e->installEventFilter(this);
+        EstablecerFiltroCampo(e, [reglas](const QString &anterior, const QString &propuesto) {
+            return AplicarEdicion(anterior, propuesto, reglas).texto;
+        });
         m_rejilla->addWidget(rotulo, fila, 0);
         m_rejilla->addWidget(e, fila, 1);
         if (c.comprobacion == ComprobacionCampo::Fecha) {
@@ -154,10 +158,15 @@ void EditorFila::Abrir(int fila)
         return;
     }
     m_filaEdicion = fila;
-    if (isVisible())
+    if (isVisible()) {
         Refrescar();
-    else
+        // Already open behind the editor: it takes the keyboard again (a new window does so when
+        // it shows, dialogs/FiltroInteraccion).
+        raise();
+        activateWindow();
+    } else {
         show(); // showEvent runs Mostrar
+    }
 }
 
 void EditorFila::Refrescar()

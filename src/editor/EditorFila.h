@@ -56,7 +56,8 @@ public:
     TFPrincipal *Editor() const;
     FormModel *Modelo() const;
 
-    // The editor's request: FilaEdicion := fila, then show, or Refrescar when already showing.
+    // The editor's request: FilaEdicion := fila, then show, or Refrescar when already showing;
+    // either way the window is raised and takes the keyboard.
     void Abrir(int fila);
     // When visible: FilaEdicion (unless -1) := the table's current row, then Mostrar.
     void Refrescar();

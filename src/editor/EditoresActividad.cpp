@@ -42,6 +42,19 @@ bool EditorActividad::EsImporte(const QString &campo) const
     return c && c->importe && campo != QLatin1String("Edur_trabajos");
 }
 
+void EditorActividad::FaltaCampo(const QString &campo)
+{
+    QString rotulo;
+    const QWidget *control = Control(campo);
+    for (const QLabel *l : findChildren<QLabel *>())
+        if (control && l->buddy() == control)
+            rotulo = l->text().simplified();
+    if (rotulo.endsWith(QLatin1Char(':')))
+        rotulo.chop(1);
+    Informar(rotulo.isEmpty() ? kNecesario : kNecesario + QStringLiteral("\nCampo: ") + rotulo);
+    Enfocar(campo);
+}
+
 bool EditorActividad::SinFilas() const { return TablaActividadVacia(*Modelo(), Tabla()); }
 
 QList<QPair<int, QString>> EditorActividad::CeldasFila() const
@@ -90,8 +103,7 @@ void EditorActividad::BaceptarClick()
         return;
     for (const QString &campo : Definicion().requeridos)
         if (Edit(campo)->text().isEmpty()) {
-            Informar(kNecesario);
-            Enfocar(campo);
+            FaltaCampo(campo);
             return;
         }
     if (!ComprobarFila())
@@ -364,8 +376,15 @@ TFexperiencia::TFexperiencia(TFPrincipal &editor)
     m_subgrupos = new ListaClavesWidget(QStringLiteral("VLsubgrupos"), this);
     AnadirFila(QStringLiteral("Grupos"), m_grupos);
     AnadirFila(QStringLiteral("Subgrupos"), m_subgrupos);
-    Edit(QStringLiteral("Eimp_trabajos"))->setReadOnly(true);
-    Edit(QStringLiteral("Eimp_ejecutado"))->setReadOnly(true);
+    // Computed from the years and the duration: shown read-only and left out of Tab.
+    for (const char *calculado : {"Eimp_trabajos", "Eimp_ejecutado"}) {
+        QLineEdit *e = Edit(QLatin1String(calculado));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        QPalette paleta = e->palette();
+        paleta.setColor(QPalette::Base, paleta.color(QPalette::Window));
+        e->setPalette(paleta);
+    }
     EnlazarSubgrupos(*m_grupos, *m_subgrupos, [this] { return TablaListaGrupos(Obras()); });
 }
 
@@ -446,8 +465,7 @@ bool TFexperiencia::ComprobarFila()
         if (!e->isVisibleTo(this)) // a year without its header cannot be filled
             continue;
         if (e->text().isEmpty()) {
-            Informar(kNecesario);
-            Enfocar(campo);
+            FaltaCampo(campo);
             return false;
         }
     }

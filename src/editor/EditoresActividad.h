@@ -37,6 +37,8 @@ protected:
     bool SinFilas() const override;
     bool Obras() const;
     bool EsImporte(const QString &campo) const;
+    // The message of an empty required edit, naming it by its label, and the focus on it.
+    void FaltaCampo(const QString &campo);
     // True while an accept checks the amount edits again (computed fields wait for the end).
     bool Comprobando() const { return m_comprobando; }
 

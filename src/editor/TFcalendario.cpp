@@ -3,8 +3,12 @@
 #include "validadores/Fechas.h"
 
 #include <QCalendarWidget>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFcalendario::TFcalendario(QWidget *parent, const QDate &hoy) : QDialog(parent), m_hoy(hoy)
 {
@@ -26,13 +30,22 @@ TFcalendario::TFcalendario(QWidget *parent, const QDate &hoy) : QDialog(parent),
 void TFcalendario::Colocar(QLineEdit *edit)
 {
     adjustSize();
-    QWidget *ventana = edit->window();
-    const QPoint enVentana = edit->mapTo(ventana, QPoint(0, 0));
-    const QPoint global = edit->mapToGlobal(QPoint(0, 0));
-    int y = global.y() + edit->height();
-    if (enVentana.y() + edit->height() + height() > ventana->height())
-        y = global.y() - height();
-    move(global.x(), y);
+    // The window's frame (title bar and borders) as the desktop draws the edit's own window; a
+    // window not shown yet has no frame of its own to measure.
+    const QWidget *ventana = edit->window();
+    const QRect cliente = ventana->geometry(), marco = ventana->frameGeometry();
+    const QMargins bordes(cliente.left() - marco.left(), cliente.top() - marco.top(), marco.right() - cliente.right(),
+                          marco.bottom() - cliente.bottom());
+    const QSize exterior = size().grownBy(bordes);
+    const QRect campo(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    QScreen *pantalla = edit->screen() ? edit->screen() : QGuiApplication::primaryScreen();
+    const QRect util = pantalla ? pantalla->availableGeometry() : QRect(campo.topLeft(), exterior * 4);
+    // Below the field; above it when the screen has no room below.
+    int y = campo.bottom() + 1;
+    if (y + exterior.height() > util.bottom() + 1 && campo.top() - exterior.height() >= util.top())
+        y = campo.top() - exterior.height();
+    const int x = std::clamp(campo.left(), util.left(), std::max(util.left(), util.right() + 1 - exterior.width()));
+    move(x, y); // the frame's top-left corner
 }
 
 bool TFcalendario::MostrarPara(QLineEdit *edit, const std::function<void()> &salida)

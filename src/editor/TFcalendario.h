@@ -22,8 +22,9 @@ public:
     // it modally. When a day was clicked, `salida` runs after the window closed. Answers whether
     // a day was chosen.
     bool MostrarPara(QLineEdit *edit, const std::function<void()> &salida);
-    // The left edge at the edit's left edge, the top just below the edit; above it instead when
-    // the window would pass the bottom of the edit's own window.
+    // The window's frame (title bar included) just below the edit, its left edge at the edit's;
+    // above the edit instead when the screen has no room below. It never covers the edit and
+    // stays on the screen's free area.
     void Colocar(QLineEdit *edit);
 
     QCalendarWidget *Calendario() const { return m_calendario; }

@@ -5,6 +5,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Mensajes.h"
 #include "common/TCrypto.h"
+#include "dialogs/FiltroInteraccion.h"
 #include "draft/GenerarPDF.h"
 #include "editor/ComandosEditor.h"
 
@@ -289,6 +290,32 @@ private slots:
         }
         QCOMPARE(avisos.size(), 1);
         QCOMPARE(editor->linea->text(), QStringLiteral("Construcciones"));
+
+        // A form field takes the paste whole or not at all, through the same path as Ctrl+V: a
+        // digits-only field keeps its number when the text holds letters.
+        EstablecerFiltroCampo(editor->linea, [](const QString &anterior, const QString &propuesto) {
+            for (const QChar c : propuesto)
+                if (!c.isDigit())
+                    return anterior;
+            return propuesto;
+        });
+        editor->linea->setText(QStringLiteral("655123456"));
+        editor->linea->setCursorPosition(9);
+        {
+            RespondedorMensajesTemporal r([&](const QString &t, int) {
+                avisos << t;
+                return int(kRespuestaAceptar);
+            });
+            cp->setText(QStringLiteral("mega"));
+            menu.Accion("Bpegar")->trigger();
+            QCOMPARE(editor->linea->text(), QStringLiteral("655123456"));
+            cp->setText(QStringLiteral("7\n"));
+            menu.Accion("Pegar1")->trigger();
+            QCOMPARE(editor->linea->text(), QStringLiteral("6551234567"));
+        }
+        QCOMPARE(avisos.size(), 2);
+        EstablecerFiltroCampo(editor->linea, [](const QString &, const QString &propuesto) { return propuesto; });
+        editor->linea->setText(QStringLiteral("Construcciones"));
 
         // A memo gives its lines with plain line breaks.
         editor->memo->setPlainText(QStringLiteral("uno\ndos"));

@@ -1,0 +1,289 @@
+// Where the keys go, on a real desktop (Xvfb + openbox): real key presses (xdotool, through the X
+// server to whatever window the window manager gave the focus) after "Insertar" reach the new row
+// editor; a row editor's message box takes the keyboard, is answered by a key, and the correction
+// typed next lands in the field the message was about; the date picker opens beside its field
+// without covering it and gives the keyboard back.
+#include "../editor/EditorPrueba.h"
+#include "common/Mensajes.h"
+#include "dialogs/CajaMensajes.h"
+#include "dialogs/FiltroInteraccion.h"
+#include "editor/ComandosTablas.h"
+#include "editor/EditorFila.h"
+#include "editor/EditoresActividad.h"
+#include "editor/ListaClaves.h"
+#include "editor/TFcalendario.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Real key events through the X server (xdotool), to the window that has the focus there.
+void Teclas(const QStringList &argumentos)
+{
+    QProcess::execute(QStringLiteral("xdotool"), argumentos);
+}
+void Escribir(const QString &texto) { Teclas({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), texto}); }
+void Tecla(const QString &tecla) { Teclas({QStringLiteral("key"), tecla}); }
+
+// Answers each message box as a person would: once the box is the active window, with Enter. A
+// box that never becomes active is noted and closed after a while, so the test ends.
+class Contestador : public QObject {
+public:
+    Contestador()
+    {
+        m_reloj.setInterval(50);
+        connect(&m_reloj, &QTimer::timeout, this, [this] { Mirar(); });
+        m_reloj.start();
+    }
+    QStringList textos; // the boxes answered, in order
+    QStringList sinActivar; // the boxes that never took the keyboard
+
+private:
+    void Mirar()
+    {
+        auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!caja || !caja->isVisible()) {
+            m_caja = nullptr;
+            return;
+        }
+        if (caja != m_caja) {
+            m_caja = caja;
+            m_espera.start();
+        }
+        if (caja->isActiveWindow() && QApplication::focusWidget() && QApplication::focusWidget()->window() == caja) {
+            textos << caja->text();
+            m_caja = nullptr;
+            Tecla(QStringLiteral("Return"));
+            QTest::qWait(300); // the key reaches the box before the next look
+        } else if (m_espera.elapsed() > 5000) {
+            sinActivar << caja->text();
+            caja->done(QMessageBox::Ok);
+        }
+    }
+    QTimer m_reloj;
+    QPointer<QMessageBox> m_caja;
+    QElapsedTimer m_espera;
+};
+
+// Where the keyboard is, for failure messages.
+QByteArray Foco()
+{
+    QWidget *f = QApplication::focusWidget();
+    QWidget *a = QApplication::activeWindow();
+    return QStringLiteral("foco: %1 (%2), ventana activa: %3")
+        .arg(f ? f->objectName() : QStringLiteral("ninguno"), f ? QString::fromLatin1(f->metaObject()->className()) : QString(),
+             a ? a->objectName() + QLatin1Char('/') + QString::fromLatin1(a->metaObject()->className()) : QStringLiteral("ninguna"))
+        .toUtf8();
+}
+
+// The window that really has the keyboard (QWidget::isActiveWindow also answers true for a tool
+// window whose parent is active).
+bool Activa(QWidget *w)
+{
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 5000);
+}
+
+bool Tapa(const QRect &marco, const QLineEdit *campo)
+{
+    return marco.intersects(QRect(campo->mapToGlobal(QPoint(0, 0)), campo->size()));
+}
+
+} // namespace
+
+class PruebaVentanasTeclado : public QObject {
+    Q_OBJECT
+    std::unique_ptr<RaizPrueba> m_raiz;
+
+    // An editor on a blank works application, shown and active, whose messages are real boxes.
+    static std::unique_ptr<TFPrincipal> Editor()
+    {
+        auto e = EditorAbierto(QStringLiteral("O"), nullptr);
+        e->resize(1000, 800);
+        e->show();
+        e->activateWindow();
+        if (!QTest::qWaitForWindowActive(e.get()))
+            qWarning("el editor no se ha activado");
+        return e;
+    }
+    // The button's page comes up and the button is pressed, as with the mouse.
+    static void Pulsar(TFPrincipal &e, const char *boton)
+    {
+        auto *b = qobject_cast<QPushButton *>(e.Control(QLatin1String(boton)));
+        QVERIFY2(b, boton);
+        e.PageControl1()->setCurrentIndex(e.Modelo().Campo(QLatin1String(boton)).definicion->pagina);
+        b->setFocus(Qt::MouseFocusReason);
+        b->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_raiz = std::make_unique<RaizPrueba>();
+        InstalarCajasMensaje();
+        InstalarFiltroInteraccion();
+        QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "falta xdotool");
+    }
+
+    // After "Insertar" the keys typed go into the new row editor, Enter accepts there, and closing
+    // it gives the keyboard back to the editor; "Insertar" again while it is open behind the
+    // editor brings it back with the keyboard.
+    void insertarTomaElTeclado()
+    {
+        auto e = Editor();
+        Pulsar(*e, "SpeedButton3"); // administrators: Insertar
+        EditorFila *v = e->Tablas().EditorDe(QStringLiteral("Scadmin"), false);
+        QVERIFY(v && v->isVisible());
+        QVERIFY2(Activa(v), "el editor de filas no ha tomado el teclado");
+        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData());
+        Escribir(QStringLiteral("Garcia\tAna\tVocal\t1r"));
+        QTRY_COMPARE(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("1r"));
+        QCOMPARE(v->Edit(QStringLiteral("Eapellidos"))->text(), QStringLiteral("Garcia"));
+        QCOMPARE(v->Edit(QStringLiteral("Enombre"))->text(), QStringLiteral("Ana"));
+        Tecla(QStringLiteral("Return"));
+        FormModel &m = e->Modelo();
+        QTRY_COMPARE(m.Fila(QStringLiteral("Scadmin"), 0).join(QLatin1Char('|')), QStringLiteral("Garcia|Ana|Vocal|1R"));
+        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData()); // ready for the next row
+
+        // Back to the editor with the row editor still open, then "Insertar" again.
+        e->activateWindow();
+        QVERIFY2(Activa(e.get()), Foco().constData());
+        Pulsar(*e, "SpeedButton3");
+        QVERIFY2(Activa(v), "el editor de filas abierto no ha vuelto a tomar el teclado");
+        Escribir(QStringLiteral("Perez"));
+        QTRY_COMPARE(v->Edit(QStringLiteral("Eapellidos"))->text(), QStringLiteral("Perez"));
+
+        // "Salir" gives the keyboard back to the editor, on its table.
+        v->Bsalir()->click();
+        QVERIFY2(Activa(e.get()), Foco().constData());
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == e.get());
+        QCOMPARE(QApplication::focusWidget(), e->Control(QStringLiteral("Scadmin")));
+    }
+
+    // A row editor's message takes the keyboard, Enter answers it, and the correction typed next
+    // goes into the field the message was about.
+    void mensajeYCorreccion()
+    {
+        auto e = Editor();
+        Contestador contestador;
+        Pulsar(*e, "SpeedButton3");
+        EditorFila *v = e->Tablas().EditorDe(QStringLiteral("Scadmin"), false);
+        QVERIFY2(Activa(v), Foco().constData());
+        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData());
+        Escribir(QStringLiteral("Garcia\tAna\tVocal\t123"));
+        QTRY_COMPARE(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("123"));
+        Tecla(QStringLiteral("Tab")); // leaving the NIF runs its check: a message box
+        QTRY_COMPARE(contestador.textos, QStringList{QStringLiteral("Debe indicar un NIF o NIE válido.")});
+        QVERIFY2(contestador.sinActivar.isEmpty(), qPrintable(contestador.sinActivar.join(QLatin1Char('\n'))));
+        QVERIFY2(Activa(v), Foco().constData());
+        QTRY_VERIFY2(v->Edit(QStringLiteral("Enif"))->hasFocus(), Foco().constData());
+        Escribir(QStringLiteral("1r"));
+        QTRY_COMPARE(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("1r"));
+        QCOMPARE(v->Edit(QStringLiteral("Eapellidos"))->text(), QStringLiteral("Garcia"));
+        Tecla(QStringLiteral("Return"));
+        QTRY_COMPARE(e->Modelo().Fila(QStringLiteral("Scadmin"), 0).join(QLatin1Char('|')),
+                     QStringLiteral("Garcia|Ana|Vocal|1R"));
+        QCOMPARE(contestador.textos.size(), 1);
+    }
+
+    // The experience editor's "necesario" message: the focus goes to the empty field, which the
+    // message names, and what is typed next fills it; no other field changes.
+    void experienciaCampoNecesario()
+    {
+        auto e = Editor();
+        FormModel &m = e->Modelo();
+        for (int k = 1; k <= 5; ++k)
+            m.EstablecerTexto(FormModel::Nombre(QStringLiteral("E6aano"), k), QString::number(2019 + k));
+        Contestador contestador;
+        Pulsar(*e, "SpeedButton8");
+        auto *v = qobject_cast<TFexperiencia *>(e->Tablas().EditorDe(QStringLiteral("Sexperiencia"), false));
+        QVERIFY(v);
+        QVERIFY2(Activa(v), Foco().constData());
+        QVERIFY(v->Grupos()->SeleccionarClave(QStringLiteral("C")));
+        QVERIFY(v->Subgrupos()->SeleccionarClave(QStringLiteral("2")));
+        QTRY_VERIFY2(v->Edit(QStringLiteral("Edenominacion"))->hasFocus(), Foco().constData());
+        // Everything but the certificate number, typed field by field with Tab.
+        Escribir(QStringLiteral("Colegio\tAyuntamiento\t2000\t\t12\t100\t100\t100\t100\t1600"));
+        QTRY_COMPARE(v->Edit(QStringLiteral("Eanyo5"))->text(), QStringLiteral("1600"));
+        QCOMPARE(v->Edit(QStringLiteral("Edur_trabajos"))->text(), QStringLiteral("12"));
+        Tecla(QStringLiteral("Return"));
+        QTRY_COMPARE(contestador.textos.size(), 1);
+        QVERIFY(contestador.textos.first().startsWith(QStringLiteral("Este campo es necesario, por favor rellénelo.")));
+        QVERIFY2(contestador.textos.first().contains(QStringLiteral("certificado")), qPrintable(contestador.textos.first()));
+        QVERIFY(contestador.sinActivar.isEmpty());
+        QVERIFY2(Activa(v), Foco().constData());
+        QTRY_VERIFY2(v->Edit(QStringLiteral("Ecertif"))->hasFocus(), Foco().constData());
+        Escribir(QStringLiteral("C1"));
+        QTRY_COMPARE(v->Edit(QStringLiteral("Ecertif"))->text(), QStringLiteral("C1"));
+        QCOMPARE(v->Edit(QStringLiteral("Eanyo1"))->text(), QStringLiteral("100"));
+        QCOMPARE(v->Edit(QStringLiteral("Eanyo5"))->text(), QStringLiteral("1600"));
+        Tecla(QStringLiteral("Return"));
+        QTRY_COMPARE(m.Celda(QStringLiteral("Sexperiencia"), 0, 0), QStringLiteral("C1"));
+        QCOMPARE(m.Celda(QStringLiteral("Sexperiencia"), 3, 0), QStringLiteral("Colegio"));
+        QCOMPARE(contestador.textos.size(), 1);
+    }
+
+    // The date picker opens below its field, or above it near the bottom of the screen, never
+    // over it; it takes the keyboard, and Escape gives it back to the field.
+    void calendarioJuntoAlCampo_data()
+    {
+        QTest::addColumn<bool>("abajoDeLaPantalla");
+        QTest::newRow("arriba") << false;
+        QTest::newRow("abajo") << true;
+    }
+    void calendarioJuntoAlCampo()
+    {
+        QFETCH(bool, abajoDeLaPantalla);
+        auto e = Editor();
+        EditorFila *v = e->Tablas().EditorDe(QStringLiteral("Sescrituras"), true);
+        QVERIFY(v);
+        const QRect util = v->screen()->availableGeometry();
+        v->adjustSize();
+        v->move(util.left() + 200, abajoDeLaPantalla ? util.bottom() - v->height() - 60 : util.top() + 40);
+        v->Abrir(-1);
+        QVERIFY2(Activa(v), Foco().constData());
+        QLineEdit *fecha = v->Edit(QStringLiteral("Efeescritura"));
+        auto *boton = v->findChild<QPushButton *>(QStringLiteral("BEfeescritura"));
+        QVERIFY(fecha && boton);
+        fecha->setFocus();
+        QTRY_VERIFY2(fecha->hasFocus(), Foco().constData());
+
+        QRect marco, cliente;
+        bool activo = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *calendario = v->findChild<TFcalendario *>();
+            QTRY_VERIFY(calendario && calendario->isVisible());
+            activo = Activa(calendario);
+            QTest::qWait(200); // the frame as the window manager placed it
+            marco = calendario->frameGeometry();
+            cliente = calendario->geometry();
+            Tecla(QStringLiteral("Escape"));
+            QTest::qWait(300);
+            if (calendario->isVisible())
+                calendario->reject();
+        });
+        boton->click(); // modal until Escape
+        QVERIFY2(activo, "el calendario no ha tomado el teclado");
+        QVERIFY2(!Tapa(marco, fecha), qPrintable(QStringLiteral("el calendario (%1,%2 %3x%4) tapa su campo")
+                                                    .arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height())));
+        const QRect campo(fecha->mapToGlobal(QPoint(0, 0)), fecha->size());
+        if (abajoDeLaPantalla)
+            QVERIFY(marco.bottom() < campo.top());
+        else
+            QVERIFY(marco.top() > campo.bottom());
+        QVERIFY(util.contains(marco));
+        QVERIFY2(Activa(v), Foco().constData());
+        QTRY_VERIFY2(fecha->hasFocus(), Foco().constData());
+    }
+};
+
+QTEST_MAIN(PruebaVentanasTeclado)
+#include "test_ventanas_teclado.moc"
