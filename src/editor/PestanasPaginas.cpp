@@ -1,23 +1,30 @@
 #include "PestanasPaginas.h"
 
-#include <QStyle>
+#include <QProxyStyle>
+
+namespace {
+// The program's style with half its horizontal tab padding: the tabs' width and the place of
+// their text come from the same measure, so no text is cut.
+class EstiloPestanas : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric medida, const QStyleOption *opcion, const QWidget *widget) const override
+    {
+        const int valor = QProxyStyle::pixelMetric(medida, opcion, widget);
+        return medida == PM_TabBarTabHSpace ? valor / 2 : valor;
+    }
+};
+} // namespace
 
 BarraPaginas::BarraPaginas(QWidget *parent) : QTabBar(parent)
 {
     setObjectName(QStringLiteral("BarraPaginas"));
+    auto *estilo = new EstiloPestanas;
+    estilo->setParent(this); // a widget does not own the style it is given
+    setStyle(estilo);
     setElideMode(Qt::ElideNone);
     setUsesScrollButtons(true);
     setExpanding(false);
 }
-
-QSize BarraPaginas::tabSizeHint(int indice) const
-{
-    QSize tamano = QTabBar::tabSizeHint(indice);
-    tamano.setWidth(tamano.width() - style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this) / 2);
-    return tamano;
-}
-
-QSize BarraPaginas::minimumTabSizeHint(int indice) const { return tabSizeHint(indice); }
 
 PestanasPaginas::PestanasPaginas(QWidget *parent) : QTabWidget(parent)
 {

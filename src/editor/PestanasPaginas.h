@@ -10,10 +10,6 @@ class BarraPaginas : public QTabBar {
     Q_OBJECT
 public:
     explicit BarraPaginas(QWidget *parent = nullptr);
-
-protected:
-    QSize tabSizeHint(int indice) const override;
-    QSize minimumTabSizeHint(int indice) const override;
 };
 
 class PestanasPaginas : public QTabWidget {

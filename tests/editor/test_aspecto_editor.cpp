@@ -11,6 +11,7 @@
 #include "formulario/CatalogoCampos.h"
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -124,7 +125,11 @@ private slots:
                                     .arg(r.width())
                                     .arg(r.height())
                                     .arg(barra->width())));
-            QVERIFY(r.width() > barra->fontMetrics().horizontalAdvance(paginas->tabText(i)));
+            // The style places the text inside its padding and after the icon: all of it shows.
+            const int texto = r.width() - barra->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, barra)
+                - paginas->iconSize().width() - 4;
+            QVERIFY2(texto >= barra->fontMetrics().horizontalAdvance(paginas->tabText(i)),
+                     qPrintable(paginas->tabText(i)));
         }
         QCOMPARE(visibles, marcadas.size());
         for (const QToolButton *flecha : barra->findChildren<QToolButton *>())
