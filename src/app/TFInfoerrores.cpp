@@ -20,13 +20,12 @@ TFInfoerrores::TFInfoerrores(QWidget *parent) : QDialog(parent)
     setModal(false);
     setFixedSize(662, 276);
 
+    // One label, so the sentence wraps in reading order.
     m_label1 = new QLabel(QStringLiteral("Informe de errores producidos. Los errores tienen que ser "
-                                         "corregidos. Haga doble click sobre el error para"),
+                                         "corregidos. Haga doble click sobre el error para ir a su origen."),
                           this);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setWordWrap(true); // one line unless the font is too wide for the window
-    m_label2 = new QLabel(QStringLiteral("ir a su origen."), this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label1->setWordWrap(true);
 
     m_lista = new QListWidget(this);
     m_lista->setObjectName(QStringLiteral("LBErrores"));
@@ -39,18 +38,13 @@ TFInfoerrores::TFInfoerrores(QWidget *parent) : QDialog(parent)
     m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     m_cancelar->setObjectName(QStringLiteral("BitBtn3"));
 
-    auto *etiquetas = new QHBoxLayout;
-    etiquetas->setSpacing(4);
-    etiquetas->addWidget(m_label1);
-    etiquetas->addWidget(m_label2);
-    etiquetas->addStretch();
     auto *botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(m_irAlError);
     botones->addWidget(m_imprimir);
     botones->addWidget(m_cancelar);
     auto *principal = new QVBoxLayout(this);
-    principal->addLayout(etiquetas);
+    principal->addWidget(m_label1);
     principal->addWidget(m_lista);
     principal->addLayout(botones);
 
@@ -76,6 +70,9 @@ void TFInfoerrores::Actualizar()
     m_lista->clear();
     for (const LineaError &linea : ListaErrores::Instancia().Lineas())
         m_lista->addItem(linea.texto);
+    // The first fault is chosen, so "Ir al error" works at once.
+    if (m_lista->count() > 0)
+        m_lista->setCurrentRow(0);
     m_imprimir->setEnabled(m_lista->count() > 0);
 }
 

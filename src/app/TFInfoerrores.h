@@ -13,7 +13,7 @@ class TFInfoerrores : public QDialog {
 public:
     explicit TFInfoerrores(QWidget *parent = nullptr);
 
-    // Shows the current lines, centred on the main window, without waiting.
+    // Shows the current lines, the first one chosen, centred on the main window, without waiting.
     void Mostrar();
 
     // "Ir al error" and a double click: with a line selected, closes the window and goes to the
@@ -28,7 +28,6 @@ private:
     void Actualizar();
 
     QLabel *m_label1;
-    QLabel *m_label2;
     QListWidget *m_lista;
     QPushButton *m_irAlError;
     QPushButton *m_imprimir;

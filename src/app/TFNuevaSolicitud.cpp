@@ -7,6 +7,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
+#include "document/FicheroSolicitud.h"
 #include "editor/ComandosEditor.h"
 
 #include <QButtonGroup>
@@ -157,11 +158,23 @@ void TFNuevaSolicitud::BbuscarClick()
         Enombre_archivo->clear();
         m_origenElegido = false;
         m_origen.clear();
+        Robras->setChecked(false);
+        Rservicios->setChecked(false);
         return;
     }
     Enombre_archivo->setText(QFileInfo(elegido).completeBaseName());
     m_origen = elegido;
     m_origenElegido = true;
+    // The copy keeps the kind of the application it comes from: that kind is shown (still
+    // disabled). A file that cannot be read shows none; the copy itself then reports why.
+    QString tipo;
+    try {
+        tipo = LeerFicheroSolicitud(elegido).Get_soli().Get_codtipo();
+    } catch (const ErrorVelmoran &) {
+        tipo.clear();
+    }
+    Robras->setChecked(tipo == QLatin1String("O"));
+    Rservicios->setChecked(!tipo.isEmpty() && tipo != QLatin1String("O"));
 }
 
 bool TFNuevaSolicitud::BaceptarClick()

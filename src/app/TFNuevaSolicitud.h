@@ -31,6 +31,7 @@ public:
 
     void RblancoClick();
     void RpresentadaClick();
+    // Picks the sent application to copy: its name is proposed and its kind shown.
     void BbuscarClick();
     // Writes the application; answers true and closes with OK, or false with the dialog open.
     // Copying over a taken name that the user declines to overwrite asks for another name; when

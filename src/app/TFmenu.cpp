@@ -12,6 +12,7 @@
 #include "draft/GenerarPDF.h"
 #include "draft/NotificadorGeneracion.h"
 #include "editor/ComandosEditor.h"
+#include "editor/TFPrincipal.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
@@ -192,7 +194,8 @@ void ReemplazarSeleccion(QWidget *campo, const QString &texto)
 }
 
 // The caption while a maximised editor lends its own: the multi-document area makes it
-// "velmoran - [Formulario - X.pol - X]"; one clear form is "X.pol - velmoran".
+// "velmoran - [Formulario - X.pol - X]"; one clear form is "X.pol - velmoran", with the
+// editor's leading "*" of unsaved changes kept: "*X.pol - velmoran".
 QString TituloClaro(const QString &titulo)
 {
     static const QRegularExpression combinado(QStringLiteral("^.* - \\[(.*)\\]$"));
@@ -200,10 +203,10 @@ QString TituloClaro(const QString &titulo)
     if (!m.hasMatch())
         return titulo;
     // The editor's caption is "Formulario - <file>.pol", maybe followed by " - <name>".
-    static const QRegularExpression editor(QStringLiteral("^Formulario - (.*\\.pol)(?: - .*)?$"),
+    static const QRegularExpression editor(QStringLiteral("^(\\*?)Formulario - (.*\\.pol)(?: - .*)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch e = editor.match(m.captured(1));
-    return (e.hasMatch() ? e.captured(1) : m.captured(1)) + QStringLiteral(" - velmoran");
+    return (e.hasMatch() ? e.captured(1) + e.captured(2) : m.captured(1)) + QStringLiteral(" - velmoran");
 }
 
 } // namespace
@@ -238,6 +241,9 @@ TFmenu::TFmenu(ServiciosMenu servicios, QWidget *parent) : QMainWindow(parent), 
     auto *version = new QLabel(QStringLiteral("Versión 3.2"), estado);
     version->setObjectName(QStringLiteral("Panel1"));
     estado->addWidget(version, 1);
+    m_guardado = new QLabel(estado);
+    m_guardado->setObjectName(QStringLiteral("EstadoGuardado"));
+    estado->addPermanentWidget(m_guardado);
 
     // The long-lived report window, hidden until a validation finds faults.
     auto *informe = new TFInfoerrores(this);
@@ -336,6 +342,10 @@ QMdiSubWindow *TFmenu::AnadirEditor(QWidget *editor)
                                                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     connect(ventana, &QObject::destroyed, this, &TFmenu::ActualizarComandosEditor, Qt::QueuedConnection);
+    if (auto *principal = qobject_cast<TFPrincipal *>(editor))
+        connect(principal, &TFPrincipal::Guardada, this, [this](const QTime &hora) {
+            m_guardado->setText(QStringLiteral("Guardado a las ") + hora.toString(QStringLiteral("HH:mm")));
+        });
     editor->show();
     m_area->setActiveSubWindow(ventana);
     ActualizarComandosEditor();
@@ -358,6 +368,8 @@ ComandosEditor *TFmenu::EditorActivo() const
 void TFmenu::ActualizarComandosEditor()
 {
     const bool hayEditor = EditorActivo() != nullptr;
+    if (!hayEditor && m_guardado)
+        m_guardado->clear();
     for (QAction *accion : std::as_const(m_acciones))
         if (accion->property("sigueAlEditor").toBool())
             accion->setEnabled(hayEditor);
@@ -380,6 +392,33 @@ bool TFmenu::CerrarHijas()
     return todas;
 }
 
+namespace {
+// While a modal window of the main window is open, its bars are shown disabled: they could not
+// be used anyway.
+class BarrasInactivas {
+public:
+    explicit BarrasInactivas(std::initializer_list<QWidget *> barras)
+    {
+        for (QWidget *b : barras)
+            if (b && b->isEnabled()) {
+                b->setEnabled(false);
+                m_barras.append(b);
+            }
+    }
+    ~BarrasInactivas()
+    {
+        for (const QPointer<QWidget> &b : std::as_const(m_barras))
+            if (b)
+                b->setEnabled(true);
+    }
+    BarrasInactivas(const BarrasInactivas &) = delete;
+    BarrasInactivas &operator=(const BarrasInactivas &) = delete;
+
+private:
+    QList<QPointer<QWidget>> m_barras;
+};
+} // namespace
+
 void TFmenu::BsalirClick() { close(); }
 
 void TFmenu::BpanelClick()
@@ -388,6 +427,7 @@ void TFmenu::BpanelClick()
         return;
     if (!m_servicios.abrirPanel)
         return;
+    const BarrasInactivas inactivas{m_barra, menuBar()};
     m_servicios.abrirPanel(*this);
 }
 
@@ -397,6 +437,7 @@ void TFmenu::BnuevaClick()
         return;
     if (!m_servicios.nuevaSolicitud)
         return;
+    const BarrasInactivas inactivas{m_barra, menuBar()};
     m_servicios.nuevaSolicitud(*this);
 }
 
@@ -404,6 +445,7 @@ void TFmenu::BconfigurarClick()
 {
     if (!m_servicios.configurar)
         return;
+    const BarrasInactivas inactivas{m_barra, menuBar()};
     m_servicios.configurar(*this);
 }
 

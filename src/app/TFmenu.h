@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
@@ -68,6 +69,7 @@ private:
     ServiciosMenu m_servicios;
     QMdiArea *m_area = nullptr;
     QToolBar *m_barra = nullptr;
+    QLabel *m_guardado = nullptr; // "Guardado a las HH:MM" after a save of an editor
     QHash<QString, QAction *> m_acciones;
     bool m_primeraActivacion = true;
 };

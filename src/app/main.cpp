@@ -2,21 +2,28 @@
 #include "RecuperacionArranque.h"
 #include "ServiciosPrograma.h"
 #include "Configurar.h"
+#include "Idioma.h"
 #include "TFNuevaSolicitud.h"
 #include "TFmenu.h"
 #include "TFpanel.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
+#include "dialogs/AnchoVentanas.h"
 #include "dialogs/CajaMensajes.h"
 #include "dialogs/FiltroInteraccion.h"
+#include "dialogs/Contraste.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    PrepararEntornoEspanol();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmoran"));
     QApplication::setApplicationDisplayName(QStringLiteral("velmoran"));
+    InstalarIdiomaEspanol(app);
+    InstalarPaletaLegible();
+    InstalarAnchoTitulos(app);
     InstalarCajasMensaje();
     InstalarFiltroInteraccion();
 

@@ -7,6 +7,12 @@ const QString kSi = QStringLiteral("si");
 const QString kNo = QStringLiteral("no");
 } // namespace
 
+CamposServicio LeerCamposServicio(const TXMLConfType &conf)
+{
+    const TXMLServletType servlet = conf.Servlet();
+    return {servlet.Servidor(), servlet.Puerto(), servlet.Contexto(), servlet.Ssl() == QLatin1String("True")};
+}
+
 CamposProxy LeerCamposProxy(const TXMLConfType &conf)
 {
     const TXMLProxyType proxy = conf.Proxy();
@@ -59,9 +65,34 @@ std::optional<RechazoProxy> ComprobarCamposProxy(const CamposProxy &campos)
     return std::nullopt;
 }
 
+std::optional<RechazoProxy> ComprobarCamposServicio(const CamposServicio &campos)
+{
+    if (campos.servidor.trimmed().isEmpty() || campos.puerto.isEmpty())
+        return RechazoProxy{QStringLiteral("Los campos servidor y puerto de la dirección del envío de datos no pueden "
+                                           "estar vacíos."),
+                            campos.servidor.trimmed().isEmpty() ? CampoProxy::ServicioServidor
+                                                                : CampoProxy::ServicioPuerto};
+    for (const QChar c : campos.servidor)
+        if (c.isSpace() || c == QLatin1Char('/'))
+            return RechazoProxy{QStringLiteral("El servidor de la dirección del envío de datos no es válido: "
+                                               "escriba solo su nombre o su dirección IP."),
+                                CampoProxy::ServicioServidor};
+    bool numero = false;
+    const int puerto = campos.puerto.toInt(&numero);
+    if (!numero || puerto < 1 || puerto > 65535)
+        return RechazoProxy{
+            QStringLiteral("El puerto de la dirección del envío de datos debe ser un número entre 1 y 65535."),
+            CampoProxy::ServicioPuerto};
+    if (!campos.ruta.isEmpty() && !campos.ruta.startsWith(QLatin1Char('/')))
+        return RechazoProxy{QStringLiteral("La ruta de la dirección del envío de datos debe empezar por «/»."),
+                            CampoProxy::ServicioRuta};
+    return std::nullopt;
+}
+
 QString CabezaErrorConf() { return QStringLiteral("ERROR al leer el fichero de configuración:\n"); }
 
-void GuardarCamposProxy(const CamposProxy &campos, const QString &rutaConf)
+void GuardarCamposProxy(const CamposProxy &campos, const QString &rutaConf,
+                        const std::optional<CambioServicio> &servicio)
 {
     QString error;
     std::optional<TXMLConfType> conf = CargarConf(rutaConf, true, false, &error);
@@ -74,6 +105,18 @@ void GuardarCamposProxy(const CamposProxy &campos, const QString &rutaConf)
     proxy.SetAutentificacion(campos.autentificacion ? kSi : kNo);
     proxy.SetUser(campos.autentificacion ? campos.usuario : QString());
     proxy.SetPwd(campos.autentificacion ? campos.clave : QString());
+    if (servicio && servicio->antes != servicio->ahora) {
+        TXMLServletType servlet = conf->Servlet();
+        const CamposServicio &a = servicio->antes, &n = servicio->ahora;
+        if (n.servidor != a.servidor)
+            servlet.SetServidor(n.servidor.trimmed());
+        if (n.puerto != a.puerto)
+            servlet.SetPuerto(n.puerto);
+        if (n.ruta != a.ruta)
+            servlet.SetContexto(n.ruta);
+        if (n.seguro != a.seguro)
+            servlet.SetSsl(n.seguro ? QStringLiteral("True") : QStringLiteral("False"));
+    }
     if (!GuardarConf(*conf, rutaConf, true, false, &error))
         throw ErrorVelmoran(CabezaErrorConf() + error);
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +42,15 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     usuario = Crear<QLineEdit>(grupoProxy, "usuario");
     password = Crear<QLineEdit>(grupoProxy, "password");
     password->setEchoMode(QLineEdit::Password);
+    grupoEnvio = Crear<QGroupBox>(this, "grupoEnvio", QStringLiteral("Dirección del envio de datos"));
+    servidor = Crear<QLineEdit>(grupoEnvio, "servidor");
+    puerto = Crear<QLineEdit>(grupoEnvio, "puerto");
+    puerto->setMaxLength(5);
+    puerto->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), puerto));
+    ruta = Crear<QLineEdit>(grupoEnvio, "ruta");
+    estandard = Crear<QRadioButton>(grupoEnvio, "estandard", QStringLiteral("Estándar (http)"));
+    segur = Crear<QRadioButton>(grupoEnvio, "segur", QStringLiteral("Seguro (https)"));
+    estandard->setChecked(true);
     BtnObtener = Crear<QPushButton>(this, "BtnObtener", QStringLiteral("Obtener Configuración Internet"));
     btnGuardar = Crear<QPushButton>(this, "btnGuardar", QStringLiteral("Aceptar"));
     btnGuardar->setDefault(true); // Enter anywhere in the dialog
@@ -52,6 +62,15 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     formulario->addRow(CheckBox1);
     formulario->addRow(QStringLiteral("Usuario:"), usuario);
     formulario->addRow(QStringLiteral("Contraseña:"), password);
+    auto *envio = new QFormLayout(grupoEnvio);
+    envio->addRow(QStringLiteral("Servidor:"), servidor);
+    envio->addRow(QStringLiteral("Puerto:"), puerto);
+    envio->addRow(QStringLiteral("Ruta:"), ruta);
+    auto *modo = new QHBoxLayout;
+    modo->addWidget(estandard);
+    modo->addWidget(segur);
+    modo->addStretch();
+    envio->addRow(QStringLiteral("Modo de conexión:"), modo);
     auto *botones = new QHBoxLayout;
     botones->addWidget(BtnObtener);
     botones->addStretch();
@@ -61,6 +80,7 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     principal->addWidget(RadioButton1);
     principal->addWidget(RadioButton2);
     principal->addWidget(grupoProxy);
+    principal->addWidget(grupoEnvio);
     principal->addLayout(botones);
 
     // Neither connection is chosen until the document is read.
@@ -78,10 +98,27 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     QString error;
     const std::optional<TXMLConfType> conf = CargarConf(m_rutaConf, true, false, &error);
     if (!conf) {
+        grupoEnvio->setEnabled(false);
         MostrarMensaje(CabezaErrorConf() + error, kMensajeInformacion);
         return;
     }
     Mostrar(LeerCamposProxy(*conf));
+    m_servicioLeido = LeerCamposServicio(*conf);
+    MostrarServicio(*m_servicioLeido);
+}
+
+void TFConfInternet::MostrarServicio(const CamposServicio &c)
+{
+    servidor->setText(c.servidor);
+    puerto->setText(c.puerto);
+    ruta->setText(c.ruta);
+    segur->setChecked(c.seguro);
+    estandard->setChecked(!c.seguro);
+}
+
+CamposServicio TFConfInternet::Servicio() const
+{
+    return {servidor->text(), puerto->text(), ruta->text(), segur->isChecked()};
 }
 
 void TFConfInternet::HabilitarProxy(bool si)
@@ -150,14 +187,21 @@ void TFConfInternet::BtnObtenerClick()
 void TFConfInternet::BtnGuardarClick()
 {
     const CamposProxy c = Campos();
-    if (const auto rechazo = ComprobarCamposProxy(c)) {
+    // The service address is written only when the user changed it.
+    std::optional<CambioServicio> servicio;
+    if (m_servicioLeido && Servicio() != *m_servicioLeido)
+        servicio = CambioServicio{*m_servicioLeido, Servicio()};
+    std::optional<RechazoProxy> rechazo = ComprobarCamposProxy(c);
+    if (!rechazo && servicio)
+        rechazo = ComprobarCamposServicio(servicio->ahora);
+    if (rechazo) {
         MostrarMensaje(rechazo->mensaje, kMensajeInformacion);
-        QLineEdit *const campos[] = {Edit1, Edit2, usuario, password};
+        QLineEdit *const campos[] = {Edit1, Edit2, usuario, password, servidor, puerto, ruta};
         campos[static_cast<int>(rechazo->foco)]->setFocus();
         return;
     }
     try {
-        GuardarCamposProxy(c, m_rutaConf);
+        GuardarCamposProxy(c, m_rutaConf, servicio);
     } catch (const ErrorVelmoran &e) {
         // Nothing was stored: the dialog stays open with what was typed.
         MostrarMensaje(e.mensaje(), kMensajeInformacion);

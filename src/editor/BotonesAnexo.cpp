@@ -63,8 +63,9 @@ void Exportar(const FormModel &modelo, Anexo anexo, const AccionesAnexo &accione
     const QString ruta = ComandoExportarAnexo(modelo, anexo);
     if (ruta.isEmpty())
         return;
-    Abrir(acciones, ruta);
+    // The export is done whatever the spreadsheet program does: that is said first.
     MostrarMensaje(kMensajeExportacionCorrecta, kMensajeInformacion);
+    Abrir(acciones, ruta);
 }
 
 void Ayuda(const DefinicionAnexo &d, const AccionesAnexo &acciones)

@@ -2,6 +2,7 @@
 
 #include "common/Comando.h"
 #include "dialogs/FiltroInteraccion.h"
+#include "dialogs/Contraste.h"
 #include "formulario/FiltroEntrada.h"
 
 #include <QAbstractButton>
@@ -80,6 +81,14 @@ public:
 private:
     QButtonGroup m_grupo;
 };
+
+// Every field's text reads against its background, enabled or not (dialogs/Contraste.h).
+void LegibleSiHaceFalta(QWidget *w)
+{
+    const QPalette legible = PaletaLegible(w->palette());
+    if (legible != w->palette())
+        w->setPalette(legible);
+}
 
 } // namespace
 
@@ -288,6 +297,7 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
     case TipoCampo::Panel: return nullptr;
     }
     w->setObjectName(nombre);
+    LegibleSiHaceFalta(w);
     QFont fuente = FuenteCampo();
     if (d.pagina < 0 && d.tipo == TipoCampo::Etiqueta)
         fuente.setPixelSize(10); // the reference-year captions fit their fixed places
@@ -415,7 +425,7 @@ void ControlesEditor::Mostrar(const QString &nombre, Aspecto aspecto)
             p.setColor(QPalette::Button, color);
             p.setColor(QPalette::Disabled, QPalette::Base, color);
             p.setColor(QPalette::Disabled, QPalette::Window, color);
-            w->setPalette(p);
+            w->setPalette(PaletaLegible(p));
         }
         break;
     case Aspecto::Anchos:

@@ -6,6 +6,7 @@
 
 #include "common/Comando.h"
 #include "dialogs/FiltroInteraccion.h"
+#include "dialogs/AnchoVentanas.h"
 #include "formulario/FiltroEntrada.h"
 #include "formulario/FormModel.h"
 
@@ -18,10 +19,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString kInsertar = QStringLiteral("Insertar");
 const QString kModificar = QStringLiteral("Modificar");
+// The longest text a row editor's edit shows whole; longer values scroll in the edit.
+constexpr int kCaracteresVisibles = 60;
 
 ReglasEntrada ReglasDe(const CampoEditorFila &c)
 {
@@ -85,6 +90,9 @@ EditorFila::EditorFila(TFPrincipal &editor, const DefinicionEditorFila &definici
         }
         auto *e = new QLineEdit(this);
         e->setObjectName(c.nombre);
+        // Wide enough for the longest value the field holds (a very long one scrolls).
+        if (c.maximo > 0)
+            e->setMinimumWidth(AnchoParaCaracteres(*e, std::min(c.maximo, kCaracteresVisibles)));
         rotulo->setBuddy(e);
         const ReglasEntrada reglas = ReglasDe(c);
         connect(e, &QLineEdit::textEdited, this, [this, e, reglas](const QString &propuesto) {

@@ -1,6 +1,7 @@
 #include "TFPrincipal.h"
 #include "BotonesAnexo.h"
 #include "ComandosTablas.h"
+#include "PestanasPaginas.h"
 #include "TFcalendario.h"
 
 #include "common/ArchivoAtomico.h"
@@ -103,7 +104,7 @@ void TFPrincipal::FormCreate()
 
     auto *caja = new QVBoxLayout(this);
     caja->setContentsMargins(0, 0, 0, 0);
-    m_paginas = new QTabWidget(this);
+    m_paginas = new PestanasPaginas(this);
     m_paginas->setObjectName(QStringLiteral("PageControl1"));
     m_paginas->setUsesScrollButtons(true);
     caja->addWidget(m_paginas);
@@ -129,6 +130,28 @@ void TFPrincipal::FormCreate()
 
     connect(m_paginas, &QTabWidget::currentChanged, this, &TFPrincipal::PageControl1Change);
     connect(qApp, &QApplication::focusChanged, this, &TFPrincipal::CanviDeFocus);
+    // Once the application is open, a change of what its file keeps is an unsaved change.
+    connect(&m_modelo, &FormModel::Cambio, this, [this](const QString &, Aspecto aspecto) {
+        if (!m_autoguardado || !Interactivo || Cargando())
+            return;
+        switch (aspecto) {
+        case Aspecto::Texto:
+        case Aspecto::Marcado:
+        case Aspecto::Indice:
+        case Aspecto::Celdas:
+        case Aspecto::Posicion: MarcarModificada(true); break;
+        default: break;
+        }
+    });
+}
+
+void TFPrincipal::MarcarModificada(bool si)
+{
+    m_modificada = si;
+    QString titulo = windowTitle();
+    if (titulo.startsWith(QLatin1Char('*')))
+        titulo.remove(0, 1);
+    setWindowTitle(si ? QStringLiteral("*") + titulo : titulo);
 }
 
 void TFPrincipal::ConstruirPagina(int indice, const QString &carpeta)
@@ -239,6 +262,7 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         return false;
     }
     Interactivo = true;
+    MarcarModificada(recuperado != nullptr); // recovered values are not in the file yet
     return true;
 }
 
@@ -254,6 +278,7 @@ bool TFPrincipal::ImportarSolicitudIni(const QString &origen)
         m_ultimoError = e.mensaje();
         return false;
     }
+    MarcarModificada(true); // the imported values are not in the new copy's file yet
     return true;
 }
 
@@ -423,6 +448,10 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud()
             m_autoguardado->Descartar();
         else
             m_autoguardado->Guardado(guardado);
+    }
+    if (resultado != ResultadoGuardado::Descartada) {
+        MarcarModificada(false);
+        emit Guardada(QTime::currentTime());
     }
     return resultado;
 }

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QHash>
 #include <QPointer>
+#include <QTime>
 #include <QWidget>
 
 #include <array>
@@ -103,6 +104,10 @@ public:
     // Writes the application when it differs from the stored one (asking first while closing).
     // Raises ErrorVelmoran when it cannot be written; the file is then left as it was.
     ResultadoGuardado GuardarSolicitud();
+    // Whether the form holds changes not yet saved: the caption then begins with "*". Set by
+    // every change of a value the user makes once the application is open (and by a recovery or
+    // an import), cleared by a save that leaves the file equal to the form.
+    bool Modificada() const { return m_modificada; }
 
     void HabilitarControl(const QString &nombre, bool foco);
     void DeshabilitarControl(const QString &nombre);
@@ -171,6 +176,10 @@ public:
     void Info1Click();
     void info2Click();
 
+signals:
+    // A save left the file equal to the form, at `hora`.
+    void Guardada(const QTime &hora);
+
 protected:
     void closeEvent(QCloseEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -189,6 +198,7 @@ private:
     void Enviar(const std::optional<DestinoEnsayo> &ensayo);
     void CerrarTrasEnviar();
     void AbrirInformacion(const QString &obras, const QString &servicios);
+    void MarcarModificada(bool si);
 
     // InterfazUsuario
     void Informar(const QString &texto) override;
@@ -219,4 +229,5 @@ private:
     int m_bloqueos = 0; // EntradaBloqueada alive
     QList<QPointer<QWidget>> m_bloqueados; // the row editors it disabled
     QPointer<QWidget> m_focoAntesDeBloquear;
+    bool m_modificada = false;
 };

@@ -270,7 +270,11 @@ private slots:
             QVERIFY2(boton, qPrintable(nombre));
             QCOMPARE(boton->text(), texto);
         }
-        QCOMPARE(m_ventana->findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("ir a su origen."));
+        // The heading is one label, so it wraps in reading order.
+        QCOMPARE(m_ventana->findChildren<QLabel *>().size(), 1);
+        QCOMPARE(m_ventana->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("Informe de errores producidos. Los errores tienen que ser corregidos. Haga doble "
+                                "click sobre el error para ir a su origen."));
         auto *lista = m_ventana->findChild<QListWidget *>(QStringLiteral("LBErrores"));
         QVERIFY(lista);
         QCOMPARE(lista->selectionMode(), QAbstractItemView::SingleSelection);
@@ -368,6 +372,23 @@ private slots:
         QVERIFY(f.campo->isVisible());
         const QRect enVista(f.campo->mapTo(f.desplazable->viewport(), QPoint(0, 0)), f.campo->size());
         QVERIFY2(f.desplazable->viewport()->rect().contains(enVista), "el campo no se ve en el área desplazable");
+        QTRY_COMPARE(QApplication::focusWidget(), f.campo);
+    }
+
+    // The report opens with its first fault chosen: "Ir al error" goes there at once.
+    void primerErrorElegidoAlAbrirse()
+    {
+        Formulario f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.principal));
+        AnadirError(QStringLiteral("El NIF no es válido."), f.campo);
+        AnadirError(QStringLiteral("Falta el nombre."), f.primero);
+        QVERIFY(!SinErrores());
+        auto *lista = m_ventana->findChild<QListWidget *>(QStringLiteral("LBErrores"));
+        QCOMPARE(lista->currentRow(), 0);
+        QVERIFY(lista->currentItem()->isSelected());
+        m_ventana->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        QVERIFY(!m_ventana->isVisible());
+        QCOMPARE(f.pestanas->currentIndex(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), f.campo);
     }
 

@@ -8,6 +8,8 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Mensajes.h"
 #include "common/TCrypto.h"
+#include "document/FicheroSolicitud.h"
+#include "document/SolicitudEnBlanco.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -184,6 +186,38 @@ private slots:
         d.Bbuscar->click();
         QVERIFY(d.Enombre_archivo->text().isEmpty());
         QVERIFY(!d.OrigenElegido());
+    }
+
+    // A sent application chosen as the source shows the kind its copy takes (the choice stays
+    // disabled: the copy keeps its kind); an unreadable one, and a cancelled choice, none.
+    void presentadaMuestraSuTipo_data()
+    {
+        QTest::addColumn<QByteArray>("tipo");
+        QTest::addColumn<bool>("obras");
+        QTest::addColumn<bool>("servicios");
+        QTest::newRow("obras") << QByteArray("O") << true << false;
+        QTest::newRow("servicios") << QByteArray("S") << false << true;
+        QTest::newRow("ilegible") << QByteArray() << false << false;
+    }
+    void presentadaMuestraSuTipo()
+    {
+        QFETCH(QByteArray, tipo);
+        QFETCH(bool, obras);
+        QFETCH(bool, servicios);
+        if (!tipo.isEmpty())
+            EscribirTextoFicheroSolicitud(TextoSolicitudEnBlanco(QString::fromLatin1(tipo)), m_presentada);
+        TFNuevaSolicitud d;
+        d.Rpresentada->click();
+        d.elegirArchivo = [this](QWidget *, const QString &, const QString &) { return m_presentada; };
+        d.Bbuscar->click();
+        QCOMPARE(d.Robras->isChecked(), obras);
+        QCOMPARE(d.Rservicios->isChecked(), servicios);
+        QVERIFY(!d.Robras->isEnabled() && !d.Rservicios->isEnabled());
+        if (obras || servicios)
+            QCOMPARE(d.Tipo(), QString::fromLatin1(tipo));
+        d.elegirArchivo = [](QWidget *, const QString &, const QString &) { return QString(); };
+        d.Bbuscar->click();
+        QVERIFY(!d.Robras->isChecked() && !d.Rservicios->isChecked());
     }
 
     void presentadaSinOrigen()

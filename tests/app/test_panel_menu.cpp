@@ -1,7 +1,9 @@
 // The panel and the new-application dialog reached from the main window, with real editors:
 // the modal dialogs are answered by the test while they run.
 #include "ApoyoPruebas.h"
+#include "app/Configurar.h"
 #include "app/NombreSolicitud.h"
+#include "app/PanelArchivo.h"
 #include "app/PanelModelo.h"
 #include "app/TFNuevaSolicitud.h"
 #include "app/TFmenu.h"
@@ -12,13 +14,17 @@
 #include "editor/TFPrincipal.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -160,6 +166,85 @@ private slots:
         QCOMPARE(QDir::currentPath() + "/", CarpetaPrograma());
         QVERIFY(m_mensajes.isEmpty());
         CerrarEditores(menu);
+    }
+
+    // While a modal window of the main window is open, its tool bar and menu bar are shown
+    // disabled; they come back when it closes.
+    void barrasInactivasConVentanaModal_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("panel") << "Bpanel";
+        QTest::newRow("nueva") << "Bnueva";
+        QTest::newRow("configuración") << "Bconfigurar";
+    }
+    void barrasInactivasConVentanaModal()
+    {
+        QFETCH(QString, accion);
+        ServiciosMenu s;
+        s.abrirPanel = AbrirPanelControl;
+        s.nuevaSolicitud = NuevaSolicitudConDialogo;
+        s.configurar = AbrirConfiguracion;
+        TFmenu menu(s);
+        menu.OmitirPanelInicial();
+        menu.show();
+        auto *barra = menu.findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+        QVERIFY(barra && barra->isEnabled() && menu.menuBar()->isEnabled());
+        bool visto = false, barraInactiva = false, menuInactivo = false;
+        std::function<void()> mirar = [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal) {
+                QTimer::singleShot(0, mirar);
+                return;
+            }
+            visto = true;
+            barraInactiva = !barra->isEnabled();
+            menuInactivo = !menu.menuBar()->isEnabled();
+            qobject_cast<QDialog *>(modal)->reject();
+        };
+        QTimer::singleShot(0, mirar);
+        menu.Accion(accion)->trigger();
+        QVERIFY(visto);
+        QVERIFY(barraInactiva);
+        QVERIFY(menuInactivo);
+        QVERIFY(barra->isEnabled());
+        QVERIFY(menu.menuBar()->isEnabled());
+    }
+
+    // "Guardar" says when it saved in the status bar; unsaved changes show as a leading "*" in
+    // the editor's caption (and in the main window's while the editor is maximised).
+    void guardarSeVeYCambiosMarcados()
+    {
+        EscribirSolicitudPendiente("Marcada", TextoSolicitudEnBlanco("O"));
+        ServiciosMenu s;
+        TFmenu menu(s);
+        menu.show();
+        QString error;
+        QVERIFY(AbrirEnEditor(menu, CarpetaPrograma() + "pendientes/Marcada.pol", "O", &error));
+        TFPrincipal *editor = Editores(menu).value(0);
+        QVERIFY(editor);
+        auto *estado = menu.findChild<QLabel *>(QStringLiteral("EstadoGuardado"));
+        QVERIFY(estado);
+        QVERIFY(!editor->Modificada());
+        QVERIFY2(!editor->windowTitle().startsWith('*'), qPrintable(editor->windowTitle()));
+        QVERIFY(estado->text().isEmpty());
+
+        editor->Modelo().EstablecerTexto(QStringLiteral("Enombre"), QStringLiteral("Construcciones Ribera"));
+        QVERIFY(editor->Modificada());
+        QVERIFY2(editor->windowTitle().startsWith("*Formulario - Marcada.pol"), qPrintable(editor->windowTitle()));
+        QTRY_COMPARE(menu.windowTitle(), QStringLiteral("*Marcada.pol - velmoran"));
+
+        const QTime antes = QTime::currentTime();
+        menu.Accion(QStringLiteral("Bguardar"))->trigger();
+        QVERIFY(!editor->Modificada());
+        QVERIFY(!editor->windowTitle().startsWith('*'));
+        QTRY_COMPARE(menu.windowTitle(), QStringLiteral("Marcada.pol - velmoran"));
+        const QStringList posibles{"Guardado a las " + antes.toString("HH:mm"),
+                                   "Guardado a las " + QTime::currentTime().toString("HH:mm")};
+        QVERIFY2(posibles.contains(estado->text()), qPrintable(estado->text()));
+        QVERIFY(estado->isVisible());
+        QVERIFY(m_mensajes.isEmpty());
+        CerrarEditores(menu);
+        QTRY_VERIFY(estado->text().isEmpty());
     }
 
     // The first activation of the main window opens the panel, once.

@@ -4,6 +4,7 @@
 #include "common/Error.h"
 #include "common/FalloEscritura.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
 #include "dialogs/TFConfInternet.h"
 #include "dialogs/TFConfRutas.h"
 #include "dialogs/TFConfigurar.h"
@@ -19,6 +20,24 @@
 
 namespace {
 ProxyDelSistema SistemaP9() { return {QStringLiteral("p9"), 8080}; }
+
+// The stored service address, as plain text of the document.
+QByteArray TextoServlet(const QString &ruta)
+{
+    const QByteArray plano = TCrypto().Descifrar(LeerTodo(ruta));
+    const qsizetype desde = plano.indexOf("<servlet>"), hasta = plano.indexOf("</servlet>");
+    return desde < 0 || hasta < desde ? QByteArray() : plano.mid(desde, hasta - desde);
+}
+
+// A service address with values the dialog must not rewrite unasked: ssl in lower case, a port
+// with a leading zero, a path with a trailing blank.
+void ServletRaro(TXMLConfType &c)
+{
+    c.Servlet().SetSsl(QStringLiteral("true"));
+    c.Servlet().SetServidor(QStringLiteral("envio.example.es"));
+    c.Servlet().SetPuerto(QStringLiteral("08443"));
+    c.Servlet().SetContexto(QStringLiteral("/clasificacion "));
+}
 } // namespace
 
 class PruebaDialogosConfiguracion : public QObject {
@@ -162,6 +181,149 @@ private slots:
         QCOMPARE(c->Proxy().Server(), QString());
         QCOMPARE(c->Proxy().Pport(), QString());
         QCOMPARE(c->Servlet().Ssl(), QStringLiteral("true"));
+    }
+
+    // The service address shows with its connection mode: "Seguro (https)" exactly when ssl is
+    // "True", as the submission reads it.
+    void direccionDelEnvioSeMuestra_data()
+    {
+        QTest::addColumn<QString>("ssl");
+        QTest::addColumn<bool>("seguro");
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("False") << "False" << false;
+        QTest::newRow("true") << "true" << false;
+        QTest::newRow("vacío") << "" << false;
+    }
+    void direccionDelEnvioSeMuestra()
+    {
+        QFETCH(QString, ssl);
+        QFETCH(bool, seguro);
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir, [&](TXMLConfType &c) {
+            ServletRaro(c);
+            c.Servlet().SetSsl(ssl);
+        });
+        TFConfInternet d(ruta, nullptr, SistemaP9);
+        d.show();
+        QVERIFY(d.grupoEnvio->isVisible() && d.grupoEnvio->isEnabled());
+        QCOMPARE(d.grupoEnvio->title(), QStringLiteral("Dirección del envio de datos"));
+        QVERIFY(d.servidor->isVisible() && d.puerto->isVisible() && d.ruta->isVisible());
+        QCOMPARE(d.servidor->text(), QStringLiteral("envio.example.es"));
+        QCOMPARE(d.puerto->text(), QStringLiteral("08443"));
+        QCOMPARE(d.ruta->text(), QStringLiteral("/clasificacion "));
+        QCOMPARE(d.segur->isChecked(), seguro);
+        QCOMPARE(d.estandard->isChecked(), !seguro);
+        QCOMPARE(d.estandard->text(), QStringLiteral("Estándar (http)"));
+        QCOMPARE(d.segur->text(), QStringLiteral("Seguro (https)"));
+    }
+
+    // Saving the proxy alone passes the service address through byte for byte; a changed
+    // control writes its own leaf only.
+    void direccionDelEnvioSoloSiCambia_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("sin cambios")
+            << ""
+            << ""
+            << "<servlet><ssl>true</ssl><servidor>envio.example.es</servidor><puerto>08443"
+               "</puerto><contexto>/clasificacion </contexto><enviar>/EnviarSolicitud</enviar>";
+        QTest::newRow("servidor") << "servidor"
+                                  << "otro.example.es"
+                                  << "<servlet><ssl>true</ssl><servidor>otro.example.es</servidor><puerto>08443"
+                                     "</puerto><contexto>/clasificacion </contexto><enviar>/EnviarSolicitud</enviar>";
+        QTest::newRow("puerto") << "puerto"
+                                << "443"
+                                << "<servlet><ssl>true</ssl><servidor>envio.example.es</servidor><puerto>443"
+                                   "</puerto><contexto>/clasificacion </contexto><enviar>/EnviarSolicitud</enviar>";
+        QTest::newRow("ruta") << "ruta"
+                              << "/otra"
+                              << "<servlet><ssl>true</ssl><servidor>envio.example.es</servidor><puerto>08443"
+                                 "</puerto><contexto>/otra</contexto><enviar>/EnviarSolicitud</enviar>";
+        QTest::newRow("seguro") << "segur"
+                                << ""
+                                << "<servlet><ssl>True</ssl><servidor>envio.example.es</servidor><puerto>08443"
+                                   "</puerto><contexto>/clasificacion </contexto><enviar>/EnviarSolicitud</enviar>";
+    }
+    void direccionDelEnvioSoloSiCambia()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, valor);
+        QFETCH(QString, esperado);
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir, ServletRaro);
+        TFConfInternet d(ruta, nullptr, SistemaP9);
+        d.show();
+        d.RadioButton2->click(); // the proxy changes in every case
+        if (auto *e = d.findChild<QLineEdit *>(control)) {
+            e->selectAll();
+            QTest::keyClicks(e, valor);
+        } else if (auto *r = d.findChild<QRadioButton *>(control)) {
+            r->click();
+        }
+        d.btnGuardar->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(CargarConf(ruta, true, false)->Proxy().Server(), QStringLiteral("p9"));
+        QCOMPARE(TextoServlet(ruta), esperado.toUtf8());
+    }
+
+    void direccionDelEnvioRechazada_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("servidor vacío") << "servidor"
+                                        << ""
+                                        << "Los campos servidor y puerto de la dirección del envío de datos no pueden "
+                                           "estar vacíos.";
+        QTest::newRow("puerto vacío") << "puerto"
+                                      << ""
+                                      << "Los campos servidor y puerto de la dirección del envío de datos no pueden "
+                                         "estar vacíos.";
+        QTest::newRow("puerto 0") << "puerto"
+                                  << "0"
+                                  << "El puerto de la dirección del envío de datos debe ser un número entre 1 y "
+                                     "65535.";
+        QTest::newRow("puerto 70000") << "puerto"
+                                      << "70000"
+                                      << "El puerto de la dirección del envío de datos debe ser un número entre 1 y "
+                                         "65535.";
+        QTest::newRow("servidor con barra") << "servidor"
+                                            << "envio.es/x"
+                                            << "El servidor de la dirección del envío de datos no es válido: escriba "
+                                               "solo su nombre o su dirección IP.";
+        QTest::newRow("ruta sin barra") << "ruta"
+                                        << "clasificacion"
+                                        << "La ruta de la dirección del envío de datos debe empezar por «/».";
+    }
+    void direccionDelEnvioRechazada()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        const QString ruta = ConfDePrueba(dir, ServletRaro);
+        const QByteArray antes = LeerTodo(ruta);
+        QStringList mensajes;
+        RespondedorMensajesTemporal r([&](const QString &t, int) {
+            mensajes << t;
+            return kRespuestaAceptar;
+        });
+        TFConfInternet d(ruta, nullptr, SistemaP9);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto *e = d.findChild<QLineEdit *>(control);
+        QVERIFY(e);
+        e->selectAll();
+        e->del();
+        QTest::keyClicks(e, valor);
+        QCOMPARE(e->text(), valor);
+        d.btnGuardar->click();
+        QCOMPARE(mensajes, QStringList{mensaje});
+        QVERIFY(d.isVisible());
+        QCOMPARE(LeerTodo(ruta), antes);
+        QCOMPARE(QApplication::focusWidget(), e);
     }
 
     void guardadoFallidoSeInformaYSigueAbierto()

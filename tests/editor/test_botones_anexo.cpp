@@ -75,6 +75,29 @@ private slots:
         QVERIFY(!PulsarBotonAnexo(QStringLiteral("xPersonalBtn"), modelo, nullptr, acciones));
     }
 
+    // An export that the spreadsheet program cannot open still tells its success first, then
+    // what failed.
+    void exportacionSinProgramaDiceElExitoPrimero()
+    {
+        RaizPrueba raiz;
+        FormModel modelo;
+        QList<QPair<QString, int>> mensajes;
+        RespondedorMensajesTemporal respondedor([&](const QString &texto, int tipo) {
+            mensajes.append({texto, tipo});
+            return int(kRespuestaAceptar);
+        });
+        AccionesAnexo acciones{[](QWidget *, const QString &) { return QString(); },
+                               [](const QString &) { return false; }, [] { return QStringLiteral("visor"); }};
+        EstablecerFilasAnexo(modelo, Anexo::Personal,
+                             {{"1", "12345678Z", "281234567890", "", "ANA", "01", "A", "X", "2431", "", "1"}});
+        QVERIFY(PulsarBotonAnexo(QStringLiteral("ePersonalBtn"), modelo, nullptr, acciones));
+        QCOMPARE(mensajes.size(), 2);
+        QCOMPARE(mensajes[0].first, kMensajeExportacionCorrecta);
+        QCOMPARE(mensajes[0].second, int(kMensajeInformacion));
+        QVERIFY2(mensajes[1].first.startsWith(QStringLiteral("No se ha podido abrir")), qPrintable(mensajes[1].first));
+        QCOMPARE(mensajes[1].second, int(kMensajeError));
+    }
+
     // The installed templates hold the layout the import reads; their data range starts empty.
     void plantillasInstaladas()
     {
