@@ -7,6 +7,7 @@
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "dialogs/CajaMensajes.h"
+#include "editor/FocoVisible.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("velmoran"));
     QApplication::setApplicationDisplayName(QStringLiteral("velmoran"));
     InstalarCajasMensaje();
+    InstalarFocoVisible(); // focus frame on every control; Tab leaves lists and grids
 
     try {
         PrepararArranque(DirectorioInstalacion());

@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+"""A keyboard-only run of the real program, under openbox, with key events only (xdotool).
+
+First start on a data root holding a pending works application: the control panel opens; Space
+ticks it and Enter opens it; on page 2 the first group grid takes a new group with a subgroup
+other than the first through Insert and the groups window (arrows, Tab, Enter); Ctrl+S saves,
+Ctrl+Shift+V validates, Ctrl+Shift+Y rehearses a submission against the local service; Ctrl+P
+closes the editor and opens the panel again, where Space and Enter reopen the application, which
+shows the new group. The accessibility tree (pyatspi) is only read, never acted on.
+
+  teclado.py <bin folder> <fixtures folder>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+BIN, FIXTURES = sys.argv[1], sys.argv[2]
+
+
+def bombear(segundos):
+    contexto = GLib.MainContext.default()
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        while contexto.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def tecla(*nombres):
+    for n in nombres:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", n], check=True)
+        bombear(0.3)
+
+
+def recorrer(obj, profundidad=0):
+    if obj is None or profundidad > 40:
+        return
+    yield obj
+    try:
+        if obj.getRole() in (pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST):
+            return
+        hijos = [obj.getChildAtIndex(i) for i in range(obj.childCount)]
+    except Exception:
+        return
+    for h in hijos:
+        yield from recorrer(h, profundidad + 1)
+
+
+def aplicacion():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "velmoran":
+            return app
+    return None
+
+
+def mostrado(obj):
+    try:
+        return obj.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def buscar(app, condicion):
+    for obj in recorrer(app):
+        try:
+            if condicion(obj) and mostrado(obj):
+                return obj
+        except Exception:
+            pass
+    return None
+
+
+def esperar(funcion, segundos=60.0):
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        valor = funcion()
+        if valor:
+            return valor
+        bombear(0.3)
+    return None
+
+
+def enfocado(app):
+    return buscar(app, lambda o: o.getState().contains(pyatspi.STATE_FOCUSED))
+
+
+def celdas(tabla):
+    t = tabla.queryTable()
+    return [[t.getAccessibleAt(f, c).name for c in range(t.nColumns)] for f in range(t.nRows)]
+
+
+def fallar(texto):
+    print("FALLO: " + texto, flush=True)
+    sys.exit(1)
+
+
+def paso(texto):
+    print("· " + texto, flush=True)
+
+
+raiz = tempfile.mkdtemp(prefix="velmoran-teclado-")
+os.chmod(raiz, 0o700)
+datos = os.path.join(raiz, "velmoran")
+os.makedirs(os.path.join(datos, "pendientes"))
+shutil.copy(os.path.join(FIXTURES, "obras.pol"), os.path.join(datos, "pendientes", "obras.pol"))
+entorno = dict(os.environ, VELMORAN_DIR=datos, LC_ALL="C.UTF-8")
+programa = subprocess.Popen([os.path.join(BIN, "velmoran")], env=entorno)
+try:
+    app = esperar(aplicacion)
+    if app is None:
+        fallar("el programa no aparece en el árbol de accesibilidad")
+
+    def panel():
+        alerta = buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT)
+        if alerta is not None:
+            tecla("Return")  # a first-start notice: its default button
+            return None
+        return buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes")
+
+    lista = esperar(panel)
+    if lista is None:
+        fallar("no se abre el panel de control")
+    paso("panel abierto")
+    tecla("space", "Return")
+    pagina = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_SCROLL_PANE
+                                    and o.name.startswith("Página ")))
+    if pagina is None:
+        fallar("Espacio e Intro en el panel no abren la solicitud")
+    paso("solicitud abierta desde el panel")
+
+    tecla("alt+2")
+    grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Grupo / Subgrupo"))
+    if grid is None:
+        fallar("Alt+2 no muestra la página 2 con sus cuadrículas de grupos")
+    antes = sum(1 for f in celdas(grid) for c in f if c)
+    # Tab to the first group grid.
+    for _ in range(40):
+        o = enfocado(app)
+        if o is not None and (o.name == "Grupo / Subgrupo" or (o.parent is not None and o.parent.name == "Grupo / Subgrupo")):
+            break
+        tecla("Tab")
+    else:
+        fallar("el tabulador no llega a la primera cuadrícula de grupos")
+    tecla("Insert")
+    ventana = esperar(lambda: buscar(app, lambda o: o.name == "Seleccionar Grupo y Subgrupo"), 20)
+    if ventana is None:
+        fallar("Insert en la cuadrícula de grupos no abre la ventana de grupos")
+    paso("ventana de grupos abierta con Insert")
+    tecla("Down", "Down", "Tab", "Down", "Down", "Return")
+    bombear(1.0)
+    tecla("Escape")
+    despues = sum(1 for f in celdas(grid) for c in f if c)
+    if despues <= antes:
+        fallar("no se ha añadido ningún grupo con el teclado")
+    paso("grupo con un subgrupo que no es el primero añadido")
+
+    tecla("ctrl+s")
+    tecla("ctrl+shift+v")
+    aviso = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT), 30)
+    if aviso is None:
+        fallar("Ctrl+Mayús+V no valida la solicitud")
+    tecla("Return")
+    paso("validada")
+
+    tecla("ctrl+shift+y")
+    dialogo = esperar(lambda: buscar(app, lambda o: o.name == "Ensayar envío"), 30)
+    if dialogo is None:
+        fallar("Ctrl+Mayús+Y no abre el ensayo del envío")
+    tecla("Down", "Return")  # the rejected answer: the application stays pending
+    for _ in range(5):
+        alerta = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT), 20)
+        if alerta is None:
+            break
+        tecla("Return")
+    paso("envío ensayado")
+
+    tecla("ctrl+p")
+    for _ in range(3):  # "¿Desea guardar los datos?" and the like: Enter takes the default
+        if esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes"), 5):
+            break
+        tecla("Return")
+    if not esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes")):
+        fallar("Ctrl+P no vuelve al panel de control")
+    tecla("space", "Return")
+    tecla("alt+2")
+    grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Grupo / Subgrupo"))
+    if grid is None or sum(1 for f in celdas(grid) for c in f if c) != despues:
+        fallar("la solicitud reabierta no tiene el grupo añadido")
+    paso("reabierta desde el panel con el grupo guardado")
+    print("correcto", flush=True)
+finally:
+    programa.terminate()
+    try:
+        programa.wait(10)
+    except subprocess.TimeoutExpired:
+        programa.kill()
+        programa.wait()
+    shutil.rmtree(raiz, ignore_errors=True)
