@@ -140,6 +140,14 @@ void TeclasEditor::Nombrar()
             }
             if (d && d->tipo == TipoCampo::Tabla)
                 w->installEventFilter(this);
+            if (d && d->tipo == TipoCampo::Lista && w->parentWidget()) {
+                // On Linux a drop-down list is announced by its current item; its caption comes
+                // from the label that labels it, as on a printed form: an unseen one.
+                auto *rotulo = new QLabel(it->nombre, w->parentWidget());
+                rotulo->setObjectName(QStringLiteral("Rotulo_") + it.key());
+                rotulo->setBuddy(w);
+                rotulo->hide();
+            }
             FocoSegunLectura(w, modelo.Campo(it.key()).soloLectura);
         }
     }
@@ -294,10 +302,12 @@ bool TeclasEditor::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == &m_editor) {
         if (evento->type() == QEvent::Show) {
             OrdenarPagina(m_editor.PageControl1()->currentIndex());
-            // The keyboard starts inside the editor, on its tab row: its page keys work at once.
+            // The keyboard starts inside the editor, on its tab row, so its page keys work at once;
+            // also when a rule of the opening left the focus on a field of a page not shown (a
+            // move of the program's, not the user leaving the field: no exit rule runs).
             QWidget *foco = m_editor.focusWidget();
-            if (!foco || !m_editor.isAncestorOf(foco))
-                m_editor.PageControl1()->tabBar()->setFocus(Qt::OtherFocusReason);
+            if (!foco || !m_editor.isAncestorOf(foco) || !foco->isVisible())
+                m_editor.PageControl1()->tabBar()->setFocus(Qt::ActiveWindowFocusReason);
         }
         return QObject::eventFilter(objeto, evento);
     }

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -115,7 +116,16 @@ QString Nombre(const DisposicionPagina &d, const DefinicionCampo &def, const QRe
         if (hint.isEmpty())
             return {};
         if (hint == QLatin1String("Calendario")) {
-            const QString junto = RotuloLegible(TextoIzquierda(d, r));
+            // The date field it fills: the control just left of it on its line.
+            const ColocacionCampo *fecha = nullptr;
+            for (const ColocacionCampo &c : d.campos)
+                if (c.rect.right() < r.left() && std::abs(c.rect.top() - r.top()) <= 4
+                    && (!fecha || c.rect.left() > fecha->rect.left()))
+                    fecha = &c;
+            const DefinicionCampo *def = fecha ? BuscarDefinicion(fecha->nombre) : nullptr;
+            QString junto = def && !def->rotulo.isEmpty() ? RotuloLegible(def->rotulo) : QString();
+            if (junto.isEmpty())
+                junto = RotuloLegible(TextoIzquierda(d, r));
             return junto.isEmpty() ? hint : hint + QStringLiteral(": ") + junto;
         }
         return hint;
@@ -189,6 +199,26 @@ QHash<QString, NombreAccesible> NombresAccesibles(const DisposicionPagina &d)
         if (def->rotulo != QStringLiteral("Año"))
             n.campoAnyo = CampoAnyo(d, c.nombre, c.rect);
         nombres.insert(c.nombre, n);
+    }
+    // Controls that would share a name (the rows of a list printed as boxes) say their row, or
+    // their column when they share the line; a year column already tells its year.
+    QHash<QString, QList<const ColocacionCampo *>> iguales;
+    for (const ColocacionCampo &c : d.campos)
+        if (nombres.contains(c.nombre) && nombres[c.nombre].campoAnyo.isEmpty() && !nombres[c.nombre].nombre.isEmpty())
+            iguales[nombres[c.nombre].nombre].append(&c);
+    for (auto it = iguales.begin(); it != iguales.end(); ++it) {
+        QList<const ColocacionCampo *> &grupo = *it;
+        if (grupo.size() < 2)
+            continue;
+        const bool enLinea = std::all_of(grupo.begin(), grupo.end(), [&](const ColocacionCampo *c) {
+            return std::abs(c->rect.top() - grupo.first()->rect.top()) <= 4;
+        });
+        std::stable_sort(grupo.begin(), grupo.end(), [enLinea](const ColocacionCampo *a, const ColocacionCampo *b) {
+            return enLinea ? a->rect.left() < b->rect.left() : a->rect.top() < b->rect.top();
+        });
+        for (qsizetype k = 0; k < grupo.size(); ++k)
+            nombres[grupo[k]->nombre].nombre
+                += (enLinea ? QStringLiteral(", columna %1") : QStringLiteral(", fila %1")).arg(k + 1);
     }
     return nombres;
 }

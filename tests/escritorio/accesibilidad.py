@@ -66,8 +66,12 @@ def enfocado_tras(nombre, anterior=None, espera=3.0):
     while time.monotonic() < fin:
         bombear(0.05)
         if foco["obj"] is not None:
-            bombear(0.05)  # a rule may move the focus once more
-            return foco["obj"]
+            # Let the focus settle: a page change or a rule may move it once more.
+            while True:
+                visto = foco["obj"]
+                bombear(0.3)
+                if foco["obj"] is visto:
+                    return visto
     return None
 
 
@@ -123,9 +127,25 @@ def visibles(obj):
 
 def pagina_en_pantalla(app):
     for obj in recorrer(app):
-        if obj.getRole() == pyatspi.ROLE_SCROLL_PANE and obj.name.startswith("Página ") and visibles(obj):
+        # The tab sheet of the page on screen (its scroll box and controls lie under it).
+        if obj.name.startswith("Página ") and obj.getRole() != pyatspi.ROLE_PAGE_TAB and visibles(obj):
             return obj
     return None
+
+
+SOLO_LECTURA = getattr(pyatspi, "STATE_READ_ONLY", None)
+
+
+def rotulo(obj):
+    """A drop-down list's name on Linux is its current item; its caption is the label that
+    labels it (the labelled-by relation), as Orca reads it."""
+    try:
+        for r in obj.getRelationSet():
+            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getNTargets() > 0:
+                return r.getTarget(0).name
+    except Exception:
+        pass
+    return obj.name
 
 
 def nombre_parada(obj):
@@ -140,6 +160,8 @@ def nombre_parada(obj):
             p = p.parent
         if p is not None:
             return p.name
+    if rol == pyatspi.ROLE_COMBO_BOX:
+        return rotulo(obj)
     return obj.name
 
 
@@ -150,9 +172,26 @@ def alcanzable(obj):
     if not s.contains(pyatspi.STATE_FOCUSABLE):
         return False
     if obj.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT) \
-            and not s.contains(pyatspi.STATE_EDITABLE):
+            and (not s.contains(pyatspi.STATE_EDITABLE) or s.contains(SOLO_LECTURA)):
         return False  # read-only: Tab leaves it out
     return True
+
+
+# The fixtures hold a company CIF and a representative's NIF that their exit rules refuse: the
+# walk types valid ones, as a user would.
+CIF_VALIDO = "A58818501"
+NIF_VALIDO = "12345678Z"
+
+
+def completar(obj):
+    try:
+        valor = {"NIF/CIF": CIF_VALIDO, "NIF": NIF_VALIDO}.get(obj.name if obj is not None else None)
+        if valor and obj.queryText().getText(0, -1) != valor:
+            subprocess.run(["xdotool", "key", "End", "shift+Home"], check=True)
+            subprocess.run(["xdotool", "type", valor], check=True)
+            bombear(0.3)
+    except NotImplementedError:
+        pass
 
 
 def coincide(nombre, esperado):
@@ -225,7 +264,7 @@ def probar(fixture, tipo):
                 continue
             objetos = [o for o in recorrer(caja) if alcanzable(o)]
             for o in objetos:
-                if not o.name.strip() or not re.search(r"[a-záéíóúñ]", o.name, re.I):
+                if not nombre_parada(o).strip() or not re.search(r"[a-záéíóúñ]", nombre_parada(o), re.I):
                     fallo(f"{fixture}: página {caja.name}: un control ({o.getRoleName()}) no tiene nombre")
             nombres = [nombre_parada(o) for o in objetos]
             filas = [(c, n) for c, n in orden_esperado(tipo, pagina) if any(coincide(m, n) for m in nombres)]
@@ -249,6 +288,12 @@ def probar(fixture, tipo):
                 if len(visto) == len(esperado):
                     break
                 o = enfocado_tras("Tab")
+                if o is not None and o.getRole() == pyatspi.ROLE_PUSH_BUTTON and o.parent is not None \
+                        and o.parent.parent is not None and o.parent.parent.getRole() == pyatspi.ROLE_ALERT:
+                    fallo(f"{fixture}: {caja.name}: un aviso interrumpe el tabulador tras «{visto[-1] if visto else ''}»")
+                    enfocado_tras("Return")
+                    break
+                completar(o)
                 nombre = nombre_parada(o) if o is not None else "(nada)"
                 if o is not None and o.getRole() == pyatspi.ROLE_RADIO_BUTTON and visto and visto[-1] == nombre:
                     continue  # another button of the same radio group

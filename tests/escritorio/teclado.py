@@ -95,6 +95,30 @@ def celdas(tabla):
     return [[t.getAccessibleAt(f, c).name for c in range(t.nColumns)] for f in range(t.nRows)]
 
 
+def aceptar_avisos(app, segundos=2.0):
+    """Accepts every message box that shows (Enter: its default button); answers their texts."""
+    textos = []
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        alerta = buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT)
+        if alerta is None:
+            bombear(0.2)
+            continue
+        textos.append(" ".join(o.name for o in recorrer(alerta) if o.getRole() == pyatspi.ROLE_LABEL and o.name))
+        tecla("Return")
+        fin = time.monotonic() + segundos
+    return textos
+
+
+def tab_hasta(app, condicion, veces=60):
+    for _ in range(veces):
+        o = enfocado(app)
+        if o is not None and condicion(o):
+            return o
+        tecla("Tab")
+    return None
+
+
 def fallar(texto):
     print("FALLO: " + texto, flush=True)
     sys.exit(1)
@@ -128,24 +152,29 @@ try:
         fallar("no se abre el panel de control")
     paso("panel abierto")
     tecla("space", "Return")
-    pagina = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_SCROLL_PANE
+    pagina = esperar(lambda: buscar(app, lambda o: o.getRole() != pyatspi.ROLE_PAGE_TAB
                                     and o.name.startswith("Página ")))
     if pagina is None:
         fallar("Espacio e Intro en el panel no abren la solicitud")
+    print("  avisos al abrir:", aceptar_avisos(app), flush=True)
     paso("solicitud abierta desde el panel")
 
+    # The fixture's CIF is refused by its rule: type a valid one on page 2.
     tecla("alt+2")
+    cif = tab_hasta(app, lambda o: o.name == "NIF/CIF")
+    if cif is None:
+        fallar("el tabulador no llega al campo NIF/CIF de la página 2")
+    tecla("End", "shift+Home")
+    subprocess.run(["xdotool", "type", "A58818501"], check=True)
+    tecla("Tab")
+    print("  avisos tras el CIF:", aceptar_avisos(app), flush=True)
     grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Grupo / Subgrupo"))
     if grid is None:
         fallar("Alt+2 no muestra la página 2 con sus cuadrículas de grupos")
     antes = sum(1 for f in celdas(grid) for c in f if c)
     # Tab to the first group grid.
-    for _ in range(40):
-        o = enfocado(app)
-        if o is not None and (o.name == "Grupo / Subgrupo" or (o.parent is not None and o.parent.name == "Grupo / Subgrupo")):
-            break
-        tecla("Tab")
-    else:
+    if tab_hasta(app, lambda o: o.name == "Grupo / Subgrupo"
+                 or (o.parent is not None and o.parent.name == "Grupo / Subgrupo")) is None:
         fallar("el tabulador no llega a la primera cuadrícula de grupos")
     tecla("Insert")
     ventana = esperar(lambda: buscar(app, lambda o: o.name == "Seleccionar Grupo y Subgrupo"), 20)
@@ -153,7 +182,7 @@ try:
         fallar("Insert en la cuadrícula de grupos no abre la ventana de grupos")
     paso("ventana de grupos abierta con Insert")
     tecla("Down", "Down", "Tab", "Down", "Down", "Return")
-    bombear(1.0)
+    print("  avisos del grupo:", aceptar_avisos(app), flush=True)
     tecla("Escape")
     despues = sum(1 for f in celdas(grid) for c in f if c)
     if despues <= antes:
@@ -161,11 +190,11 @@ try:
     paso("grupo con un subgrupo que no es el primero añadido")
 
     tecla("ctrl+s")
+    print("  avisos al guardar:", aceptar_avisos(app), flush=True)
     tecla("ctrl+shift+v")
-    aviso = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT), 30)
-    if aviso is None:
-        fallar("Ctrl+Mayús+V no valida la solicitud")
-    tecla("Return")
+    avisos = aceptar_avisos(app, 10.0)
+    if not any("correctos" in a for a in avisos):
+        fallar(f"Ctrl+Mayús+V no da la solicitud por correcta: {avisos}")
     paso("validada")
 
     tecla("ctrl+shift+y")
@@ -173,11 +202,10 @@ try:
     if dialogo is None:
         fallar("Ctrl+Mayús+Y no abre el ensayo del envío")
     tecla("Down", "Return")  # the rejected answer: the application stays pending
-    for _ in range(5):
-        alerta = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT), 20)
-        if alerta is None:
-            break
-        tecla("Return")
+    avisos = aceptar_avisos(app, 15.0)
+    print("  avisos del ensayo:", avisos, flush=True)
+    if not avisos:
+        fallar("el ensayo del envío no da ninguna respuesta")
     paso("envío ensayado")
 
     tecla("ctrl+p")

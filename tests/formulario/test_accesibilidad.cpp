@@ -59,6 +59,8 @@ private slots:
                                     << "Página 1, Antecedentes de clasificación" << "";
         QTest::newRow("casilla No") << 1 << "Csoli1N" << "¿Solicita la clasificación por primera vez? No"
                                     << "Página 1, Antecedentes de clasificación" << "";
+        QTest::newRow("fila de una lista") << 8 << "Efalta2" << "Fecha de alta, fila 2" << "Página 8, D) Actividades empresariales dadas de alta en el Impuesto sobre Actividades Económicas" << "";
+        QTest::newRow("calendario de su fecha") << 8 << "BEfalta3" << "Calendario: Fecha de alta, fila 3" << "Página 8, D) Actividades empresariales dadas de alta en el Impuesto sobre Actividades Económicas" << "";
         QTest::newRow("columna de año") << 11 << "Ecapsus2" << "I. Capital suscrito"
                                         << "Página 11, A) Patrimonio neto de los tres últimos ejercicios (euros)"
                                         << "E3aano2";
