@@ -9,6 +9,9 @@ closes the editor and opens the panel again, where Space and Enter reopen the ap
 shows the new group. The accessibility tree (pyatspi) is only read, never acted on.
 
   teclado.py <bin folder> <fixtures folder>
+
+Not yet registered with CTest: it reaches the groups window by Insert, but the arrows, Tab and
+Enter there do not yet write the chosen pair into the grid (see docs/architecture.md).
 """
 import os
 import shutil
@@ -86,8 +89,21 @@ def esperar(funcion, segundos=60.0):
     return None
 
 
+foco = {"obj": None}
+
+
+def al_enfocar(evento):
+    if evento.detail1:
+        foco["obj"] = evento.source
+
+
+pyatspi.Registry.registerEventListener(al_enfocar, "object:state-changed:focused")
+
+
 def enfocado(app):
-    return buscar(app, lambda o: o.getState().contains(pyatspi.STATE_FOCUSED))
+    """The object that took the focus last (focus events of the accessibility bus)."""
+    bombear(0.2)
+    return foco["obj"]
 
 
 def celdas(tabla):
@@ -111,12 +127,34 @@ def aceptar_avisos(app, segundos=2.0):
 
 
 def tab_hasta(app, condicion, veces=60):
+    vistos = []
     for _ in range(veces):
         o = enfocado(app)
-        if o is not None and condicion(o):
-            return o
+        try:
+            if o is not None and condicion(o):
+                return o
+            # The fixture's representative NIF is refused by its rule: type a valid one.
+            if o is not None and o.name == "NIF" and o.queryText().getText(0, -1) != "12345678Z":
+                tecla("End", "shift+Home")
+                subprocess.run(["xdotool", "type", "12345678Z"], check=True)
+            vistos.append(f"{o.getRoleName()}:{o.name}" if o is not None else "-")
+        except Exception as e:
+            vistos.append(f"? {e}")
         tecla("Tab")
+    print("  paradas vistas:", vistos[:40], flush=True)
     return None
+
+
+def grupos_escritos(app):
+    """Filled cells of every group grid of page 2."""
+    total = 0
+    for o in recorrer(app):
+        try:
+            if o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo"):
+                total += sum(1 for f in celdas(o) for c in f if c)
+        except Exception:
+            pass
+    return total
 
 
 def fallar(texto):
@@ -152,15 +190,24 @@ try:
         fallar("no se abre el panel de control")
     paso("panel abierto")
     tecla("space", "Return")
-    pagina = esperar(lambda: buscar(app, lambda o: o.getRole() != pyatspi.ROLE_PAGE_TAB
-                                    and o.name.startswith("Página ")))
+    avisos_apertura = []
+
+    def editor():
+        alerta = buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT)
+        if alerta is not None:
+            avisos_apertura.append(" ".join(o.name for o in recorrer(alerta) if o.getRole() == pyatspi.ROLE_LABEL))
+            tecla("Return")  # the opening's own notices (the fixture's CIF)
+            return None
+        return buscar(app, lambda o: o.getRole() != pyatspi.ROLE_PAGE_TAB and o.name.startswith("Página "))
+
+    pagina = esperar(editor)
     if pagina is None:
         fallar("Espacio e Intro en el panel no abren la solicitud")
-    print("  avisos al abrir:", aceptar_avisos(app), flush=True)
+    print("  avisos al abrir:", avisos_apertura + aceptar_avisos(app), flush=True)
     paso("solicitud abierta desde el panel")
 
     # The fixture's CIF is refused by its rule: type a valid one on page 2.
-    tecla("alt+2")
+    tecla("ctrl+Next")
     cif = tab_hasta(app, lambda o: o.name == "NIF/CIF")
     if cif is None:
         fallar("el tabulador no llega al campo NIF/CIF de la página 2")
@@ -168,13 +215,13 @@ try:
     subprocess.run(["xdotool", "type", "A58818501"], check=True)
     tecla("Tab")
     print("  avisos tras el CIF:", aceptar_avisos(app), flush=True)
-    grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Grupo / Subgrupo"))
+    grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo")))
     if grid is None:
         fallar("Alt+2 no muestra la página 2 con sus cuadrículas de grupos")
-    antes = sum(1 for f in celdas(grid) for c in f if c)
+    antes = grupos_escritos(app)
     # Tab to the first group grid.
-    if tab_hasta(app, lambda o: o.name == "Grupo / Subgrupo"
-                 or (o.parent is not None and o.parent.name == "Grupo / Subgrupo")) is None:
+    if tab_hasta(app, lambda o: o.name.startswith("Grupo / Subgrupo")
+                 or (o.parent is not None and o.parent.name.startswith("Grupo / Subgrupo"))) is None:
         fallar("el tabulador no llega a la primera cuadrícula de grupos")
     tecla("Insert")
     ventana = esperar(lambda: buscar(app, lambda o: o.name == "Seleccionar Grupo y Subgrupo"), 20)
@@ -184,7 +231,8 @@ try:
     tecla("Down", "Down", "Tab", "Down", "Down", "Return")
     print("  avisos del grupo:", aceptar_avisos(app), flush=True)
     tecla("Escape")
-    despues = sum(1 for f in celdas(grid) for c in f if c)
+    despues = grupos_escritos(app)
+    print(f"  celdas de grupos: {antes} -> {despues}", flush=True)
     if despues <= antes:
         fallar("no se ha añadido ningún grupo con el teclado")
     paso("grupo con un subgrupo que no es el primero añadido")
@@ -216,9 +264,9 @@ try:
     if not esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes")):
         fallar("Ctrl+P no vuelve al panel de control")
     tecla("space", "Return")
-    tecla("alt+2")
-    grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Grupo / Subgrupo"))
-    if grid is None or sum(1 for f in celdas(grid) for c in f if c) != despues:
+    tecla("ctrl+Next")
+    grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo")))
+    if grid is None or grupos_escritos(app) != despues:
         fallar("la solicitud reabierta no tiene el grupo añadido")
     paso("reabierta desde el panel con el grupo guardado")
     print("correcto", flush=True)
