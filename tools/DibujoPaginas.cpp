@@ -1,4 +1,5 @@
 #include "DibujoPaginas.h"
+#include "formulario/NombresAccesibles.h"
 
 #include "common/ArchivoAtomico.h"
 #include "common/Error.h"
@@ -192,11 +193,12 @@ void Guardar(const QString &ruta, const QImage &imagen)
 
 } // namespace
 
-QImage DibujarPagina(const DisposicionPagina &d, const QString &tipo)
+QImage DibujarPagina(const DisposicionPagina &d, const QString &tipo, int escala)
 {
-    QImage imagen(d.tamano, QImage::Format_RGB32);
+    QImage imagen(d.tamano * escala, QImage::Format_RGB32);
     imagen.fill(Qt::white);
     QPainter p(&imagen);
+    p.scale(escala, escala); // the same layout, drawn with more pixels: sharp on dense screens
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const ElementoDibujo &e : d.dibujo)
@@ -218,12 +220,20 @@ void GenerarPaginas(const QString &carpeta, const QString &salidaImagenes, const
                 throw ErrorVelmoran(QStringLiteral("%1 describe la imagen %2.").arg(ruta).arg(d.imagen));
             if (tipo != QLatin1String("O"))
                 AplicarServicios(d);
+            ComprobarNombresAccesibles(d, QDir::toNativeSeparators(ruta)); // every control can be named
             const QImage imagen = DibujarPagina(d, tipo);
             const QString carpetaTipo = salidaImagenes
                 + (tipo == QLatin1String("O") ? QStringLiteral("/Obras/") : QStringLiteral("/Servicios/"));
             Guardar(carpetaTipo + QStringLiteral("%1.bd").arg(n), imagen);
             if (!d.inserto.isEmpty())
                 Guardar(carpetaTipo + QStringLiteral("%1_1.bd").arg(n), imagen.copy(d.inserto));
+            // Twice the pixels for screens scaled above 100 % (the editor picks it by the
+            // screen's device pixel ratio).
+            const QImage doble = DibujarPagina(d, tipo, 2);
+            Guardar(carpetaTipo + QStringLiteral("%1@2x.bd").arg(n), doble);
+            if (!d.inserto.isEmpty())
+                Guardar(carpetaTipo + QStringLiteral("%1_1@2x.bd").arg(n),
+                        doble.copy(QRect(d.inserto.topLeft() * 2, d.inserto.size() * 2)));
         }
         GuardarArchivo(RutaDisposicion(salidaDisposiciones, n), texto);
     }

@@ -7,13 +7,14 @@
 #include <QImage>
 #include <QString>
 
-// The picture of one page for a kind of application; the services moves are applied to the
-// layout beforehand by the caller (AplicarServicios).
-QImage DibujarPagina(const DisposicionPagina &disposicion, const QString &tipo);
+// The picture of one page for a kind of application, `escala` pixels per layout pixel; the
+// services moves are applied to the layout beforehand by the caller (AplicarServicios).
+QImage DibujarPagina(const DisposicionPagina &disposicion, const QString &tipo, int escala = 1);
 
 // Draws every page of <carpetaDisposiciones> (1.txt, 2.txt, ...) for both kinds and writes them
 // encrypted as <salidaImagenes>/Obras/<n>.bd and <salidaImagenes>/Servicios/<n>.bd, the inset
-// of page 4 as <n>_1.bd beside them, and copies the layouts to <salidaDisposiciones>.
+// of page 4 as <n>_1.bd beside them, the same at twice the pixels as <n>@2x.bd and <n>_1@2x.bd
+// (checking first that every control can be named: NombresAccesibles), and copies the layouts to <salidaDisposiciones>.
 // Raises ErrorVelmoran when a layout is missing or malformed or a file cannot be written.
 void GenerarPaginas(const QString &carpetaDisposiciones, const QString &salidaImagenes,
                     const QString &salidaDisposiciones);

@@ -13,6 +13,7 @@
 #include "draft/NotificadorGeneracion.h"
 #include "editor/ComandosEditor.h"
 #include "editor/TFPrincipal.h"
+#include "editor/TeclasEditor.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -103,7 +104,7 @@ const DefMenu kMenus[] = {
      {
          {"Panel", "Panel de Control", Estado::Habilitado, &TFmenu::BpanelClick, false, kSinIcono, nullptr, "Ctrl+P"},
          {"Nueva", "Nueva Solicitud", Estado::Habilitado, &TFmenu::BnuevaClick, false, kSinIcono, nullptr, "Ctrl+A"},
-         {"Guardar1", "Guardar", Estado::Deshabilitado, &TFmenu::BguardarClick, true, kSinIcono, nullptr, nullptr},
+         {"Guardar1", "Guardar", Estado::Deshabilitado, &TFmenu::BguardarClick, true, kSinIcono, nullptr, "Ctrl+S"},
          {"Cerrar2", "Cerrar", Estado::Oculto, nullptr, false, kSinIcono, nullptr, nullptr},
          {"Ayuda1", "Ayuda", Estado::Habilitado, &TFmenu::BayudaClick, false, kSinIcono, nullptr, nullptr},
          {"Configuracin1", "Configuración", Estado::Habilitado, &TFmenu::BconfigurarClick, false, kSinIcono, nullptr,
@@ -128,6 +129,23 @@ const DefMenu kMenus[] = {
          {"Enviar1", "Enviar", Estado::Deshabilitado, &TFmenu::BenviarClick, false, kSinIcono, nullptr, nullptr},
          {"Ensayar1", "Ensayar envío", Estado::Deshabilitado, &TFmenu::BensayoClick, false, kSinIcono, nullptr,
           nullptr},
+     }},
+    // The commands of the tool bar that the hidden "Acciones" does not offer, for the keyboard.
+    {"Solicitud1",
+     "&Solicitud",
+     true,
+     {
+         {"ValidarTeclado", "&Validar solicitud", Estado::Deshabilitado, &TFmenu::BvalidarClick, true, kSinIcono,
+          nullptr, "Ctrl+Shift+V"},
+         {"BorradorTeclado", "Generar &borrador", Estado::Deshabilitado, &TFmenu::BborradorClick, true, kSinIcono,
+          nullptr, "Ctrl+Shift+B"},
+         {"EnviarTeclado", "&Enviar solicitud", Estado::Deshabilitado, &TFmenu::BenviarClick, true, kSinIcono,
+          nullptr, "Ctrl+Shift+E"},
+         {"EnsayarTeclado", "Ensa&yar envío", Estado::Deshabilitado, &TFmenu::BensayoClick, true, kSinIcono,
+          nullptr, "Ctrl+Shift+Y"},
+         {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
+         {"IrPaginaTeclado", "&Ir a la página…", Estado::Deshabilitado, &TFmenu::BirPaginaClick, true, kSinIcono,
+          nullptr, "Ctrl+G"},
      }},
 };
 
@@ -267,8 +285,11 @@ void TFmenu::CrearComandos()
         accion->setToolTip(QString::fromUtf8(PistaDe(d)));
         accion->setEnabled(d.estado == Estado::Habilitado);
         accion->setVisible(d.estado != Estado::Oculto);
-        if (d.atajo)
+        if (d.atajo) {
             accion->setShortcut(QKeySequence(QString::fromLatin1(d.atajo)));
+            accion->setToolTip(accion->toolTip().remove(QLatin1Char('&')) + QStringLiteral(" (")
+                               + accion->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        }
         if (d.icono != kSinIcono)
             accion->setIcon(IconoTema(d.iconoTema));
         if (d.accion) {
@@ -460,6 +481,19 @@ void TFmenu::BborradorClick() { Reenviar(&ComandosEditor::TBborradorClick); }
 void TFmenu::BvalidarClick() { Reenviar(&ComandosEditor::TBValidarClick); }
 void TFmenu::BenviarClick() { Reenviar(&ComandosEditor::TBEnviarDatosClick); }
 void TFmenu::BensayoClick() { Reenviar(&ComandosEditor::EnsayarEnvioClick); }
+
+void TFmenu::BirPaginaClick()
+{
+    QMdiSubWindow *activa = m_area->activeSubWindow();
+    if (!activa) {
+        const QList<QMdiSubWindow *> ventanas = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        activa = ventanas.isEmpty() ? nullptr : ventanas.last();
+    }
+    if (!activa || !activa->widget())
+        return;
+    if (auto *teclas = activa->widget()->findChild<TeclasEditor *>(QString(), Qt::FindDirectChildrenOnly))
+        teclas->PreguntarPagina();
+}
 
 namespace {
 QWidget *CampoConFoco(const QMdiArea *area)

@@ -55,6 +55,7 @@ public:
     void BensayoClick();
     void BayudaClick();
     void BconfigurarClick();
+    void BirPaginaClick(); // "Ir a la página…" of the active editor
 
 protected:
     void closeEvent(QCloseEvent *evento) override;

@@ -19,6 +19,7 @@
 #include "editor/ComandosEditor.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTableView>
@@ -104,6 +106,12 @@ TFpanel::TFpanel(ServiciosPanel servicios, QWidget *parent) : QDialog(parent), m
     paleta.setColor(QPalette::Base, QColor(0xFF, 0xF5, 0xEC)); // cream
     cuadros->setPalette(paleta);
     cuadros->viewport()->installEventFilter(this);
+    // Keyboard: Tab leaves the list, Space ticks the current row, Enter opens (eventFilter).
+    cuadros->setTabKeyNavigation(false);
+    cuadros->installEventFilter(this);
+    cuadros->setAccessibleName(QStringLiteral("Solicitudes"));
+    cuadros->setAccessibleDescription(
+        QStringLiteral("Espacio marca o desmarca la solicitud; Intro abre la marcada o, si no hay ninguna, la actual"));
 
     auto *contador = new QGroupBox(QStringLiteral("Nº Solicitudes"), this);
     auto *capaContador = new QVBoxLayout(contador);
@@ -229,6 +237,24 @@ void TFpanel::cuadrosRueda(int pasos)
 
 bool TFpanel::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == cuadros && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        const QModelIndex actual = cuadros->currentIndex();
+        if (tecla->modifiers() == Qt::NoModifier || tecla->modifiers() == Qt::KeypadModifier) {
+            if (tecla->key() == Qt::Key_Space && actual.isValid()) {
+                m_modelo->InvertirSeleccion(actual.row());
+                return true;
+            }
+            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+                const auto &filas = m_modelo->Filas();
+                const bool marcada = std::any_of(filas.begin(), filas.end(), [](const FilaPanel &f) { return f.seleccionada; });
+                if (!marcada && actual.isValid())
+                    m_modelo->InvertirSeleccion(actual.row());
+                EjecutarComando([this] { AbrirSeleccionada(); });
+                return true;
+            }
+        }
+    }
     if (objeto == cuadros->viewport()) {
         if (evento->type() == QEvent::MouseButtonPress) {
             auto *raton = static_cast<QMouseEvent *>(evento);
@@ -278,6 +304,10 @@ void TFpanel::Cerrar() { accept(); }
 void TFpanel::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
+    // The list starts with the focus and a current row, so the keyboard sees where it is.
+    if (!cuadros->currentIndex().isValid() && m_modelo->rowCount() > 0)
+        cuadros->setCurrentIndex(m_modelo->index(0, kColSeleccionar));
+    cuadros->setFocus(Qt::ActiveWindowFocusReason);
     MarcarHitoArranque("panel");
 }
 

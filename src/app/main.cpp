@@ -12,6 +12,7 @@
 #include "dialogs/CajaMensajes.h"
 #include "dialogs/FiltroInteraccion.h"
 #include "dialogs/Contraste.h"
+#include "editor/FocoVisible.h"
 
 #include <QApplication>
 
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     InstalarAnchoTitulos(app);
     InstalarCajasMensaje();
     InstalarFiltroInteraccion();
+    InstalarFocoVisible(); // focus frame on every control; Tab leaves lists and grids
 
     try {
         PrepararArranque(DirectorioInstalacion());

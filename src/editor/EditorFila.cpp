@@ -246,7 +246,11 @@ void EditorFila::AnadirFila(const QString &rotulo, QWidget *widget)
 {
     const int fila = m_rejilla->rowCount();
     widget->setParent(this);
-    m_rejilla->addWidget(new QLabel(rotulo, this), fila, 0);
+    auto *etiqueta = new QLabel(rotulo, this);
+    etiqueta->setBuddy(widget); // the screen reader names the widget by its caption
+    if (widget->accessibleName().isEmpty())
+        widget->setAccessibleName(QString(rotulo).remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    m_rejilla->addWidget(etiqueta, fila, 0);
     m_rejilla->addWidget(widget, fila, 1);
 }
 

@@ -9,6 +9,7 @@
 ListaClavesWidget::ListaClavesWidget(const QString &nombre, QWidget *parent) : QTableWidget(0, 2, parent)
 {
     setObjectName(nombre);
+    setTabKeyNavigation(false); // Tab goes on to the next list; the arrows move inside
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -68,7 +68,7 @@ void MarcasFallos::Aplicar(const QList<FalloSolicitud> &fallos, bool soloQuitar)
             continue;
         auto it = std::find_if(nuevas.begin(), nuevas.end(), [&](const Marca &m) { return m.control == control; });
         if (it == nuevas.end()) {
-            nuevas.append({f.campo, control, nullptr, QString(), {}, f.pagina});
+            nuevas.append({f.campo, control, nullptr, QString(), QString(), {}, f.pagina});
             it = std::prev(nuevas.end());
         }
         if (!it->mensajes.contains(f.mensaje))
@@ -91,6 +91,11 @@ void MarcasFallos::Aplicar(const QList<FalloSolicitud> &fallos, bool soloQuitar)
             continue;
         m.ayudaAnterior = control->toolTip();
         control->setToolTip(m.mensajes.join(u'\n'));
+        // A screen reader reads the fault when the control takes the focus (F8 walks them).
+        m.descripcionAnterior = control->accessibleDescription();
+        control->setAccessibleDescription(QStringLiteral("Error: ") + m.mensajes.join(QLatin1Char(' '))
+                                          + (m.descripcionAnterior.isEmpty() ? QString()
+                                                                             : QStringLiteral(" ") + m.descripcionAnterior));
         auto *marco = new QFrame(padre);
         marco->setObjectName(QStringLiteral("MarcaError_") + m.campo);
         marco->setFrameShape(QFrame::Box);
@@ -109,8 +114,10 @@ void MarcasFallos::Aplicar(const QList<FalloSolicitud> &fallos, bool soloQuitar)
 
 void MarcasFallos::QuitarMarca(Marca &m)
 {
-    if (m.control)
+    if (m.control) {
         m.control->setToolTip(m.ayudaAnterior);
+        m.control->setAccessibleDescription(m.descripcionAnterior);
+    }
     delete m.marco.data();
 }
 

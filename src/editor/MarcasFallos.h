@@ -54,6 +54,7 @@ private:
         QPointer<QWidget> control;
         QPointer<QFrame> marco;
         QString ayudaAnterior; // the control's tooltip before the mark
+        QString descripcionAnterior; // its accessible description before the mark
         QStringList mensajes;
         int pagina = 0;
     };

@@ -3,6 +3,7 @@
 #include "ComandosTablas.h"
 #include "PestanasPaginas.h"
 #include "TFcalendario.h"
+#include "TeclasEditor.h"
 
 #include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
@@ -143,6 +144,7 @@ void TFPrincipal::FormCreate()
         default: break;
         }
     });
+    new TeclasEditor(*this); // names, reading order and page keys; a child of this window
 }
 
 void TFPrincipal::MarcarModificada(bool si)
@@ -308,12 +310,17 @@ void TFPrincipal::CargarImagenes()
             throw ErrorVelmoran(QStringLiteral("La imagen de página %1 no es válida.").arg(ruta));
         return png;
     };
+    // On a screen scaled above 100 % the pictures drawn at twice the pixels, when installed.
+    const bool dobles = devicePixelRatioF() > 1.0 && QFileInfo::exists(carpeta + QStringLiteral("1@2x.bd"));
+    const QString sufijo = dobles ? QStringLiteral("@2x") : QString();
     std::array<QByteArray, kNumeroPaginas> nuevas{};
     for (const int n : kOrdenImagenes)
-        nuevas[static_cast<size_t>(PaginaDeImagen(n))] = Descifrar(QString::number(n));
+        nuevas[static_cast<size_t>(PaginaDeImagen(n))] = Descifrar(QString::number(n) + sufijo);
     QPixmap inserto;
-    if (!inserto.loadFromData(Descifrar(QString::fromLatin1(kImagenInserto)), "PNG"))
+    if (!inserto.loadFromData(Descifrar(QString::fromLatin1(kImagenInserto) + sufijo), "PNG"))
         throw ErrorVelmoran(QStringLiteral("La imagen de la página 4 no es válida."));
+    if (dobles)
+        inserto.setDevicePixelRatio(2.0);
     m_png = nuevas;
     if (m_inserto)
         m_inserto->setPixmap(inserto);
@@ -342,6 +349,9 @@ void TFPrincipal::CambiarImagen(int pagina)
     const QByteArray &png = m_png[static_cast<size_t>(pagina)];
     if (!png.isEmpty())
         imagen.loadFromData(png, "PNG");
+    const QSize tamano = m_contenidos[static_cast<size_t>(pagina)]->size();
+    if (!imagen.isNull() && tamano.width() > 0 && imagen.width() >= 2 * tamano.width())
+        imagen.setDevicePixelRatio(2.0); // drawn at twice the pixels: shown at the page's size
     m_imagenes[static_cast<size_t>(pagina)]->setPixmap(imagen);
     if (m_paginaImagen >= 0)
         m_imagenes[static_cast<size_t>(m_paginaImagen)]->clear();
@@ -543,7 +553,7 @@ void TFPrincipal::CanviDeFocus(QWidget *, QWidget *nuevo)
     case TipoCampo::Boton: aplicado = true; break;
     default: break;
     }
-    if (!aplicado && !esPaginas && tipo != TipoCampo::Tabla)
+    if (!aplicado && !esPaginas && tipo != TipoCampo::Tabla && tipo != TipoCampo::Contador)
         return;
     if (m_recordado) {
         const QString anterior = m_controles->Campo(m_recordado);

@@ -129,8 +129,12 @@ private slots:
             if (a->isVisible())
                 visibles << a->text().remove(QLatin1Char('&'));
         }
-        QCOMPARE(titulos, (QStringList{"Archivo", "Edición", "Acciones", "Ver"}));
-        QCOMPARE(visibles, (QStringList{"Archivo", "Edición", "Ver"}));
+        QCOMPARE(titulos, (QStringList{"Archivo", "Edición", "Acciones", "Solicitud", "Ver"}));
+        QCOMPARE(visibles, (QStringList{"Archivo", "Edición", "Solicitud", "Ver"}));
+        // Every command of an editor has a menu entry with a shortcut.
+        QCOMPARE(menu.Accion("Guardar1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        for (const char *nombre : {"ValidarTeclado", "BorradorTeclado", "EnviarTeclado", "EnsayarTeclado", "IrPaginaTeclado"})
+            QVERIFY2(!menu.Accion(QLatin1String(nombre))->shortcut().isEmpty(), nombre);
         QCOMPARE(menu.Accion("Panel")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(menu.Accion("Nueva")->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
         QVERIFY(menu.statusBar()->findChild<QLabel *>()->text() == QStringLiteral("Versión 3.2"));

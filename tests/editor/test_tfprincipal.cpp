@@ -192,7 +192,9 @@ private slots:
         // The pictures are read from the installation data and decrypted in memory: no plain copy
         // is written anywhere, and the user's data root holds none.
         QCOMPARE(QDir(CarpetaInstalacion() + "PNGS/Servicios").entryList({"*.png"}, QDir::Files), QStringList());
-        QCOMPARE(QDir(CarpetaInstalacion() + "PNGS/Servicios").entryList({"*.bd"}, QDir::Files).size(), 18);
+        // Each picture once at the layout's size and once at twice the pixels (dense screens).
+        QCOMPARE(QDir(CarpetaInstalacion() + "PNGS/Servicios").entryList({"*.bd"}, QDir::Files).size(), 36);
+        QCOMPARE(QDir(CarpetaInstalacion() + "PNGS/Servicios").entryList({"*@2x.bd"}, QDir::Files).size(), 18);
         QVERIFY(!QFile::exists(CarpetaPrograma() + "PNGS"));
     }
 

@@ -6,3 +6,5 @@
 // read or the arguments are wrong.
 int VerboValidar(const QStringList &argumentos);
 int VerboBorrador(const QStringList &argumentos);
+// orden O|S PÁGINA...: the Tab order and accessible names of editor pages.
+int VerboOrden(const QStringList &argumentos);

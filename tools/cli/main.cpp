@@ -16,6 +16,7 @@ struct Verbo {
 const Verbo kVerbos[] = {
     {"validar", VerboValidar},
     {"borrador", VerboBorrador},
+    {"orden", VerboOrden},
 };
 
 int Uso()
@@ -24,7 +25,9 @@ int Uso()
                "  validar [--json] FICHERO.pol...   valida cada solicitud e informa de sus errores\n"
                "      (estado de salida: 0 todas correctas, 1 alguna con errores, 2 algún fichero ilegible)\n"
                "  borrador FICHERO.pol SALIDA.pdf   genera el borrador en PDF de la solicitud\n"
-               "      (estado de salida: 0 hecho, 1 no se ha podido generar, 2 argumentos erróneos)\n",
+               "      (estado de salida: 0 hecho, 1 no se ha podido generar, 2 argumentos erróneos)\n"
+               "  orden O|S PÁGINA...               los controles de cada página en el orden del tabulador,\n"
+               "      con su nombre accesible (PÁGINA: índice 0 a 19 de la página del editor)\n",
                stderr);
     return 2;
 }

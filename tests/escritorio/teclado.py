@@ -1,0 +1,280 @@
+#!/usr/bin/python3
+"""A keyboard-only run of the real program, under openbox, with key events only (xdotool).
+
+First start on a data root holding a pending works application: the control panel opens; Space
+ticks it and Enter opens it; on page 2 the first group grid takes a new group with a subgroup
+other than the first through Insert and the groups window (arrows, Tab, Enter); Ctrl+S saves,
+Ctrl+Shift+V validates, Ctrl+Shift+Y rehearses a submission against the local service; Ctrl+P
+closes the editor and opens the panel again, where Space and Enter reopen the application, which
+shows the new group. The accessibility tree (pyatspi) is only read, never acted on.
+
+  teclado.py <bin folder> <fixtures folder>
+
+Not yet registered with CTest: it reaches the groups window by Insert, but the arrows, Tab and
+Enter there do not yet write the chosen pair into the grid (see docs/architecture.md).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+BIN, FIXTURES = sys.argv[1], sys.argv[2]
+
+
+def bombear(segundos):
+    contexto = GLib.MainContext.default()
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        while contexto.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def tecla(*nombres):
+    for n in nombres:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", n], check=True)
+        bombear(0.3)
+
+
+def recorrer(obj, profundidad=0):
+    if obj is None or profundidad > 40:
+        return
+    yield obj
+    try:
+        if obj.getRole() in (pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST):
+            return
+        hijos = [obj.getChildAtIndex(i) for i in range(obj.childCount)]
+    except Exception:
+        return
+    for h in hijos:
+        yield from recorrer(h, profundidad + 1)
+
+
+def aplicacion():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "velmoran":
+            return app
+    return None
+
+
+def mostrado(obj):
+    try:
+        return obj.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def buscar(app, condicion):
+    for obj in recorrer(app):
+        try:
+            if condicion(obj) and mostrado(obj):
+                return obj
+        except Exception:
+            pass
+    return None
+
+
+def esperar(funcion, segundos=60.0):
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        valor = funcion()
+        if valor:
+            return valor
+        bombear(0.3)
+    return None
+
+
+foco = {"obj": None}
+
+
+def al_enfocar(evento):
+    if evento.detail1:
+        foco["obj"] = evento.source
+
+
+pyatspi.Registry.registerEventListener(al_enfocar, "object:state-changed:focused")
+
+
+def enfocado(app):
+    """The object that took the focus last (focus events of the accessibility bus)."""
+    bombear(0.2)
+    return foco["obj"]
+
+
+def celdas(tabla):
+    t = tabla.queryTable()
+    return [[t.getAccessibleAt(f, c).name for c in range(t.nColumns)] for f in range(t.nRows)]
+
+
+def aceptar_avisos(app, segundos=2.0):
+    """Accepts every message box that shows (Enter: its default button); answers their texts."""
+    textos = []
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        alerta = buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT)
+        if alerta is None:
+            bombear(0.2)
+            continue
+        textos.append(" ".join(o.name for o in recorrer(alerta) if o.getRole() == pyatspi.ROLE_LABEL and o.name))
+        tecla("Return")
+        fin = time.monotonic() + segundos
+    return textos
+
+
+def tab_hasta(app, condicion, veces=60):
+    vistos = []
+    for _ in range(veces):
+        o = enfocado(app)
+        try:
+            if o is not None and condicion(o):
+                return o
+            # The fixture's representative NIF is refused by its rule: type a valid one.
+            if o is not None and o.name == "NIF" and o.queryText().getText(0, -1) != "12345678Z":
+                tecla("End", "shift+Home")
+                subprocess.run(["xdotool", "type", "12345678Z"], check=True)
+            vistos.append(f"{o.getRoleName()}:{o.name}" if o is not None else "-")
+        except Exception as e:
+            vistos.append(f"? {e}")
+        tecla("Tab")
+    print("  paradas vistas:", vistos[:40], flush=True)
+    return None
+
+
+def grupos_escritos(app):
+    """Filled cells of every group grid of page 2."""
+    total = 0
+    for o in recorrer(app):
+        try:
+            if o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo"):
+                total += sum(1 for f in celdas(o) for c in f if c)
+        except Exception:
+            pass
+    return total
+
+
+def fallar(texto):
+    print("FALLO: " + texto, flush=True)
+    sys.exit(1)
+
+
+def paso(texto):
+    print("· " + texto, flush=True)
+
+
+raiz = tempfile.mkdtemp(prefix="velmoran-teclado-")
+os.chmod(raiz, 0o700)
+datos = os.path.join(raiz, "velmoran")
+os.makedirs(os.path.join(datos, "pendientes"))
+shutil.copy(os.path.join(FIXTURES, "obras.pol"), os.path.join(datos, "pendientes", "obras.pol"))
+entorno = dict(os.environ, VELMORAN_DIR=datos, LC_ALL="C.UTF-8")
+programa = subprocess.Popen([os.path.join(BIN, "velmoran")], env=entorno)
+try:
+    app = esperar(aplicacion)
+    if app is None:
+        fallar("el programa no aparece en el árbol de accesibilidad")
+
+    def panel():
+        alerta = buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT)
+        if alerta is not None:
+            tecla("Return")  # a first-start notice: its default button
+            return None
+        return buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes")
+
+    lista = esperar(panel)
+    if lista is None:
+        fallar("no se abre el panel de control")
+    paso("panel abierto")
+    tecla("space", "Return")
+    avisos_apertura = []
+
+    def editor():
+        alerta = buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT)
+        if alerta is not None:
+            avisos_apertura.append(" ".join(o.name for o in recorrer(alerta) if o.getRole() == pyatspi.ROLE_LABEL))
+            tecla("Return")  # the opening's own notices (the fixture's CIF)
+            return None
+        return buscar(app, lambda o: o.getRole() != pyatspi.ROLE_PAGE_TAB and o.name.startswith("Página "))
+
+    pagina = esperar(editor)
+    if pagina is None:
+        fallar("Espacio e Intro en el panel no abren la solicitud")
+    print("  avisos al abrir:", avisos_apertura + aceptar_avisos(app), flush=True)
+    paso("solicitud abierta desde el panel")
+
+    # The fixture's CIF is refused by its rule: type a valid one on page 2.
+    tecla("ctrl+Next")
+    cif = tab_hasta(app, lambda o: o.name == "NIF/CIF")
+    if cif is None:
+        fallar("el tabulador no llega al campo NIF/CIF de la página 2")
+    tecla("End", "shift+Home")
+    subprocess.run(["xdotool", "type", "A58818501"], check=True)
+    tecla("Tab")
+    print("  avisos tras el CIF:", aceptar_avisos(app), flush=True)
+    grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo")))
+    if grid is None:
+        fallar("Alt+2 no muestra la página 2 con sus cuadrículas de grupos")
+    antes = grupos_escritos(app)
+    # Tab to the first group grid.
+    if tab_hasta(app, lambda o: o.name.startswith("Grupo / Subgrupo")
+                 or (o.parent is not None and o.parent.name.startswith("Grupo / Subgrupo"))) is None:
+        fallar("el tabulador no llega a la primera cuadrícula de grupos")
+    tecla("Insert")
+    ventana = esperar(lambda: buscar(app, lambda o: o.name == "Seleccionar Grupo y Subgrupo"), 20)
+    if ventana is None:
+        fallar("Insert en la cuadrícula de grupos no abre la ventana de grupos")
+    paso("ventana de grupos abierta con Insert")
+    tecla("Down", "Down", "Tab", "Down", "Down", "Return")
+    print("  avisos del grupo:", aceptar_avisos(app), flush=True)
+    tecla("Escape")
+    despues = grupos_escritos(app)
+    print(f"  celdas de grupos: {antes} -> {despues}", flush=True)
+    if despues <= antes:
+        fallar("no se ha añadido ningún grupo con el teclado")
+    paso("grupo con un subgrupo que no es el primero añadido")
+
+    tecla("ctrl+s")
+    print("  avisos al guardar:", aceptar_avisos(app), flush=True)
+    tecla("ctrl+shift+v")
+    avisos = aceptar_avisos(app, 10.0)
+    if not any("correctos" in a for a in avisos):
+        fallar(f"Ctrl+Mayús+V no da la solicitud por correcta: {avisos}")
+    paso("validada")
+
+    tecla("ctrl+shift+y")
+    dialogo = esperar(lambda: buscar(app, lambda o: o.name == "Ensayar envío"), 30)
+    if dialogo is None:
+        fallar("Ctrl+Mayús+Y no abre el ensayo del envío")
+    tecla("Down", "Return")  # the rejected answer: the application stays pending
+    avisos = aceptar_avisos(app, 15.0)
+    print("  avisos del ensayo:", avisos, flush=True)
+    if not avisos:
+        fallar("el ensayo del envío no da ninguna respuesta")
+    paso("envío ensayado")
+
+    tecla("ctrl+p")
+    for _ in range(3):  # "¿Desea guardar los datos?" and the like: Enter takes the default
+        if esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes"), 5):
+            break
+        tecla("Return")
+    if not esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes")):
+        fallar("Ctrl+P no vuelve al panel de control")
+    tecla("space", "Return")
+    tecla("ctrl+Next")
+    grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo")))
+    if grid is None or grupos_escritos(app) != despues:
+        fallar("la solicitud reabierta no tiene el grupo añadido")
+    paso("reabierta desde el panel con el grupo guardado")
+    print("correcto", flush=True)
+finally:
+    programa.terminate()
+    try:
+        programa.wait(10)
+    except subprocess.TimeoutExpired:
+        programa.kill()
+        programa.wait()
+    shutil.rmtree(raiz, ignore_errors=True)
