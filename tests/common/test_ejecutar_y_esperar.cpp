@@ -122,7 +122,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir::setCurrent(dir.path()));
         LimitesProceso limites;
-        limites.tiempo = 3s;
+        // Only the hanging program meets the clock, however loaded the machine is.
+        limites.tiempo = QByteArray(QTest::currentDataTag()) == "se cuelga" ? 1s : 120s;
         limites.segundosCpu = 1;
         limites.maxSalida = 100000;
         const ResultadoProceso r = EjecutarAcotado(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), orden}, limites);

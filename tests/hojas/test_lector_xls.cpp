@@ -142,7 +142,9 @@ private slots:
         LectorXlsExterno externo;
         externo.programa = cuerpo.isEmpty() ? m_dir.filePath(QStringLiteral("no-existe"))
                                             : Ayudante(QString::fromLatin1(QTest::currentDataTag()), cuerpo);
-        externo.limites.tiempo = 1s;
+        // Only the hanging helper meets the clock; the others must meet their own fault first,
+        // however loaded the machine is.
+        externo.limites.tiempo = QByteArray(QTest::currentDataTag()) == "se cuelga" ? 1s : 120s;
         externo.limites.maxSalida = 1 << 20;
         const LectorXlsTemporal lector(externo);
 
