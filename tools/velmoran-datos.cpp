@@ -21,7 +21,8 @@ constexpr const char *kUso = "Uso:\n"
                              "  velmoran-datos cifrar [--relleno] <origen> <destino>\n"
                              "      cifra un fichero en formato .bd (con --relleno, en la variante con relleno)\n"
                              "  velmoran-datos descifrar [--relleno] <origen> <destino>\n"
-                             "      descifra un fichero .bd (con --relleno, de la variante con relleno)\n"
+                             "      descifra un fichero .bd (con --relleno, de la variante con relleno);\n"
+                             "      el fichero descifrado solo lo puede leer su propietario\n"
                              "  velmoran-datos construir <carpeta-datos> <carpeta-salida>\n"
                              "      construye la carpeta de instalación según <carpeta-datos>/instalacion.txt\n"
                              "  velmoran-datos iconos <icono.svg> <carpeta-hicolor>\n"
@@ -56,7 +57,7 @@ void Descifrar(const QString &origen, const QString &destino, bool relleno)
     if (!plano)
         throw ErrorVelmoran(QStringLiteral("No se puede descifrar el fichero %1: está incompleto.")
                                 .arg(QDir::toNativeSeparators(origen)));
-    GuardarArchivo(destino, *plano);
+    GuardarArchivo(destino, *plano, CarpetaDestino::Crear, PermisosArchivo::SoloPropietario);
 }
 
 } // namespace

@@ -29,8 +29,8 @@ QString ComprobarRutasArranque()
 {
     RutasConf rutas(RutaConf(), EntornoPrograma());
     try {
-        rutas.RutaPrograma(ProgramaExterno::Acrobat);
-        rutas.RutaPrograma(ProgramaExterno::Java);
+        rutas.RutaPrograma(ProgramaExterno::Acrobat, SiFalta::Callar);
+        rutas.RutaPrograma(ProgramaExterno::Java, SiFalta::Callar);
         rutas.GuardarRutas();
     } catch (const ErrorVelmoran &e) {
         return e.mensaje();
@@ -38,11 +38,11 @@ QString ComprobarRutasArranque()
     return {};
 }
 
-QString RutaProgramaConfigurada(ProgramaExterno programa)
+QString RutaProgramaConfigurada(ProgramaExterno programa, SiFalta siFalta)
 {
     RutasConf rutas(RutaConf(), EntornoPrograma());
     try {
-        return rutas.RutaPrograma(programa);
+        return rutas.RutaPrograma(programa, siFalta);
     } catch (const ErrorVelmoran &e) {
         MostrarMensaje(e.mensaje(), kMensajeError);
         return {};

@@ -12,10 +12,10 @@ RutasConf::Entorno EntornoPrograma();
 void AbrirConfiguracion(TFmenu &menu);
 
 // Start-up: the viewer's path, then the runtime's, each found again and stored when the stored
-// file is gone (asking whether to download it when none is found). Answers the message to show
-// when storing them failed, or the empty text. Raises nothing.
+// file is gone; nothing is asked when none is found (the draft says so when it needs one).
+// Answers the message to show when storing them failed, or the empty text. Raises nothing.
 QString ComprobarRutasArranque();
 
 // The stored path of an outside program, searched for again when its file is gone (RutasConf).
 // Empty when none was found; a failure to store a path found is shown and answers empty.
-QString RutaProgramaConfigurada(ProgramaExterno programa);
+QString RutaProgramaConfigurada(ProgramaExterno programa, SiFalta siFalta = SiFalta::Preguntar);

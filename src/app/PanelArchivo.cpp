@@ -79,7 +79,8 @@ ServiciosEditor ServiciosDeEditor(TFmenu &menu)
     servicios.abrirDocumento
         = [](const QString &documento) { return AbrirDocumentoAvisando(documento, QDesktopServices::openUrl); };
     servicios.rutaConversor = [] { return RutaProgramaConfigurada(ProgramaExterno::Java); };
-    servicios.rutaVisor = [] { return RutaProgramaConfigurada(ProgramaExterno::Acrobat); };
+    // Never a question about the viewer: without one the draft says where the PDF is.
+    servicios.rutaVisor = [] { return RutaProgramaConfigurada(ProgramaExterno::Acrobat, SiFalta::Callar); };
     QPointer<TFmenu> ventana(&menu);
     servicios.mostrarEspera = [ventana](const QString &texto) {
         if (ventana)

@@ -59,7 +59,7 @@ QByteArray LeerArchivo(const QString &ruta)
     return datos;
 }
 
-void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino destino)
+void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino destino, PermisosArchivo permisos)
 {
     const QString carpeta = QFileInfo(ruta).absolutePath();
     if (destino == CarpetaDestino::Crear) {
@@ -78,6 +78,13 @@ void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino
     BorrarErrorSistema();
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int error = Precisar(ErrorSistema(), ruta, OperacionArchivo::Escribir);
+        NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString()));
+    }
+    // On the open temporary, so the file is never readable by others, not even for a moment.
+    if (permisos == PermisosArchivo::SoloPropietario
+        && !archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const int error = ErrorSistema();
+        archivo.cancelWriting();
         NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString()));
     }
     const std::optional<FalloEscritura> fallo = FalloEscrituraActivo();

@@ -3,8 +3,10 @@
 // processing its events meanwhile (in slices of 25 ms), so timers and animations go on.
 // The program is started directly, never through a shell; its parameter text is one Windows
 // command line split by DivisionComandos.
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -31,3 +33,28 @@ struct OpcionesEjecucion {
 // limit (it is then killed and has ended when this returns). Leaves no process behind.
 int EjecutarYEsperar(const QString &programa, const QString &parametros, ModoVentana modo, const QString &carpeta,
                      const OpcionesEjecucion &opciones = {});
+
+// A program that reads foreign input (an old workbook) runs fenced in: what it may use, and how
+// much of its standard output is kept.
+struct LimitesProceso {
+    std::chrono::milliseconds tiempo = std::chrono::seconds(60); // wall clock; then it is killed
+    int segundosCpu = 30; // processor time (RLIMIT_CPU); then the system stops it
+    qint64 memoria = 1LL << 30; // address space in bytes (RLIMIT_AS)
+    qint64 maxSalida = 128LL << 20; // bytes of standard output; one more and it is killed
+};
+
+// How a fenced program ended. `codigo` is its exit code when it ended Normal.
+enum class FinProceso { Normal, NoArranca, Anormal, TiempoAgotado, SalidaExcesiva };
+struct ResultadoProceso {
+    FinProceso fin = FinProceso::NoArranca;
+    int codigo = -1;
+    QByteArray salida; // its standard output (at most maxSalida bytes)
+};
+
+// Starts `programa` with `argumentos` (no shell) and waits for it as EjecutarYEsperar does (the
+// event loop goes on). The program gets an empty standard input, its standard output comes back,
+// its error output goes to ours, and it inherits no other open file; in the child, before the
+// program starts, the memory and processor limits are set, core dumps and file writing are
+// forbidden (setrlimit). Its environment holds only LC_ALL=C.UTF-8. Answers how it ended; raises
+// nothing. Leaves no process behind: one past a limit is killed and has ended when this returns.
+ResultadoProceso EjecutarAcotado(const QString &programa, const QStringList &argumentos, const LimitesProceso &limites);

@@ -13,13 +13,9 @@ const char *const kExtensiones[] = {".pol", ".bd"};
 constexpr int kLetras = 6; // QTemporaryFile's placeholder
 constexpr qint64 kEdadMinimaMs = 60 * 1000;
 
-bool Letra(QChar c, bool &mayuscula, bool &minuscula)
+bool Letra(QChar c)
 {
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-        return mayuscula = true;
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-        return minuscula = true;
-    return false;
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 
 } // namespace
@@ -28,13 +24,9 @@ bool EsRestoGuardado(const QString &nombre)
 {
     if (nombre.size() <= kLetras + 1 || nombre[nombre.size() - kLetras - 1] != QLatin1Char('.'))
         return false;
-    bool mayuscula = false;
-    bool minuscula = false;
     for (qsizetype i = nombre.size() - kLetras; i < nombre.size(); ++i)
-        if (!Letra(nombre[i], mayuscula, minuscula))
+        if (!Letra(nombre[i]))
             return false;
-    if (!mayuscula || !minuscula)
-        return false;
     const QStringView tallo = QStringView(nombre).left(nombre.size() - kLetras - 1);
     for (const char *extension : kExtensiones) {
         const QLatin1String ext(extension);

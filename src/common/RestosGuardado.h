@@ -1,12 +1,14 @@
 #pragma once
 // Leftovers of interrupted saves. An atomic save (QSaveFile) writes `<name>.XXXXXX` beside the
-// file (six random letters A-Z, a-z) and renames it over the file; a save killed in between
-// leaves that temporary behind. Only the program's own kinds of file are considered.
+// file and renames it over the file; a save killed in between leaves that temporary behind. Qt
+// fills the six places with letters drawn one by one from A-Z and a-z, so any six ASCII letters,
+// mixed or all of one case, may be such a name. Only the program's own kinds of file are
+// considered.
 #include <QString>
 
 // True when the bare file name `nombre` is such a temporary of a .pol or .bd file: the stem ends
-// in one of those extensions (any letter case) and the six letters mix upper and lower case, as
-// nearly every random name does, so that user names such as "informe.pol.backup" never match.
+// in one of those extensions (any letter case), then a dot and exactly six ASCII letters. Names Qt
+// never makes (other lengths, digits, signs, other letters) never match.
 bool EsRestoGuardado(const QString &nombre);
 
 enum class SubcarpetasRestos { No, Si };

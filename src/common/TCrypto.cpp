@@ -170,7 +170,7 @@ bool TCrypto::DescifrarArchivo(const QString &origen, const QString &destino)
         throw ErrorVelmoran(QStringLiteral("No se puede descifrar el fichero %1. %2")
                                 .arg(QDir::toNativeSeparators(origen), e.mensaje()));
     }
-    GuardarArchivo(destino, plano);
+    GuardarArchivo(destino, plano, CarpetaDestino::Crear, PermisosArchivo::SoloPropietario);
     return true;
 }
 

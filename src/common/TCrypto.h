@@ -34,7 +34,7 @@ public:
     std::optional<QByteArray> DescifrarConRelleno(const QByteArray &bd);
 
     // Decrypts the file origen (stored-file variant) and writes the plain bytes to destino,
-    // atomically. origen and destino may be the same file. Answers true; raises ErrorVelmoran
+    // atomically and readable by its owner only (they may hold passwords). origen and destino may be the same file. Answers true; raises ErrorVelmoran
     // when the source cannot be read or decrypted or the destination cannot be written
     // (the destination is then left as it was).
     bool DescifrarArchivo(const QString &origen, const QString &destino);

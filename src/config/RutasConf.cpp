@@ -27,17 +27,16 @@ QUrl PaginaDescarga(ProgramaExterno programa, const std::optional<TXMLConfType> 
 QString PreguntaDescarga(ProgramaExterno programa)
 {
     return programa == ProgramaExterno::Java
-        ? QStringLiteral("¿Quiere ir a la Web de Java e instalar la \"Máquina Virtual de Java\" ahora?")
-        : QStringLiteral("¿Quiere ir a la Web de Acrobat e instalar la \"Adobe Acrobat Reader ©\" ahora?");
+        ? QStringLiteral("¿Quiere ir a la Web del programa e instalar el conversor de páginas (velmoran-conv) ahora?")
+        : QStringLiteral("¿Quiere ir a la Web de un visor de PDF e instalarlo ahora?");
 }
 
 QString PreguntaSinPrograma(ProgramaExterno programa)
 {
     const QString cabeza = programa == ProgramaExterno::Java
-        ? QStringLiteral("No dispone de la \"Máquina Virtual de Java\" 1.6 o superior, que es necesario para "
-                         "poder firmar los documentos.")
-        : QStringLiteral("No dispone del \"Adobe Acrobat Reader ©\" que es necesario para poder visualizar los "
-                         "documentos.");
+        ? QStringLiteral("No dispone del conversor de páginas (velmoran-conv), que es necesario para poder generar "
+                         "los documentos PDF.")
+        : QStringLiteral("No dispone de un visor de PDF, que es necesario para poder visualizar los documentos.");
     return cabeza + QLatin1Char('\r') + PreguntaDescarga(programa);
 }
 
@@ -50,7 +49,7 @@ RutasConf::RutasConf(QString rutaConf, Entorno entorno) : m_rutaConf(std::move(r
     }
 }
 
-QString RutasConf::Obtener(ProgramaExterno programa)
+QString RutasConf::Obtener(ProgramaExterno programa, SiFalta siFalta)
 {
     const AlmacenMemoria almacen = m_entorno.almacen ? m_entorno.almacen() : AlmacenMemoria();
     const QString encontrada = programa == ProgramaExterno::Java
@@ -60,6 +59,8 @@ QString RutasConf::Obtener(ProgramaExterno programa)
         Ruta(programa) = encontrada;
         return encontrada;
     }
+    if (siFalta == SiFalta::Callar)
+        return {};
     if (MostrarMensaje(PreguntaSinPrograma(programa), kMensajeConfirmacion) == kRespuestaSi && m_entorno.abrir)
         m_entorno.abrir(PaginaDescarga(programa, m_conf));
     return {};
@@ -94,12 +95,12 @@ void RutasConf::GuardarRutas()
     }
 }
 
-QString RutasConf::RutaPrograma(ProgramaExterno programa)
+QString RutasConf::RutaPrograma(ProgramaExterno programa, SiFalta siFalta)
 {
     const QString guardada = Ruta(programa);
     if (m_conf && !guardada.isEmpty() && QFileInfo(guardada).isFile())
         return guardada;
-    const QString encontrada = Obtener(programa);
+    const QString encontrada = Obtener(programa, siFalta);
     GuardarRutas();
     return encontrada;
 }

@@ -20,9 +20,14 @@ inline constexpr const char *kVersionInicialAcrobat = "5.0";
 // Download pages: from the configuration (descargas/java, descargas/acrobat) when set there.
 QUrl PaginaDescarga(ProgramaExterno programa, const std::optional<TXMLConfType> &conf);
 
-// The questions asked when a program is missing, verbatim.
+// The questions asked when a program is missing, naming what it is on this system: the page
+// converter (velmoran-conv) and a PDF viewer.
 QString PreguntaSinPrograma(ProgramaExterno programa); // "No dispone ..." + CR + the download question
 QString PreguntaDescarga(ProgramaExterno programa); // "¿Quiere ir a la Web de ... ahora?"
+
+// What a search does when it finds nothing: ask whether to open the download page, or stay silent
+// (start-up and the draft never ask about programs).
+enum class SiFalta { Preguntar, Callar };
 
 class RutasConf {
 public:
@@ -43,8 +48,9 @@ public:
     QString Ruta(ProgramaExterno programa) const { return programa == ProgramaExterno::Java ? m_java : m_acrobat; }
 
     // "Obtener Ruta ...": searches the host; a path found goes into its field and is answered.
-    // Otherwise asks whether to open the download page (Yes opens it) and answers empty.
-    QString Obtener(ProgramaExterno programa);
+    // Otherwise asks (unless told to stay silent) whether to open the download page (Yes opens
+    // it) and answers empty.
+    QString Obtener(ProgramaExterno programa, SiFalta siFalta = SiFalta::Preguntar);
 
     // "Descargar ...": asks, and Yes opens the download page.
     void Descargar(ProgramaExterno programa);
@@ -57,7 +63,7 @@ public:
     // RutaJava / RutaAcrobat: the stored path when its file exists; otherwise searches again,
     // stores what it found (GuardarRutas) and answers it (empty when nothing was found). Raises
     // ErrorVelmoran only when storing a path found fails (the path is not answered then).
-    QString RutaPrograma(ProgramaExterno programa);
+    QString RutaPrograma(ProgramaExterno programa, SiFalta siFalta = SiFalta::Preguntar);
 
 private:
     QString m_rutaConf;

@@ -48,13 +48,13 @@ TFConfRutas::TFConfRutas(QString rutaConf, RutasConf::Entorno entorno, QWidget *
     rutaAcrobat = campo("rutaAcrobat");
     btnElegirJava = elegir("btnElegirJava");
     btnElegirAcrobat = elegir("btnElegirAcrobat");
-    btnObtenerJava = boton("btnObtenerJava", QStringLiteral("Obtener Ruta Java"));
-    btnObtenerAcrobat = boton("btnObtenerAcrobat", QStringLiteral("Obtener Ruta Acrobat"));
+    btnObtenerJava = boton("btnObtenerJava", QStringLiteral("Obtener Ruta del Conversor"));
+    btnObtenerAcrobat = boton("btnObtenerAcrobat", QStringLiteral("Obtener Ruta del Visor"));
     btnDescargarJava = boton("btnDescargarJava", QString());
-    btnDescargarJava->setToolTip(QStringLiteral("Descargar Java"));
+    btnDescargarJava->setToolTip(QStringLiteral("Descargar el conversor de páginas"));
     btnDescargarJava->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     btnDescargarAcrobat = boton("btnDescargarAcrobat", QString());
-    btnDescargarAcrobat->setToolTip(QStringLiteral("Descargar Acrobat Reader"));
+    btnDescargarAcrobat->setToolTip(QStringLiteral("Descargar un visor de PDF"));
     btnDescargarAcrobat->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     btnGuardar = boton("btnGuardar", QStringLiteral("Aceptar"));
     btnGuardar->setDefault(true);
@@ -62,12 +62,12 @@ TFConfRutas::TFConfRutas(QString rutaConf, RutasConf::Entorno entorno, QWidget *
 
     auto *grupo = new QGroupBox(QStringLiteral("Rutas"), this);
     auto *rejilla = new QGridLayout(grupo);
-    rejilla->addWidget(new QLabel(QStringLiteral("Maquina Virtual Java:"), this), 0, 0);
+    rejilla->addWidget(new QLabel(QStringLiteral("Conversor de páginas (velmoran-conv):"), this), 0, 0);
     rejilla->addWidget(rutaJava, 0, 1);
     rejilla->addWidget(btnElegirJava, 0, 2);
     rejilla->addWidget(btnObtenerJava, 0, 3);
     rejilla->addWidget(btnDescargarJava, 0, 4);
-    rejilla->addWidget(new QLabel(QStringLiteral("Acrobat Reader"), this), 1, 0);
+    rejilla->addWidget(new QLabel(QStringLiteral("Visor de PDF:"), this), 1, 0);
     rejilla->addWidget(rutaAcrobat, 1, 1);
     rejilla->addWidget(btnElegirAcrobat, 1, 2);
     rejilla->addWidget(btnObtenerAcrobat, 1, 3);

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the first worksheet of a spreadsheet file into rows of text cells, without any
-// spreadsheet program: .xlsx and .ods (zips of XML), .xls (FreeXL) and .csv (';'-separated).
+// spreadsheet program: .xlsx and .ods (zips of XML), .xls (FreeXL, in the fenced helper of
+// LectorXls.h) and .csv (';'-separated).
 //
 // A cell reads as the text a person sees in it: text as it is; a number in the form its cell
 // format shows (general numbers with a decimal comma, zero-padded codes such as "00" keep their

@@ -45,15 +45,15 @@ private slots:
         QCOMPARE(conf->Acrobat().ValorRuta(), visor);
         QCOMPARE(conf->Java().ValorRuta(), conv);
 
-        // Nothing on this host: each question is asked (answered No) and nothing changes.
+        // Nothing on this host: start-up asks nothing, and nothing changes.
         QTemporaryDir vacia;
         RutaTemporal sinNada(vacia.path().toLocal8Bit());
         QFile::remove(conv);
         QFile::remove(visor);
         QCOMPARE(ComprobarRutasArranque(), QString());
-        QCOMPARE(mensajes.size(), 2);
-        QVERIFY(mensajes[0].startsWith(QStringLiteral("No dispone del \"Adobe Acrobat Reader ©\"")));
-        QVERIFY(mensajes[1].startsWith(QStringLiteral("No dispone de la \"Máquina Virtual de Java\" 1.6")));
+        QCOMPARE(mensajes, QStringList());
+        conf = CargarConf(RutaConf(), true, false);
+        QCOMPARE(conf->Acrobat().ValorRuta(), visor);
     }
 };
 

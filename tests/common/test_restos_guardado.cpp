@@ -51,9 +51,15 @@ private slots:
         QTest::newRow("configuración") << "conf.bd.QwErTy" << true;
         QTest::newRow("extensión en mayúsculas") << "SOLICITUD.POL.aBcDeF" << true;
         QTest::newRow("nombre con puntos") << "a.b.pol.xYzzYx" << true;
+        // Qt draws each letter on its own: one name in 32 is all of one case.
+        QTest::newRow("seis mayúsculas") << "sol.pol.UQJZOK" << true;
+        QTest::newRow("seis minúsculas") << "sol.pol.qwerty" << true;
+        QTest::newRow("configuración, seis mayúsculas") << "conf.bd.ABCDEF" << true;
+        QTest::newRow("configuración, seis minúsculas") << "CONF.BD.zzzzzz" << true;
+        QTest::newRow("seis minúsculas como una palabra") << "informe.pol.backup" << true;
         QTest::newRow("copia del usuario, siete letras") << "informe.pol.backup1" << false;
-        QTest::newRow("copia del usuario, seis minúsculas") << "informe.pol.backup" << false;
-        QTest::newRow("copia del usuario, seis mayúsculas") << "informe.pol.BACKUP" << false;
+        QTest::newRow("copia del usuario, cinco letras") << "informe.pol.COPIA" << false;
+        QTest::newRow("cifras") << "informe.pol.123456" << false;
         QTest::newRow("otra extensión") << "notas.XxYyZz" << false;
         QTest::newRow("PDF") << "a.pdf.AbCdEf" << false;
         QTest::newRow("tres letras") << "a.pol.abc" << false;
@@ -72,38 +78,43 @@ private slots:
         QCOMPARE(EsRestoGuardado(nombre), resto);
     }
 
-    // Qt names the temporary of `x.pol` as recognised here (the same template QSaveFile uses).
-    void nombreDeQt()
+    // Every name Qt gives the temporary of `x.pol` (the template QSaveFile uses) is recognised.
+    // One in 32 is all of one case, so among 1,000 names some are; a rule that skipped them
+    // would fail here all but once in 10^13 runs.
+    void nombresDeQt()
     {
         QTemporaryDir dir;
         const QRegularExpression forma(QStringLiteral("^x\\.pol\\.[A-Za-z]{6}$"));
-        bool reconocido = false;
-        for (int i = 0; i < 40 && !reconocido; ++i) {
+        const QRegularExpression unaCaja(QStringLiteral("^x\\.pol\\.([A-Z]{6}|[a-z]{6})$"));
+        int deUnaCaja = 0;
+        for (int i = 0; i < 1000; ++i) {
             QTemporaryFile t(dir.filePath(QStringLiteral("x.pol")));
             QVERIFY(t.open());
             const QString nombre = QFileInfo(t.fileName()).fileName();
             QVERIFY2(forma.match(nombre).hasMatch(), qPrintable(nombre));
-            reconocido = EsRestoGuardado(nombre); // one in 32 is all of one case and is kept
+            QVERIFY2(EsRestoGuardado(nombre), qPrintable(nombre));
+            deUnaCaja += unaCaja.match(nombre).hasMatch() ? 1 : 0;
         }
-        QVERIFY(reconocido);
+        QVERIFY(deUnaCaja > 0);
     }
 
     void limpiarCarpeta()
     {
         QTemporaryDir dir;
         const QString c = dir.path() + QLatin1Char('/');
-        for (const char *viejo : {"a.pol.AbCdEf", "conf.bd.QwErTy", "sub/b.pol.GhIjKl", "a.pol", "informe.pol.backup1",
-                                  "informe.pol.backup", "notas.XxYyZz", "a.pol.abc", "fuera/real.pol"})
+        for (const char *viejo : {"a.pol.AbCdEf", "conf.bd.QwErTy", "b.pol.UQJZOK", "sub/b.pol.GhIjKl", "a.pol",
+                                  "informe.pol.backup1", "notas.XxYyZz", "a.pol.abc", "fuera/real.pol"})
             QVERIFY(EscribirViejo(c + QLatin1String(viejo)));
         QVERIFY(EscribirTodo(c + QStringLiteral("c.pol.NuEvOo"), "de un guardado en curso"));
         QVERIFY(QDir().mkpath(c + QStringLiteral("d.pol.CaRpEt")));
         QVERIFY(QFile::link(c + QStringLiteral("fuera/real.pol"), c + QStringLiteral("e.pol.EnLaCe")));
         const QStringList antes = Contenido(c);
 
-        QCOMPARE(LimpiarRestosGuardado(c), 2);
+        QCOMPARE(LimpiarRestosGuardado(c), 3);
         QStringList esperado = antes;
         esperado.removeAll(QStringLiteral("a.pol.AbCdEf"));
         esperado.removeAll(QStringLiteral("conf.bd.QwErTy"));
+        esperado.removeAll(QStringLiteral("b.pol.UQJZOK"));
         QCOMPARE(Contenido(c), esperado);
         QCOMPARE(LeerTodo(c + QStringLiteral("fuera/real.pol")), QByteArray("resto"));
 

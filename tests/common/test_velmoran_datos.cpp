@@ -100,6 +100,14 @@ private slots:
             QCOMPARE(TCrypto().Descifrar(bd), plano);
         QCOMPARE(Datos(QStringList{QStringLiteral("descifrar")} + opcion + QStringList{cifrado, vuelta}), 0);
         QCOMPARE(LeerTodo(vuelta), plano);
+        const auto soloPropietario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QCOMPARE(QFile::permissions(vuelta) & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 soloPropietario);
+        // A plain copy that was open to everyone is replaced by a private one.
+        QVERIFY(QFile::setPermissions(vuelta, soloPropietario | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QCOMPARE(Datos(QStringList{QStringLiteral("descifrar")} + opcion + QStringList{cifrado, vuelta}), 0);
+        QCOMPARE(QFile::permissions(vuelta) & ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 soloPropietario);
     }
 
     void descifrarQueFalla_data()

@@ -230,10 +230,12 @@ private slots:
         rutas.Ruta(ProgramaExterno::Acrobat) = QStringLiteral("/no/existe/evince");
         QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Acrobat), QString());
         QCOMPARE(preguntas,
-                 QStringList{QStringLiteral("No dispone del \"Adobe Acrobat Reader ©\" que es necesario para poder "
-                                            "visualizar los documentos.\r¿Quiere ir a la Web de Acrobat e instalar la "
-                                            "\"Adobe Acrobat Reader ©\" ahora?")});
+                 QStringList{QStringLiteral("No dispone de un visor de PDF, que es necesario para poder visualizar los "
+                                            "documentos.\r¿Quiere ir a la Web de un visor de PDF e instalarlo ahora?")});
         QVERIFY(host.abiertas.isEmpty());
+        // Told to stay silent, the search asks nothing.
+        QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Acrobat, SiFalta::Callar), QString());
+        QCOMPARE(preguntas.size(), 1);
         respuesta = kRespuestaSi;
         QCOMPARE(rutas.Obtener(ProgramaExterno::Java), QString());
         QCOMPARE(host.abiertas.size(), 1);

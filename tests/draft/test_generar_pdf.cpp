@@ -159,6 +159,9 @@ private slots:
     void salidaAnteriorSeQuita();
     void imprimeVisorYPlantillas_data();
     void imprimeVisorYPlantillas();
+    void sinVisorAbreLaCarpeta();
+    void abridorDelEscritorio_data();
+    void abridorDelEscritorio();
     void unaGeneracionALaVez();
     void borradorDeLasFixtures_data();
     void borradorDeLasFixtures();
@@ -362,8 +365,11 @@ void PruebaGenerarPDF::imprimeVisorYPlantillas_data()
                            << "" << QStringList{"/usr/bin/visor"} << "";
     QTest::newRow("visor 0") << "0"
                              << "" << QStringList{} << "";
-    QTest::newRow("sin visor: nada") << ""
-                                     << "" << QStringList{} << "";
+    // The draft is made all the same, and the user is told where it is.
+    QTest::newRow("sin visor") << ""
+                               << "" << QStringList{} << "aviso";
+    QTest::newRow("el visor no arranca") << "/no/arranca"
+                                         << "" << QStringList{"/no/arranca"} << "aviso";
     QTest::newRow("falta una plantilla") << "/usr/bin/visor"
                                          << "anexos_a.bd" << QStringList{}
                                          << "Formulario No Generado\rSe ha producido el siguiente error: la plantilla "
@@ -392,16 +398,75 @@ void PruebaGenerarPDF::imprimeVisorYPlantillas()
                          [&] { espera << "fin"; },
                          [&](const QString &v, const QString &pdf) {
                              visores << v;
-                             return QFile::exists(pdf);
+                             return QFile::exists(pdf) && v != "/no/arranca";
+                         },
+                         [&](const QString &) {
+                             mostrados << "carpeta abierta";
+                             return true;
                          }};
     const QString pdf = Imprime(m, "/otra/carpeta/Empresa Uno.pol", ModoImpresion::Borrador, s);
     QCOMPARE(visores, abiertos);
+    if (mensaje == "aviso")
+        mensaje = AvisoSinVisor(raiz.Ruta("borradores/Empresa Uno.pdf"));
     QCOMPARE(mostrados, mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
-    const bool hecho = !visor.isEmpty() && quitar.isEmpty();
+    const bool hecho = quitar.isEmpty();
     QCOMPARE(pdf, hecho ? raiz.Ruta("borradores/Empresa Uno.pdf") : QString());
     QCOMPARE(QFile::exists(raiz.Ruta("borradores/Empresa Uno.pdf")), hecho);
     QCOMPARE(espera, hecho ? QStringList({"Generando PDF", "fin"}) : QStringList());
     QCOMPARE(RutaPDF("/otra/Empresa Uno.pol", ModoImpresion::Final), raiz.Ruta("enviados/Empresa Uno.pdf"));
+}
+
+// Without a viewer, "Sí" opens the PDF's folder; when even that fails, the folder is named.
+void PruebaGenerarPDF::sinVisorAbreLaCarpeta()
+{
+    Banco b;
+    RaizPrueba raiz;
+    for (const bool seAbre : {true, false}) {
+        QStringList mostrados, carpetas;
+        RespondedorMensajesTemporal respondedor([&](const QString &t, int) {
+            mostrados << t;
+            return kRespuestaSi;
+        });
+        FormModel m;
+        ServiciosImpresion s{[&] { return b.conversor; }, [] { return QString(); }, {}, {}, {},
+                             [&](const QString &carpeta) {
+                                 carpetas << carpeta;
+                                 return seAbre;
+                             }};
+        const QString pdf = Imprime(m, "/x/Empresa Dos.pol", ModoImpresion::Borrador, s);
+        QCOMPARE(pdf, raiz.Ruta("borradores/Empresa Dos.pdf"));
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(carpetas, QStringList{QFileInfo(pdf).absolutePath()});
+        QStringList esperados{AvisoSinVisor(pdf)};
+        if (!seAbre)
+            esperados << "No se ha podido abrir la carpeta. Puede abrirla a mano:\n"
+                    + QDir::toNativeSeparators(QFileInfo(pdf).absolutePath());
+        QCOMPARE(mostrados, esperados);
+    }
+}
+
+// The desktop's opener: an error at once is a failure; still running, it shows the PDF.
+void PruebaGenerarPDF::abridorDelEscritorio_data()
+{
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<bool>("abierto");
+    QTest::newRow("sin visor") << QByteArray("echo \"no method available for opening '$1'\" >&2; exit 3") << false;
+    QTest::newRow("abre y termina") << QByteArray("[ -f \"$1\" ]") << true;
+    QTest::newRow("espera al visor") << QByteArray("exec sleep 5") << true;
+}
+
+void PruebaGenerarPDF::abridorDelEscritorio()
+{
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(bool, abierto);
+    QTemporaryDir dir;
+    const QString abridor = dir.filePath("xdg-open");
+    QVERIFY(EscribirTodo(abridor, "#!/bin/sh\n" + cuerpo + "\n"));
+    QVERIFY(QFile::setPermissions(abridor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString pdf = dir.filePath("b.pdf");
+    QVERIFY(EscribirTodo(pdf, "%PDF-1.4"));
+    QCOMPARE(AbrirEnVisor(abridor, pdf), abierto);
+    QCOMPARE(AbrirEnVisor(dir.filePath("no-existe/xdg-open"), pdf), false);
 }
 
 void PruebaGenerarPDF::unaGeneracionALaVez()
@@ -426,6 +491,7 @@ void PruebaGenerarPDF::unaGeneracionALaVez()
                      pedido = true;
                      return QString("conv");
                  },
+                 {},
                  {},
                  {},
                  {},

@@ -59,7 +59,8 @@ private slots:
     void disposicion()
     {
         for (const char *programa :
-             {"velmoran", "velmoran-conv", "velmoran-datos", "velmoran-comprobar", "velmoran-cli"})
+             {"velmoran", "velmoran-conv", "velmoran-datos", "velmoran-comprobar", "velmoran-cli", "velmoran-servicio",
+              "velmoran-xls"})
             QVERIFY2(QFileInfo(P("bin/") + programa).isExecutable(), programa);
         // The installation data, as the build lays it out.
         for (const char *f :
