@@ -59,21 +59,9 @@ void CopiarSustituyendo(const QString &origen, const QString &destino, const QBy
     GuardarArchivo(destino, texto, CarpetaDestino::DebeExistir);
 }
 
-// The file number as the header template's text: any number the service gave must print, so
-// markup is escaped, control characters become blanks and characters outside Windows-1252 '?'.
-QByteArray TextoCabecera(const QString &codigoExpediente)
-{
-    QString texto;
-    for (const QChar c : codigoExpediente) {
-        if (c.unicode() < 32 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
-            texto += u' ';
-        else if (!Representable1252(QString(c)))
-            texto += u'?';
-        else
-            texto += c;
-    }
-    return A1252(texto.toHtmlEscaped());
-}
+// The labelled file number as the header template's text (RotuloExpediente: any number prints),
+// with its markup escaped.
+QByteArray TextoCabecera(const QString &rotulo) { return A1252(rotulo.toHtmlEscaped()); }
 
 void Ejecutar(const QString &conversor, const QString &parametros, const QString &w, const QString &etapa,
               bool exigirCero)

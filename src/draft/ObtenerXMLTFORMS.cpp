@@ -410,11 +410,26 @@ bool CodigoExpedienteDibujable(const QString &codigoExpediente)
     return MotivoCodigoNoDibujable(codigoExpediente).isEmpty();
 }
 
+QString NumeroImprimible(const QString &codigoExpediente)
+{
+    QString texto;
+    texto.reserve(codigoExpediente.size());
+    for (const QChar c : codigoExpediente) {
+        if (c.unicode() < 32 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+            texto += u' ';
+        else if (!Representable1252(QString(c)))
+            texto += u'?';
+        else
+            texto += c;
+    }
+    return texto;
+}
+
 QString RotuloExpediente(ModoImpresion modo, const QString &codigoExpediente)
 {
     switch (modo) {
-    case ModoImpresion::Final: return QStringLiteral("Nº de expediente: ") + codigoExpediente;
-    case ModoImpresion::Ensayo: return QStringLiteral("Nº de ensayo: ") + codigoExpediente;
+    case ModoImpresion::Final: return QStringLiteral("Nº de expediente: ") + NumeroImprimible(codigoExpediente);
+    case ModoImpresion::Ensayo: return QStringLiteral("Nº de ensayo: ") + NumeroImprimible(codigoExpediente);
     case ModoImpresion::Borrador: break;
     }
     return {};

@@ -59,8 +59,11 @@ void ComprobarCodigoExpediente(const QString &codigoExpediente);
 QString MotivoCodigoNoDibujable(const QString &codigoExpediente);
 bool CodigoExpedienteDibujable(const QString &codigoExpediente);
 
+// Any number the service gave must print: control characters become blanks and characters
+// outside Windows-1252 '?'. Raises nothing.
+QString NumeroImprimible(const QString &codigoExpediente);
 // The labelled number of a final or rehearsal document ("Nº de expediente: 12345",
-// "Nº de ensayo: ENSAYO-7"); empty for a draft.
+// "Nº de ensayo: ENSAYO-7"), its number as NumeroImprimible prints it; empty for a draft.
 QString RotuloExpediente(ModoImpresion modo, const QString &codigoExpediente);
 // "Aceptada por el servicio el dd/mm/aaaa a las hh:mm" (local time; the rehearsal service for a
 // rehearsal); empty for a draft or an invalid time.

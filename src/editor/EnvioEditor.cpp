@@ -62,7 +62,7 @@ public:
             CargarSinVentana(modelo, solicitud, nadie);
         }
         {
-            const ServiciosImpresion espera{{}, {}, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}};
+            const ServiciosImpresion espera{{}, {}, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}, {}};
             const EsperaGeneracion enPantalla(espera);
             // The time of acceptance is the record's (now for a rehearsal, which keeps none).
             QDateTime aceptada;

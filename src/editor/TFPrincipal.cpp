@@ -658,7 +658,7 @@ void TFPrincipal::TBborradorClick()
 {
     CerrarEditoresFila(); // as the validation does: the draft shows what the tables hold
     const ServiciosImpresion servicios{
-        m_servicios.rutaConversor, m_servicios.rutaVisor, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}};
+        m_servicios.rutaConversor, m_servicios.rutaVisor, m_servicios.mostrarEspera, m_servicios.ocultarEspera, {}, {}};
     QString pdf;
     {
         const EntradaBloqueada bloqueo(*this); // the document is made from what the form holds now

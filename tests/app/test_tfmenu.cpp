@@ -465,8 +465,9 @@ private slots:
         QTest::addColumn<QString>("pista");
         QTest::newRow("Bguardar") << "Bguardar"
                                   << "Guarda los datos del formulario";
+        // The menu entry's tip also names its shortcut, for those who work from the keyboard.
         QTest::newRow("Guardar1") << "Guardar1"
-                                  << "Guarda los datos del formulario";
+                                  << "Guarda los datos del formulario (Ctrl+S)";
         QTest::newRow("Benviar") << "Benviar"
                                  << "Envia los datos del formulario";
         QTest::newRow("Enviar1") << "Enviar1"
