@@ -23,7 +23,7 @@ namespace {
 QString NombreGrupo(QPalette::ColorGroup g) { return g == QPalette::Disabled ? "inhabilitado" : "habilitado"; }
 } // namespace
 
-class PruebaAspectoEditor : public QObject {
+class PruebaAparienciaEditor : public QObject {
     Q_OBJECT
     std::unique_ptr<RaizPrueba> m_raiz;
     UsuarioGuion m_usuario;
@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaAspectoEditor)
-#include "test_aspecto_editor.moc"
+QTEST_MAIN(PruebaAparienciaEditor)
+#include "test_apariencia_editor.moc"
