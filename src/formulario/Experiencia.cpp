@@ -15,14 +15,14 @@
 
 namespace {
 
-const QString kExperiencia = QStringLiteral("Sexperiencia");
+const QString &kExperiencia = kTablaExperiencia;
 const QString kResumen = QStringLiteral("Stexperiencia");
 
 constexpr int kColGrupo = 1;
 constexpr int kColSubgrupo = 2;
 constexpr int kColAnual = 8;
-constexpr int kColPrimerAnyo = 9;
-constexpr int kAnyos = 5;
+constexpr int kColPrimerAnyo = kColumnaPrimerAnyoExperiencia;
+constexpr int kAnyos = kAnyosExperiencia;
 constexpr int kColumnasResumen = 19;
 
 struct Par {

@@ -2,8 +2,14 @@
 // The experience check over the experience table Sexperiencia (columns: 1 group, 2 subgroup,
 // 8 annual amount executed, 9 to 13 the amounts of the five years shown).
 
+#include <QString>
+
 class FormModel;
-class QString;
+
+// The experience table and its five year columns, for everything that walks them.
+inline const QString kTablaExperiencia = QStringLiteral("Sexperiencia");
+inline constexpr int kColumnaPrimerAnyoExperiencia = 9;
+inline constexpr int kAnyosExperiencia = 5;
 
 // The largest annual amount executed (column 8) of the rows of Sexperiencia holding the pair;
 // 0 when there is none. Raises ErrorVelmoran when such an amount cannot be read; changes nothing.

@@ -6,6 +6,25 @@ namespace {
 constexpr Clase T = Clase::Texto, F = Clase::Fecha, I = Clase::Importe, K = Clase::Marca, M = Clase::Memo;
 } // namespace
 
+const std::vector<FilaPatrimonio> &FilasPatrimonio()
+{
+    static const std::vector<FilaPatrimonio> tabla{
+        {"capsus", "Ecapsus", "Capital"},
+        {"primemi", "Eprimemi", "Prima de emisión"},
+        {"resre", "Eresre", "Reservas"},
+        {"res", "Eres", "(Acciones y participaciones en patrimonio propias)"},
+        {"reejer", "Ereejer", "Resultados de ejercicios anteriores"},
+        {"pergan", "Epergan", "Otras aportaciones de socios"},
+        {"divacuen", "Edivacuen", "Resultado de ejercicio"},
+        {"accprop", "Eaccprop", "(Dividendo a cuenta)"},
+        {"otrosinstrumentos", "Eotrosinstrumentos", "Otros instrumentos de patrimonio neto"},
+        {"fondospropios", "Efondospropios", "Fondos propios"},
+        {"ajustescambio", "Eajustescambio", "Ajustes por cambio de valor"},
+        {"subvenciones", "Esubvenciones", "Subvenciones, donaciones y legados recibidos"},
+    };
+    return tabla;
+}
+
 const std::vector<Escalar> &Escalares()
 {
     static const std::vector<Escalar> tabla{

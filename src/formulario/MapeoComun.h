@@ -1,6 +1,6 @@
 #pragma once
 // Tables shared by the two directions of the document mapping (MapeoEscritura.cpp,
-// MapeoLectura.cpp).
+// MapeoLectura.cpp), and by the rules and the validation that need the same lists.
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +47,16 @@ struct Tabla {
     const char *contador = nullptr; // count box that shows the number of rows read
 };
 const std::vector<Tabla> &Tablas();
+
+// The twelve rows of the net-worth block of page 11, in the form's order (the first ten add up
+// to "Fondos propios"): the element of a finanzas row, the control prefix (numbered by the year
+// column, 1..3) and the caption the validation messages use.
+struct FilaPatrimonio {
+    const char *elemento;
+    const char *control;
+    const char *nombre;
+};
+const std::vector<FilaPatrimonio> &FilasPatrimonio();
 
 // Year slots of the kind: works 1..5, services 3..5 (or 1..n for the three-year blocks).
 struct Ranuras {

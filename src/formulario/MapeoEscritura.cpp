@@ -235,27 +235,13 @@ private:
 
     void Finanzas(TXMLFinanzasType seccion) const
     {
-        static const char *const kCampos[][2] = {
-            {"capsus", "Ecapsus"},
-            {"primemi", "Eprimemi"},
-            {"resre", "Eresre"},
-            {"res", "Eres"},
-            {"reejer", "Ereejer"},
-            {"pergan", "Epergan"},
-            {"divacuen", "Edivacuen"},
-            {"accprop", "Eaccprop"},
-            {"otrosinstrumentos", "Eotrosinstrumentos"},
-            {"fondospropios", "Efondospropios"},
-            {"ajustescambio", "Eajustescambio"},
-            {"subvenciones", "Esubvenciones"},
-        };
         for (int n = 1; n <= 3; ++n) {
             const QString ano = Txt("E3aano", n);
             if (ano.isEmpty())
                 continue;
             Valores v{{QStringLiteral("ano"), ano}, {QStringLiteral("coddivisa"), kUno}};
-            for (const auto &c : kCampos)
-                v.emplace_back(QLatin1String(c[0]), Imp(Txt(c[1], n)));
+            for (const FilaPatrimonio &f : FilasPatrimonio())
+                v.emplace_back(QLatin1String(f.elemento), Imp(Txt(f.control, n)));
             LlenarFila(seccion.Add(), v);
         }
     }
@@ -309,7 +295,7 @@ private:
                 // does not (or no longer) hold keeps its codes and the text after them.
                 tipo = c->tipo;
                 subtipo = c->subtipo;
-                modelo = maquinas.value(c->tipo, c->subtipo).isEmpty() ? c->resto : QString();
+                modelo = maquinas.Valor(c->tipo, c->subtipo).isEmpty() ? c->resto : QString();
             }
             LlenarFila(seccion.Add(),
                        {{QStringLiteral("codstmaq"), tipo},

@@ -384,27 +384,13 @@ private:
 
     void Finanzas()
     {
-        static const char *const kCampos[][2] = {
-            {"capsus", "Ecapsus"},
-            {"primemi", "Eprimemi"},
-            {"resre", "Eresre"},
-            {"res", "Eres"},
-            {"reejer", "Ereejer"},
-            {"pergan", "Epergan"},
-            {"divacuen", "Edivacuen"},
-            {"accprop", "Eaccprop"},
-            {"otrosinstrumentos", "Eotrosinstrumentos"},
-            {"fondospropios", "Efondospropios"},
-            {"ajustescambio", "Eajustescambio"},
-            {"subvenciones", "Esubvenciones"},
-        };
         const auto filas = soli.Get_finanzas().Filas();
         const std::vector<int> ranuras = RanurasPorAnyo(Anyos(filas), {1, 3});
         for (size_t i = 0; i < filas.size(); ++i) {
             const int n = ranuras[i];
             Texto("E3aano", n, filas[i].Get_ano());
-            for (const auto &c : kCampos)
-                Texto(c[1], n, DecimalXMLAFormulario(filas[i].TextoDe(QString::fromLatin1(c[0]))));
+            for (const FilaPatrimonio &f : FilasPatrimonio())
+                Texto(f.control, n, DecimalXMLAFormulario(filas[i].TextoDe(QString::fromLatin1(f.elemento))));
         }
         Texto(QStringLiteral("PBEdit1"), m.Texto(QStringLiteral("E3aano3")));
     }
@@ -434,7 +420,7 @@ private:
             if (tipo != QLatin1String("-1")) {
                 // A code the catalogue does not hold keeps the stored text after the codes, so the
                 // next save writes the row back unchanged.
-                const QString texto = maquinas.value(tipo, subtipo);
+                const QString texto = maquinas.Valor(tipo, subtipo);
                 descripcion
                     = tipo + QLatin1Char('.') + subtipo + QLatin1Char('.') + (texto.isEmpty() ? descripcion : texto);
             }
@@ -709,9 +695,9 @@ QStringList CamposDelMapeo()
                           "Ealquiler", "E6aano", "E6bano", "Eadmon", "Eparticular", "Etotal"})
         Serie(p, 1, 5);
     Serie("Efinf", 1, 5, "fin");
-    for (const char *p :
-         {"E3aano", "E3bano", "Eingresos", "Eobrassub", "Ecapsus", "Eprimemi", "Eresre", "Eres", "Ereejer", "Epergan",
-          "Edivacuen", "Eaccprop", "Eotrosinstrumentos", "Efondospropios", "Eajustescambio", "Esubvenciones"})
+    for (const char *p : {"E3aano", "E3bano", "Eingresos", "Eobrassub"})
         Serie(p, 1, 3);
+    for (const FilaPatrimonio &f : FilasPatrimonio())
+        Serie(f.control, 1, 3);
     return campos;
 }

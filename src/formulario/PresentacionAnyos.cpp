@@ -1,5 +1,6 @@
 #include "PresentacionAnyos.h"
 
+#include "BloquesAnyos.h"
 #include "FormModel.h"
 #include "ReglasCampos.h"
 
@@ -33,23 +34,17 @@ void ValoresConstruidosAnyos(FormModel &modelo)
 AnyosPresentacion PresentarAnyos(FormModel &modelo, ReglasFormulario &reglas, const QDate &hoy)
 {
     const AnyosPresentacion a = CalcularAnyosPresentacion(hoy);
-    struct Fila {
-        const char *contador, *caja;
-        int desplazamiento;
-        bool posicion;
+    const auto Presentar = [&](const QString &contador, const QString &caja, int desplazamiento, bool posicion) {
+        modelo.EstablecerLimites(contador, a.minimo - desplazamiento, a.maximo - desplazamiento);
+        if (posicion)
+            modelo.EstablecerPosicion(contador, a.referencia - desplazamiento);
+        modelo.EstablecerTexto(caja, QString::number(a.referencia - desplazamiento));
     };
-    static const Fila kFilas[] = {
-        {"UpDown1", "PBEdit1", 0, true},     {"UDE3aano1", "E3aano1", 2, true}, {"UDE3bano1", "E3bano1", 2, true},
-        {"UDEanomed1", "Eanomed1", 0, true}, {"UDE5bano1", "E5bano1", 4, true}, {"UDE6aano1", "E6aano1", 4, true},
-        {"UDE6bano1", "E6bano1", 4, false},
-    };
-    for (const Fila &f : kFilas) {
-        const QString contador = QString::fromLatin1(f.contador);
-        modelo.EstablecerLimites(contador, a.minimo - f.desplazamiento, a.maximo - f.desplazamiento);
-        if (f.posicion)
-            modelo.EstablecerPosicion(contador, a.referencia - f.desplazamiento);
-        modelo.EstablecerTexto(QString::fromLatin1(f.caja), QString::number(a.referencia - f.desplazamiento));
-    }
+    Presentar(QStringLiteral("UpDown1"), QStringLiteral("PBEdit1"), 0, true);
+    Presentar(QStringLiteral("UDEanomed1"), QStringLiteral("Eanomed1"), 0, true);
+    for (const BloqueAnyos &b : BloquesAnyos())
+        Presentar(QLatin1String(b.contador), QLatin1String(b.caja) + QLatin1Char('1'), b.desplazamiento,
+                  b.posicionInicial);
     reglas.PrimeraPresentacion();
     return a;
 }

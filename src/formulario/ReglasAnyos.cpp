@@ -1,16 +1,14 @@
 #include "ReglasAnyos.h"
 
+#include "BloquesAnyos.h"
+#include "Experiencia.h"
 #include "FormModel.h"
+#include "MapeoComun.h"
 
 namespace {
 
-const char *const kFinancieros[]
-    = {"Ecapsus",  "Eprimemi",           "Eresre",         "Eres",           "Ereejer",      "Epergan", "Edivacuen",
-       "Eaccprop", "Eotrosinstrumentos", "Efondospropios", "Eajustescambio", "Esubvenciones"};
-
-// The experience table's year columns are 9..13.
-constexpr int kPrimeraColumnaExperiencia = 9;
-const QString kExperiencia = QStringLiteral("Sexperiencia");
+constexpr int kPrimeraColumnaExperiencia = kColumnaPrimerAnyoExperiencia;
+const QString &kExperiencia = kTablaExperiencia;
 
 QString N(const char *prefijo, int n) { return FormModel::Nombre(QLatin1String(prefijo), n); }
 
@@ -47,8 +45,8 @@ QStringList CamposObras(int n) { return {N("Eadmon", n), N("Eparticular", n)}; }
 QStringList CamposFinancieros(int columna)
 {
     QStringList c;
-    for (const char *p : kFinancieros)
-        c.append(N(p, columna));
+    for (const mapeo::FilaPatrimonio &f : mapeo::FilasPatrimonio())
+        c.append(N(f.control, columna));
     return c;
 }
 
@@ -143,7 +141,7 @@ void VentanasAnyos::GuardarAlquiler()
 void VentanasAnyos::GuardarExperiencia()
 {
     const QList<QStringList> &celdas = m_modelo.Campo(kExperiencia).celdas;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kAnyosExperiencia; ++k) {
         const int col = kPrimeraColumnaExperiencia + k - 1;
         QStringList columna;
         columna.reserve(celdas.size());
@@ -248,7 +246,7 @@ bool VentanasAnyos::Experiencia(int primero)
     if (!guardia)
         GuardarExperiencia();
     QList<QStringList> celdas = m_modelo.Campo(kExperiencia).celdas;
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= kAnyosExperiencia; ++k) {
         const QString anyo = QString::number(primero + k - 1);
         m_modelo.EstablecerTexto(N("E6aano", k), anyo);
         QStringList columna;
@@ -311,16 +309,8 @@ void VentanasAnyos::SalirPagina(int pagina)
 
 void VentanasAnyos::Ajustar()
 {
-    struct Bloque {
-        const char *caja, *contador;
-        int columnas;
-    };
-    const Bloque kBloques[] = {
-        {"E3aano", "UDE3aano1", 3}, {"E3bano", "UDE3bano1", 3}, {"E5bano", "UDE5bano1", 5},
-        {"E6aano", "UDE6aano1", 5}, {"E6bano", "UDE6bano1", 5},
-    };
     m_silencio = true;
-    for (const Bloque &b : kBloques) {
+    for (const BloqueAnyos &b : BloquesAnyos()) {
         bool ok = false;
         const int primero = m_modelo.Texto(N(b.caja, 1)).toInt(&ok);
         if (!ok)

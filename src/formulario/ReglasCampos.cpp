@@ -1,6 +1,7 @@
 #include "ReglasCampos.h"
 
 #include "AjusteCarga.h"
+#include "BloquesAnyos.h"
 #include "FormModel.h"
 #include "Habilitacion.h"
 #include "InterfazUsuario.h"
@@ -125,12 +126,6 @@ const Grupo kGrupos[] = {
 
 // The company's legal data (enabled for a company only).
 const char *const kRegistro = "Eregistro|Eregpob|Etomo|Esec|Elibro|Ehoja|Efolio|Efechains";
-
-// Year boxes and the up-down each forwards its year to.
-const char *const kCajasAnyo[][2] = {
-    {"E3aano1", "UDE3aano1"}, {"E3bano1", "UDE3bano1"}, {"E5bano1", "UDE5bano1"},
-    {"E6aano1", "UDE6aano1"}, {"E6bano1", "UDE6bano1"},
-};
 
 // Plain amounts: checked on exit, no total.
 const char *const kImportes = "Ecasocial|Ereservas|Eimportecobertura|Eobrascon|Eobraspen|Eingresos1|Eingresos2|"
@@ -266,10 +261,11 @@ void ReglasFormulario::Salida(const QString &campo)
         if (p->clase == Clase::Obras)
             return FilaObras(campo, p->n);
     }
-    for (const auto &c : kCajasAnyo)
-        if (campo == QLatin1String(c[0])) {
+    // A first year box forwards its year to its up-down.
+    for (const BloqueAnyos &b : BloquesAnyos())
+        if (campo == QLatin1String(b.caja) + QLatin1Char('1')) {
             m_anyos.guardia = true;
-            m_modelo.EstablecerPosicion(QLatin1String(c[1]), m_modelo.Texto(campo).toInt());
+            m_modelo.EstablecerPosicion(QLatin1String(b.contador), m_modelo.Texto(campo).toInt());
             m_anyos.guardia = false;
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "FormModel.h"
 #include "GruposServicios.h"
+#include "MapeoComun.h"
 #include "Paginas.h"
 #include "validadores/Avisos.h"
 #include "validadores/Fechas.h"
@@ -219,40 +220,27 @@ void Finanzas(Contexto &c)
     struct Fila {
         const char *prefijo, *nombre;
     };
-    static const Fila kFilas[] = {
-        {"Ecapsus", "Capital"},
-        {"Eprimemi", "Prima de emisión"},
-        {"Eresre", "Reservas"},
-        {"Eres", "(Acciones y participaciones en patrimonio propias)"},
-        {"Ereejer", "Resultados de ejercicios anteriores"},
-        {"Epergan", "Otras aportaciones de socios"},
-        {"Edivacuen", "Resultado de ejercicio"},
-        {"Eaccprop", "(Dividendo a cuenta)"},
-        {"Eotrosinstrumentos", "Otros instrumentos de patrimonio neto"},
-        {"Efondospropios", "Fondos propios"},
-        {"Eajustescambio", "Ajustes por cambio de valor"},
-        {"Esubvenciones", "Subvenciones, donaciones y legados recibidos"},
-        // The turnover block: its own year boxes.
-        {"Eingresos", "Ingresos totales"},
-        {"Eobrassub", "Importe de las obras"},
-    };
-    const auto Columnas = [&c](const char *anyos, const Fila *desde, const Fila *hasta) {
+    const auto Columnas = [&c](const char *anyos, const std::vector<Fila> &filas) {
         for (int n = 1; n <= 3; ++n) {
             const QString anyo = c.m.Texto(FormModel::Nombre(QString::fromLatin1(anyos), n));
             if (anyo.isEmpty())
                 continue;
-            for (const Fila *f = desde; f != hasta; ++f) {
-                const QString campo = FormModel::Nombre(QString::fromLatin1(f->prefijo), n);
+            for (const Fila &f : filas) {
+                const QString campo = FormModel::Nombre(QString::fromLatin1(f.prefijo), n);
                 if (c.Vacio(campo))
-                    c.Fallo(QStringLiteral("El campo '") + QString::fromUtf8(f->nombre)
+                    c.Fallo(QStringLiteral("El campo '") + QString::fromUtf8(f.nombre)
                                 + QStringLiteral("' correspondiente al año ") + anyo
                                 + QStringLiteral(" de la página 11 no puede estar vacío."),
                             campo);
             }
         }
     };
-    Columnas("E3aano", kFilas, kFilas + 12);
-    Columnas("E3bano", kFilas + 12, kFilas + 14);
+    std::vector<Fila> patrimonio;
+    for (const mapeo::FilaPatrimonio &f : mapeo::FilasPatrimonio())
+        patrimonio.push_back({f.control, f.nombre});
+    Columnas("E3aano", patrimonio);
+    // The turnover block: its own year boxes.
+    Columnas("E3bano", {{"Eingresos", "Ingresos totales"}, {"Eobrassub", "Importe de las obras"}});
 }
 
 void Trabajadores(Contexto &c)
