@@ -4,6 +4,7 @@
 
 #include "common/Error.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -117,12 +118,6 @@ void AplicarBordeCompleto(const QString &propiedad, const QString &valor, BordeC
     b = nuevo;
 }
 
-int Lado(const QString &nombre)
-{
-    static const QStringList lados{"top", "right", "bottom", "left"};
-    return static_cast<int>(lados.indexOf(nombre));
-}
-
 int LineaEn(const QString &texto, qsizetype pos, int lineaInicial)
 {
     return lineaInicial + static_cast<int>(texto.left(pos).count(QLatin1Char('\n')));
@@ -217,182 +212,253 @@ EstiloCss EstiloCss::heredado() const
     return h;
 }
 
-void AplicarDeclaracion(const QString &propiedad, const QString &valor, EstiloCss &e)
-{
-    const QString v = valor.trimmed();
-    const QString vl = v.toLower();
-    auto longitud = [&](const QString &s) {
+namespace {
+
+// One declaration being applied: the property, its value as written, trimmed and lower-cased,
+// and the style it changes.
+struct Declaracion {
+    const QString &propiedad;
+    const QString &valor;
+    QString v, vl;
+    EstiloCss &e;
+
+    [[noreturn]] void Invalida() const { Invalido(propiedad, valor); }
+    LongitudCss Longitud(const QString &s) const
+    {
         try {
             return LeerLongitud(s);
         } catch (const ErrorVelmoran &) {
-            Invalido(propiedad, valor);
+            Invalida();
         }
-    };
-    auto noNegativa = [&](const QString &s) {
-        const LongitudCss l = longitud(s);
-        if (l.valor < 0)
-            Invalido(propiedad, valor);
-        return l;
-    };
-
-    if (propiedad == QLatin1String("font-family")) {
-        QStringList familias;
-        for (QString f : v.split(QLatin1Char(','))) {
-            f = f.trimmed();
-            if (f.size() >= 2 && (f.front() == QLatin1Char('"') || f.front() == QLatin1Char('\''))
-                && f.back() == f.front())
-                f = f.mid(1, f.size() - 2);
-            if (f.isEmpty())
-                Invalido(propiedad, valor);
-            familias.append(f);
-        }
-        e.familias = familias;
-    } else if (propiedad == QLatin1String("font-size")) {
-        const LongitudCss l = noNegativa(v);
-        e.tamano = l.puntos(e.tamano, e.tamano);
-        if (e.tamano <= 0 || e.tamano > 1000)
-            Invalido(propiedad, valor);
-    } else if (propiedad == QLatin1String("font-weight")) {
-        bool ok = false;
-        const int n = vl.toInt(&ok);
-        if (vl == QLatin1String("normal"))
-            e.peso = 400;
-        else if (vl == QLatin1String("bold"))
-            e.peso = 700;
-        else if (ok && n >= 100 && n <= 900 && n % 100 == 0)
-            e.peso = n;
-        else
-            Invalido(propiedad, valor);
-    } else if (propiedad == QLatin1String("font-style")) {
-        if (vl == QLatin1String("normal"))
-            e.cursiva = false;
-        else if (vl == QLatin1String("italic") || vl == QLatin1String("oblique"))
-            e.cursiva = true;
-        else
-            Invalido(propiedad, valor);
-    } else if (propiedad == QLatin1String("text-decoration")) {
-        bool sub = false, tach = false;
-        for (const QString &p : Partes(vl)) {
-            if (p == QLatin1String("underline"))
-                sub = true;
-            else if (p == QLatin1String("line-through"))
-                tach = true;
-            else if (p != QLatin1String("none"))
-                Invalido(propiedad, valor);
-        }
-        e.subrayado = sub;
-        e.tachado = tach;
-    } else if (propiedad == QLatin1String("color")) {
-        const QColor c = LeerColor(propiedad, v);
-        if (!c.isValid())
-            Invalido(propiedad, valor);
-        e.color = c;
-    } else if (propiedad == QLatin1String("background-color") || propiedad == QLatin1String("background")) {
-        e.fondo = LeerColor(propiedad, v);
-    } else if (propiedad == QLatin1String("text-align")) {
-        if (vl == QLatin1String("left"))
-            e.alineacion = Qt::AlignLeft;
-        else if (vl == QLatin1String("right"))
-            e.alineacion = Qt::AlignRight;
-        else if (vl == QLatin1String("center"))
-            e.alineacion = Qt::AlignHCenter;
-        else if (vl == QLatin1String("justify"))
-            e.alineacion = Qt::AlignJustify;
-        else
-            Invalido(propiedad, valor);
-    } else if (propiedad == QLatin1String("white-space")) {
-        if (vl == QLatin1String("normal"))
-            e.espacios = EspaciosCss::Normal;
-        else if (vl == QLatin1String("pre"))
-            e.espacios = EspaciosCss::Pre;
-        else if (vl == QLatin1String("nowrap"))
-            e.espacios = EspaciosCss::NoWrap;
-        else if (vl == QLatin1String("pre-wrap"))
-            e.espacios = EspaciosCss::PreWrap;
-        else
-            Invalido(propiedad, valor);
-        e.espaciosFijados = true;
-    } else if (propiedad == QLatin1String("line-height")) {
-        bool ok = false;
-        double f = vl.toDouble(&ok);
-        if (!ok && vl.endsWith(QLatin1Char('%'))) {
-            f = vl.chopped(1).toDouble(&ok) / 100.0;
-        }
-        if (vl == QLatin1String("normal")) {
-            f = 0;
-            ok = true;
-        }
-        if (!ok || f < 0 || f > 10)
-            Invalido(propiedad, valor);
-        e.interlineado = f;
-    } else if (propiedad == QLatin1String("margin") || propiedad == QLatin1String("padding")) {
-        auto &destino = propiedad == QLatin1String("margin") ? e.margen : e.relleno;
-        destino = Lados<LongitudCss>(propiedad, v,
-                                     propiedad == QLatin1String("margin")
-                                         ? std::function<LongitudCss(const QString &)>(longitud)
-                                         : std::function<LongitudCss(const QString &)>(noNegativa));
-    } else if ((propiedad.startsWith(QLatin1String("margin-")) || propiedad.startsWith(QLatin1String("padding-")))
-               && Lado(propiedad.section(QLatin1Char('-'), 1)) >= 0) {
-        const bool margen = propiedad.startsWith(QLatin1String("margin-"));
-        const int lado = Lado(propiedad.section(QLatin1Char('-'), 1));
-        (margen ? e.margen : e.relleno)[lado] = margen ? longitud(v) : noNegativa(v);
-    } else if (propiedad == QLatin1String("border")) {
-        BordeCss b;
-        AplicarBordeCompleto(propiedad, v, b);
-        e.borde = {b, b, b, b};
-    } else if (propiedad.startsWith(QLatin1String("border-")) && Lado(propiedad.mid(7)) >= 0) {
-        AplicarBordeCompleto(propiedad, v, e.borde[Lado(propiedad.mid(7))]);
-    } else if (propiedad == QLatin1String("border-width")) {
-        const auto anchos = Lados<double>(propiedad, v, [&](const QString &s) { return AnchoBorde(propiedad, s); });
-        for (int i = 0; i < 4; ++i)
-            e.borde[i].ancho = anchos[i];
-    } else if (propiedad == QLatin1String("border-style")) {
-        const auto trazos = Lados<QString>(propiedad, v, [&](const QString &s) {
-            if (!EsTrazo(s))
-                Invalido(propiedad, valor);
-            return s;
-        });
-        for (int i = 0; i < 4; ++i)
-            AplicarTrazo(e.borde[i], trazos[i]);
-    } else if (propiedad == QLatin1String("border-color")) {
-        const auto colores = Lados<QColor>(propiedad, v, [&](const QString &s) { return LeerColor(propiedad, s); });
-        for (int i = 0; i < 4; ++i)
-            e.borde[i].color = colores[i];
-    } else if (propiedad == QLatin1String("border-collapse")) {
-        if (vl != QLatin1String("collapse") && vl != QLatin1String("separate"))
-            Invalido(propiedad, valor); // cell borders are always drawn collapsed
-    } else if (propiedad == QLatin1String("width") || propiedad == QLatin1String("height")) {
-        LongitudCss l;
-        if (vl != QLatin1String("auto"))
-            l = noNegativa(v);
-        (propiedad == QLatin1String("width") ? e.ancho : e.alto) = l;
-    } else if (propiedad == QLatin1String("vertical-align")) {
-        if (vl == QLatin1String("top"))
-            e.alineacionVertical = AlineacionVerticalCss::Arriba;
-        else if (vl == QLatin1String("middle"))
-            e.alineacionVertical = AlineacionVerticalCss::Centro;
-        else if (vl == QLatin1String("bottom"))
-            e.alineacionVertical = AlineacionVerticalCss::Abajo;
-        else
-            Invalido(propiedad, valor);
-    } else if (propiedad == QLatin1String("page-break-before") || propiedad == QLatin1String("page-break-after")) {
-        const bool despues = propiedad == QLatin1String("page-break-after");
-        if (vl != QLatin1String("always") && vl != QLatin1String("auto") && !(despues && vl == QLatin1String("avoid")))
-            Invalido(propiedad, valor);
-        (despues ? e.saltoDespues : e.saltoAntes) = vl == QLatin1String("always");
-        if (despues)
-            e.conSiguiente = vl == QLatin1String("avoid");
-    } else if (propiedad == QLatin1String("display")) {
-        if (vl == QLatin1String("none"))
-            e.oculto = true;
-        else if (vl == QLatin1String("block") || vl == QLatin1String("inline") || vl == QLatin1String("table")
-                 || vl == QLatin1String("table-row") || vl == QLatin1String("table-cell"))
-            e.oculto = false;
-        else
-            Invalido(propiedad, valor);
-    } else {
-        throw ErrorVelmoran(QStringLiteral("la propiedad de estilo «%1» no está admitida").arg(propiedad));
     }
+    LongitudCss NoNegativa(const QString &s) const
+    {
+        const LongitudCss l = Longitud(s);
+        if (l.valor < 0)
+            Invalida();
+        return l;
+    }
+    // A keyword property: the value of the entry whose word is the value; invalid otherwise.
+    template <typename T>
+    T Palabra(std::initializer_list<std::pair<const char *, T>> palabras) const
+    {
+        for (const auto &[palabra, x] : palabras)
+            if (vl == QLatin1String(palabra))
+                return x;
+        Invalida();
+    }
+};
+
+using Aplicacion = std::function<void(const Declaracion &)>;
+
+void FamiliasDeLetra(const Declaracion &d)
+{
+    QStringList familias;
+    for (QString f : d.v.split(QLatin1Char(','))) {
+        f = f.trimmed();
+        if (f.size() >= 2 && (f.front() == QLatin1Char('"') || f.front() == QLatin1Char('\'')) && f.back() == f.front())
+            f = f.mid(1, f.size() - 2);
+        if (f.isEmpty())
+            d.Invalida();
+        familias.append(f);
+    }
+    d.e.familias = familias;
+}
+
+void TamanoDeLetra(const Declaracion &d)
+{
+    d.e.tamano = d.NoNegativa(d.v).puntos(d.e.tamano, d.e.tamano);
+    if (d.e.tamano <= 0 || d.e.tamano > 1000)
+        d.Invalida();
+}
+
+void Peso(const Declaracion &d)
+{
+    bool ok = false;
+    const int n = d.vl.toInt(&ok);
+    if (ok && n >= 100 && n <= 900 && n % 100 == 0)
+        d.e.peso = n;
+    else
+        d.e.peso = d.Palabra<int>({{"normal", 400}, {"bold", 700}});
+}
+
+void Decoracion(const Declaracion &d)
+{
+    bool sub = false, tach = false;
+    for (const QString &p : Partes(d.vl)) {
+        if (p == QLatin1String("underline"))
+            sub = true;
+        else if (p == QLatin1String("line-through"))
+            tach = true;
+        else if (p != QLatin1String("none"))
+            d.Invalida();
+    }
+    d.e.subrayado = sub;
+    d.e.tachado = tach;
+}
+
+void Color(const Declaracion &d)
+{
+    const QColor c = LeerColor(d.propiedad, d.v);
+    if (!c.isValid())
+        d.Invalida();
+    d.e.color = c;
+}
+
+void Interlineado(const Declaracion &d)
+{
+    bool ok = false;
+    double f = d.vl.toDouble(&ok);
+    if (!ok && d.vl.endsWith(QLatin1Char('%')))
+        f = d.vl.chopped(1).toDouble(&ok) / 100.0;
+    if (d.vl == QLatin1String("normal")) {
+        f = 0;
+        ok = true;
+    }
+    if (!ok || f < 0 || f > 10)
+        d.Invalida();
+    d.e.interlineado = f;
+}
+
+void Medida(const Declaracion &d, LongitudCss EstiloCss::*medida)
+{
+    LongitudCss l;
+    if (d.vl != QLatin1String("auto"))
+        l = d.NoNegativa(d.v);
+    d.e.*medida = l;
+}
+
+void SaltoDePagina(const Declaracion &d, bool despues)
+{
+    if (d.vl != QLatin1String("always") && d.vl != QLatin1String("auto")
+        && !(despues && d.vl == QLatin1String("avoid")))
+        d.Invalida();
+    (despues ? d.e.saltoDespues : d.e.saltoAntes) = d.vl == QLatin1String("always");
+    if (despues)
+        d.e.conSiguiente = d.vl == QLatin1String("avoid");
+}
+
+void Presentacion(const Declaracion &d)
+{
+    d.e.oculto = d.Palabra<bool>({{"none", true},
+                                  {"block", false},
+                                  {"inline", false},
+                                  {"table", false},
+                                  {"table-row", false},
+                                  {"table-cell", false}});
+}
+
+// Every property the page format draws, by name. The four sides of margin, padding and border
+// each have an entry of their own.
+const QHash<QString, Aplicacion> &Propiedades()
+{
+    static const QHash<QString, Aplicacion> tabla = [] {
+        QHash<QString, Aplicacion> t{
+            {QStringLiteral("font-family"), FamiliasDeLetra},
+            {QStringLiteral("font-size"), TamanoDeLetra},
+            {QStringLiteral("font-weight"), Peso},
+            {QStringLiteral("font-style"),
+             [](const Declaracion &d) {
+                 d.e.cursiva = d.Palabra<bool>({{"normal", false}, {"italic", true}, {"oblique", true}});
+             }},
+            {QStringLiteral("text-decoration"), Decoracion},
+            {QStringLiteral("color"), Color},
+            {QStringLiteral("background-color"), [](const Declaracion &d) { d.e.fondo = LeerColor(d.propiedad, d.v); }},
+            {QStringLiteral("background"), [](const Declaracion &d) { d.e.fondo = LeerColor(d.propiedad, d.v); }},
+            {QStringLiteral("text-align"),
+             [](const Declaracion &d) {
+                 d.e.alineacion = d.Palabra<Qt::Alignment>({{"left", Qt::AlignLeft},
+                                                            {"right", Qt::AlignRight},
+                                                            {"center", Qt::AlignHCenter},
+                                                            {"justify", Qt::AlignJustify}});
+             }},
+            {QStringLiteral("white-space"),
+             [](const Declaracion &d) {
+                 d.e.espacios = d.Palabra<EspaciosCss>({{"normal", EspaciosCss::Normal},
+                                                        {"pre", EspaciosCss::Pre},
+                                                        {"nowrap", EspaciosCss::NoWrap},
+                                                        {"pre-wrap", EspaciosCss::PreWrap}});
+                 d.e.espaciosFijados = true;
+             }},
+            {QStringLiteral("line-height"), Interlineado},
+            {QStringLiteral("margin"),
+             [](const Declaracion &d) {
+                 d.e.margen = Lados<LongitudCss>(d.propiedad, d.v, [&d](const QString &s) { return d.Longitud(s); });
+             }},
+            {QStringLiteral("padding"),
+             [](const Declaracion &d) {
+                 d.e.relleno
+                     = Lados<LongitudCss>(d.propiedad, d.v, [&d](const QString &s) { return d.NoNegativa(s); });
+             }},
+            {QStringLiteral("border"),
+             [](const Declaracion &d) {
+                 BordeCss b;
+                 AplicarBordeCompleto(d.propiedad, d.v, b);
+                 d.e.borde = {b, b, b, b};
+             }},
+            {QStringLiteral("border-width"),
+             [](const Declaracion &d) {
+                 const auto anchos = Lados<double>(d.propiedad, d.v,
+                                                   [&d](const QString &s) { return AnchoBorde(d.propiedad, s); });
+                 for (int i = 0; i < 4; ++i)
+                     d.e.borde[i].ancho = anchos[i];
+             }},
+            {QStringLiteral("border-style"),
+             [](const Declaracion &d) {
+                 const auto trazos = Lados<QString>(d.propiedad, d.v, [&d](const QString &s) {
+                     if (!EsTrazo(s))
+                         d.Invalida();
+                     return s;
+                 });
+                 for (int i = 0; i < 4; ++i)
+                     AplicarTrazo(d.e.borde[i], trazos[i]);
+             }},
+            {QStringLiteral("border-color"),
+             [](const Declaracion &d) {
+                 const auto colores
+                     = Lados<QColor>(d.propiedad, d.v, [&d](const QString &s) { return LeerColor(d.propiedad, s); });
+                 for (int i = 0; i < 4; ++i)
+                     d.e.borde[i].color = colores[i];
+             }},
+            // Cell borders are always drawn collapsed: both words are accepted.
+            {QStringLiteral("border-collapse"), [](const Declaracion &d) { d.Palabra<bool>({{"collapse", true}, {"separate", true}}); }},
+            {QStringLiteral("width"), [](const Declaracion &d) { Medida(d, &EstiloCss::ancho); }},
+            {QStringLiteral("height"), [](const Declaracion &d) { Medida(d, &EstiloCss::alto); }},
+            {QStringLiteral("vertical-align"),
+             [](const Declaracion &d) {
+                 d.e.alineacionVertical = d.Palabra<AlineacionVerticalCss>({{"top", AlineacionVerticalCss::Arriba},
+                                                                            {"middle", AlineacionVerticalCss::Centro},
+                                                                            {"bottom", AlineacionVerticalCss::Abajo}});
+             }},
+            {QStringLiteral("page-break-before"), [](const Declaracion &d) { SaltoDePagina(d, false); }},
+            {QStringLiteral("page-break-after"), [](const Declaracion &d) { SaltoDePagina(d, true); }},
+            {QStringLiteral("display"), Presentacion},
+        };
+        const char *const lados[] = {"top", "right", "bottom", "left"};
+        for (int lado = 0; lado < 4; ++lado) {
+            const QString sufijo = QLatin1Char('-') + QLatin1String(lados[lado]);
+            t.insert(QStringLiteral("margin") + sufijo,
+                     [lado](const Declaracion &d) { d.e.margen[lado] = d.Longitud(d.v); });
+            t.insert(QStringLiteral("padding") + sufijo,
+                     [lado](const Declaracion &d) { d.e.relleno[lado] = d.NoNegativa(d.v); });
+            t.insert(QStringLiteral("border") + sufijo,
+                     [lado](const Declaracion &d) { AplicarBordeCompleto(d.propiedad, d.v, d.e.borde[lado]); });
+        }
+        return t;
+    }();
+    return tabla;
+}
+
+} // namespace
+
+void AplicarDeclaracion(const QString &propiedad, const QString &valor, EstiloCss &e)
+{
+    const auto &propiedades = Propiedades();
+    const auto aplicar = propiedades.constFind(propiedad);
+    if (aplicar == propiedades.cend())
+        throw ErrorVelmoran(QStringLiteral("la propiedad de estilo «%1» no está admitida").arg(propiedad));
+    const QString v = valor.trimmed();
+    aplicar.value()(Declaracion{propiedad, valor, v, v.toLower(), e});
 }
 
 QList<QPair<QString, QString>> LeerDeclaracionesSinComprobar(const QString &texto, int linea, QList<int> *lineasDe)

@@ -23,6 +23,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 QColor ColorQt(quint32 bgr)
 {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
@@ -165,6 +168,134 @@ void ControlesEditor::TextoMemo(QPlainTextEdit *m, const QString &nombre)
     m_modelo.EstablecerTexto(nombre, r.texto);
 }
 
+QWidget *ControlesEditor::CrearEdicion(const QString &nombre, const DefinicionCampo &d, QWidget *padre)
+{
+    auto *e = new QLineEdit(padre);
+    e->setFrame(false);
+    e->setTextMargins(2, 0, 2, 0);
+    if (d.banderas & kDerecha)
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else if (d.banderas & kCentrado)
+        e->setAlignment(Qt::AlignCenter);
+    connect(e, &QLineEdit::textEdited, this, [this, e, nombre](const QString &t) { Texto(e, nombre, t); });
+    e->installEventFilter(this);
+    EstablecerFiltroCampo(e, [this, nombre](const QString &, const QString &propuesto) {
+        return AplicarEdicion(m_modelo.Texto(nombre), propuesto, Reglas(nombre)).texto;
+    });
+    return e;
+}
+
+QWidget *ControlesEditor::CrearMemo(const QString &nombre, const DefinicionCampo &, QWidget *padre)
+{
+    auto *m = new QPlainTextEdit(padre);
+    m->setFrameShape(QFrame::NoFrame);
+    m->setTabChangesFocus(true);
+    connect(m, &QPlainTextEdit::textChanged, this, [this, m, nombre] { TextoMemo(m, nombre); });
+    m->installEventFilter(this);
+    EstablecerFiltroCampo(m, [this, nombre](const QString &, const QString &propuesto) {
+        return AplicarEdicion(m_modelo.Texto(nombre), propuesto, Reglas(nombre)).texto;
+    });
+    return m;
+}
+
+QWidget *ControlesEditor::CrearCasilla(const QString &nombre, const DefinicionCampo &, QWidget *padre)
+{
+    auto *k = new QCheckBox(padre);
+    k->setAutoFillBackground(true);
+    connect(k, &QCheckBox::toggled, this, [this, nombre](bool v) { m_modelo.EstablecerMarcado(nombre, v); });
+    return k;
+}
+
+QWidget *ControlesEditor::CrearLista(const QString &nombre, const DefinicionCampo &d, QWidget *padre)
+{
+    auto *l = new QComboBox(padre);
+    l->addItems(d.elementos);
+    connect(l, &QComboBox::currentIndexChanged, this, [this, nombre](int i) {
+        if (!m_mostrando)
+            m_modelo.EstablecerIndice(nombre, i);
+    });
+    connect(l, &QComboBox::activated, this, Protegido([this, nombre] {
+                if (alElegir)
+                    alElegir(nombre);
+            }));
+    return l;
+}
+
+QWidget *ControlesEditor::CrearRadio(const QString &nombre, const DefinicionCampo &d, QWidget *padre)
+{
+    auto *r = new GrupoRadio(static_cast<int>(d.elementos.size()), padre);
+    r->setAutoFillBackground(false);
+    connect(&r->Grupo(), &QButtonGroup::idClicked, this,
+            [this, nombre](int i) { m_modelo.EstablecerIndice(nombre, i); });
+    return r;
+}
+
+QWidget *ControlesEditor::CrearTabla(const QString &nombre, const DefinicionCampo &, QWidget *padre)
+{
+    auto *t = new QTableWidget(padre);
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(18);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setAlternatingRowColors(true);
+    QPalette p = t->palette();
+    p.setColor(QPalette::Base, ColorQt(kColorFilaPar));
+    p.setColor(QPalette::AlternateBase, ColorQt(kColorBlanco));
+    p.setColor(QPalette::Highlight, ColorQt(kColorFoco));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    t->setPalette(p);
+    t->setWordWrap(false);
+    connect(t, &QTableWidget::currentCellChanged, this, [this, nombre](int fila) {
+        if (!m_mostrando && fila >= 0)
+            m_modelo.EstablecerFilaActual(nombre, fila);
+    });
+    return t;
+}
+
+QWidget *ControlesEditor::CrearBoton(const QString &nombre, const DefinicionCampo &d, QWidget *padre)
+{
+    auto *b = new QPushButton(Leyenda(d), padre);
+    b->setToolTip(d.inicial);
+    b->setFocusPolicy(Qt::TabFocus);
+    connect(b, &QPushButton::clicked, this, Protegido([this, nombre] {
+                if (alPulsar)
+                    alPulsar(nombre);
+            }));
+    return b;
+}
+
+QWidget *ControlesEditor::CrearEtiqueta(const QString &, const DefinicionCampo &, QWidget *padre)
+{
+    return new EtiquetaCampo(padre);
+}
+
+QWidget *ControlesEditor::CrearContador(const QString &nombre, const DefinicionCampo &, QWidget *padre)
+{
+    auto *u = new QWidget(padre);
+    auto *caja = new QVBoxLayout(u);
+    caja->setContentsMargins(0, 0, 0, 0);
+    caja->setSpacing(0);
+    for (const int paso : {1, -1}) {
+        auto *b = new QToolButton(u);
+        b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
+        b->setObjectName(paso > 0 ? QStringLiteral("arriba") : QStringLiteral("abajo"));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setFocusPolicy(Qt::NoFocus);
+        // A click gives the focus to the attached year box first, so the exit rule of the
+        // field being left runs before its year moves.
+        connect(b, &QToolButton::clicked, this, [this, nombre, paso] {
+            if (nombre == QLatin1String("UpDown1"))
+                if (QWidget *caja = Control(QStringLiteral("PBEdit1")); caja && caja->isVisible())
+                    caja->setFocus(Qt::MouseFocusReason);
+            m_modelo.EstablecerPosicion(nombre, m_modelo.Posicion(nombre) + paso);
+        });
+        caja->addWidget(b);
+    }
+    return u;
+}
+
 QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
 {
     if (QWidget *hecho = m_controles.value(nombre))
@@ -173,129 +304,24 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
     const DefinicionCampo &d = *c.definicion;
     if (!d.tieneControl())
         return nullptr;
-    QWidget *w = nullptr;
-    switch (d.tipo) {
-    case TipoCampo::Edicion: {
-        auto *e = new QLineEdit(padre);
-        e->setFrame(false);
-        e->setTextMargins(2, 0, 2, 0);
-        if (d.banderas & kDerecha)
-            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        else if (d.banderas & kCentrado)
-            e->setAlignment(Qt::AlignCenter);
-        connect(e, &QLineEdit::textEdited, this, [this, e, nombre](const QString &t) { Texto(e, nombre, t); });
-        e->installEventFilter(this);
-        EstablecerFiltroCampo(e, [this, nombre](const QString &, const QString &propuesto) {
-            return AplicarEdicion(m_modelo.Texto(nombre), propuesto, Reglas(nombre)).texto;
-        });
-        w = e;
-        break;
-    }
-    case TipoCampo::Memo: {
-        auto *m = new QPlainTextEdit(padre);
-        m->setFrameShape(QFrame::NoFrame);
-        m->setTabChangesFocus(true);
-        connect(m, &QPlainTextEdit::textChanged, this, [this, m, nombre] { TextoMemo(m, nombre); });
-        m->installEventFilter(this);
-        EstablecerFiltroCampo(m, [this, nombre](const QString &, const QString &propuesto) {
-            return AplicarEdicion(m_modelo.Texto(nombre), propuesto, Reglas(nombre)).texto;
-        });
-        w = m;
-        break;
-    }
-    case TipoCampo::Casilla: {
-        auto *k = new QCheckBox(padre);
-        k->setAutoFillBackground(true);
-        connect(k, &QCheckBox::toggled, this, [this, nombre](bool v) { m_modelo.EstablecerMarcado(nombre, v); });
-        w = k;
-        break;
-    }
-    case TipoCampo::Lista: {
-        auto *l = new QComboBox(padre);
-        l->addItems(d.elementos);
-        connect(l, &QComboBox::currentIndexChanged, this, [this, nombre](int i) {
-            if (!m_mostrando)
-                m_modelo.EstablecerIndice(nombre, i);
-        });
-        connect(l, &QComboBox::activated, this, Protegido([this, nombre] {
-                    if (alElegir)
-                        alElegir(nombre);
-                }));
-        w = l;
-        break;
-    }
-    case TipoCampo::Radio: {
-        auto *r = new GrupoRadio(static_cast<int>(d.elementos.size()), padre);
-        r->setAutoFillBackground(false);
-        connect(&r->Grupo(), &QButtonGroup::idClicked, this,
-                [this, nombre](int i) { m_modelo.EstablecerIndice(nombre, i); });
-        w = r;
-        break;
-    }
-    case TipoCampo::Tabla: {
-        auto *t = new QTableWidget(padre);
-        t->horizontalHeader()->hide();
-        t->verticalHeader()->hide();
-        t->verticalHeader()->setDefaultSectionSize(18);
-        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        t->setSelectionBehavior(QAbstractItemView::SelectRows);
-        t->setSelectionMode(QAbstractItemView::SingleSelection);
-        t->setAlternatingRowColors(true);
-        QPalette p = t->palette();
-        p.setColor(QPalette::Base, ColorQt(kColorFilaPar));
-        p.setColor(QPalette::AlternateBase, ColorQt(kColorBlanco));
-        p.setColor(QPalette::Highlight, ColorQt(kColorFoco));
-        p.setColor(QPalette::HighlightedText, Qt::black);
-        t->setPalette(p);
-        t->setWordWrap(false);
-        connect(t, &QTableWidget::currentCellChanged, this, [this, nombre](int fila) {
-            if (!m_mostrando && fila >= 0)
-                m_modelo.EstablecerFilaActual(nombre, fila);
-        });
-        w = t;
-        break;
-    }
-    case TipoCampo::Boton: {
-        auto *b = new QPushButton(Leyenda(d), padre);
-        b->setToolTip(d.inicial);
-        b->setFocusPolicy(Qt::TabFocus);
-        connect(b, &QPushButton::clicked, this, Protegido([this, nombre] {
-                    if (alPulsar)
-                        alPulsar(nombre);
-                }));
-        w = b;
-        break;
-    }
-    case TipoCampo::Etiqueta: {
-        w = new EtiquetaCampo(padre);
-        break;
-    }
-    case TipoCampo::Contador: {
-        auto *u = new QWidget(padre);
-        auto *caja = new QVBoxLayout(u);
-        caja->setContentsMargins(0, 0, 0, 0);
-        caja->setSpacing(0);
-        for (const int paso : {1, -1}) {
-            auto *b = new QToolButton(u);
-            b->setArrowType(paso > 0 ? Qt::UpArrow : Qt::DownArrow);
-            b->setObjectName(paso > 0 ? QStringLiteral("arriba") : QStringLiteral("abajo"));
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            b->setFocusPolicy(Qt::NoFocus);
-            // A click gives the focus to the attached year box first, so the exit rule of the
-            // field being left runs before its year moves.
-            connect(b, &QToolButton::clicked, this, [this, nombre, paso] {
-                if (nombre == QLatin1String("UpDown1"))
-                    if (QWidget *caja = Control(QStringLiteral("PBEdit1")); caja && caja->isVisible())
-                        caja->setFocus(Qt::MouseFocusReason);
-                m_modelo.EstablecerPosicion(nombre, m_modelo.Posicion(nombre) + paso);
-            });
-            caja->addWidget(b);
-        }
-        w = u;
-        break;
-    }
-    case TipoCampo::Panel: return nullptr;
-    }
+    // The widget of each kind of field; panels have none.
+    using Fabrica = QWidget *(ControlesEditor::*)(const QString &, const DefinicionCampo &, QWidget *);
+    static const std::pair<TipoCampo, Fabrica> kFabricas[] = {
+        {TipoCampo::Edicion, &ControlesEditor::CrearEdicion},
+        {TipoCampo::Memo, &ControlesEditor::CrearMemo},
+        {TipoCampo::Casilla, &ControlesEditor::CrearCasilla},
+        {TipoCampo::Lista, &ControlesEditor::CrearLista},
+        {TipoCampo::Radio, &ControlesEditor::CrearRadio},
+        {TipoCampo::Tabla, &ControlesEditor::CrearTabla},
+        {TipoCampo::Boton, &ControlesEditor::CrearBoton},
+        {TipoCampo::Etiqueta, &ControlesEditor::CrearEtiqueta},
+        {TipoCampo::Contador, &ControlesEditor::CrearContador},
+    };
+    const auto fabrica = std::find_if(std::begin(kFabricas), std::end(kFabricas),
+                                      [&d](const auto &f) { return f.first == d.tipo; });
+    if (fabrica == std::end(kFabricas))
+        return nullptr;
+    QWidget *w = (this->*fabrica->second)(nombre, d, padre);
     w->setObjectName(nombre);
     LegibleSiHaceFalta(w);
     QFont fuente = FuenteCampo();

@@ -57,6 +57,17 @@ protected:
 
 private:
     ReglasEntrada Reglas(const QString &nombre) const;
+    // One per kind of field (Crear picks it by the field's kind): the widget on padre, wired to
+    // the model. The widget belongs to padre.
+    QWidget *CrearEdicion(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
+    QWidget *CrearMemo(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
+    QWidget *CrearCasilla(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
+    QWidget *CrearLista(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
+    QWidget *CrearRadio(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
+    QWidget *CrearTabla(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
+    QWidget *CrearBoton(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
+    QWidget *CrearEtiqueta(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
+    QWidget *CrearContador(const QString &nombre, const DefinicionCampo &d, QWidget *padre);
     void Mostrar(const QString &nombre, Aspecto aspecto);
     void MostrarTodo(const QString &nombre);
     void MostrarFilas(const QString &nombre, CambioTabla tipo, int desde, int cuantas);

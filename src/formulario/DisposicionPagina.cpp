@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 ErrorVelmoran ErrorLinea(const QString &origen, int linea, const QString &texto)
@@ -47,6 +50,166 @@ struct Lector {
     bool Queda() const { return pos < p.size(); }
 };
 
+// One line of a layout being read: its words, where it is, and the layout it adds to.
+struct Linea {
+    Lector &l;
+    DisposicionPagina &d;
+    QSet<QString> &colocados;
+    const QString &origen;
+    int numero;
+
+    [[noreturn]] void Error(const QString &texto) const { throw ErrorLinea(origen, numero, texto); }
+
+    // The trailing options of a text: a size, "n" (bold), "d" (right-aligned).
+    void Opciones(ElementoDibujo &e)
+    {
+        while (l.Queda()) {
+            const QString o = l.Texto();
+            bool esNumero = false;
+            const int tam = o.toInt(&esNumero);
+            if (esNumero && tam > 0)
+                e.tamano = tam;
+            else if (o == QLatin1String("n"))
+                e.negrita = true;
+            else if (o == QLatin1String("d"))
+                e.derecha = true;
+            else
+                l.ok = false;
+        }
+    }
+
+    // Places a visible control of the catalogue once per page.
+    void Colocar(const QString &nombre, const QRect &rect)
+    {
+        const DefinicionCampo *def = BuscarDefinicion(nombre);
+        if (!def || !def->tieneControl())
+            Error(QStringLiteral("«%1» no es un control visible del formulario.").arg(nombre));
+        if (colocados.contains(nombre))
+            Error(QStringLiteral("«%1» ya está colocado.").arg(nombre));
+        colocados.insert(nombre);
+        d.campos.append({nombre, rect});
+    }
+};
+
+void Pagina(Linea &x)
+{
+    x.d.imagen = x.l.Entero();
+    const int w = x.l.Entero(), h = x.l.Entero();
+    x.d.tamano = QSize(w, h);
+    if (w <= 0 || h <= 0)
+        x.l.ok = false;
+}
+
+void Cabecera(Linea &x)
+{
+    ElementoDibujo e;
+    e.tipo = ElementoDibujo::Cabecera;
+    e.texto = x.l.Texto();
+    e.subtexto = x.l.Texto();
+    x.d.dibujo.append(e);
+}
+
+void Titulo(Linea &x, ElementoDibujo::Tipo tipo)
+{
+    ElementoDibujo e;
+    e.tipo = tipo;
+    e.rect = x.l.Rect();
+    e.texto = x.l.Texto();
+    x.d.dibujo.append(e);
+}
+
+void Texto(Linea &x)
+{
+    ElementoDibujo e;
+    e.tipo = ElementoDibujo::Texto;
+    const int px = x.l.Entero(), py = x.l.Entero();
+    e.texto = x.l.Texto();
+    x.Opciones(e);
+    e.rect = QRect(px, py, 1, 18);
+    x.d.dibujo.append(e);
+}
+
+void Parrafo(Linea &x)
+{
+    ElementoDibujo e;
+    e.tipo = ElementoDibujo::Parrafo;
+    e.rect = x.l.Rect();
+    e.texto = x.l.Texto();
+    x.Opciones(e);
+    x.d.dibujo.append(e);
+}
+
+void Marco(Linea &x)
+{
+    ElementoDibujo e;
+    e.tipo = ElementoDibujo::Marco;
+    e.rect = x.l.Rect();
+    x.d.dibujo.append(e);
+}
+
+void Raya(Linea &x)
+{
+    ElementoDibujo e;
+    e.tipo = ElementoDibujo::Linea;
+    const int x1 = x.l.Entero(), y1 = x.l.Entero(), x2 = x.l.Entero(), y2 = x.l.Entero();
+    e.linea = QLine(x1, y1, x2, y2);
+    x.d.dibujo.append(e);
+}
+
+// The tax-number box: its caption drawn, and its labelled field placed to the right.
+void Nif(Linea &x)
+{
+    ElementoDibujo e;
+    e.tipo = ElementoDibujo::Nif;
+    const int px = x.l.Entero(), py = x.l.Entero();
+    e.rect = QRect(px, py, 242, 18);
+    x.d.dibujo.append(e);
+    const QString etiqueta = x.l.Texto();
+    if (!BuscarDefinicion(etiqueta) || x.colocados.contains(etiqueta))
+        x.Error(QStringLiteral("etiqueta «%1» desconocida o repetida.").arg(etiqueta));
+    x.colocados.insert(etiqueta);
+    x.d.campos.append({etiqueta, QRect(px + 124, py, 118, 18)});
+}
+
+void Campo(Linea &x)
+{
+    const QString nombre = x.l.Texto();
+    const QRect rect = x.l.Rect();
+    if (x.l.ok)
+        x.Colocar(nombre, rect);
+}
+
+// "serie patron desde hasta rect dx dy": the fields patron with @ replaced by desde..hasta, each
+// moved dx, dy from the one before.
+void Serie(Linea &x)
+{
+    const QString patron = x.l.Texto();
+    const int desde = x.l.Entero(), hasta = x.l.Entero();
+    const QRect rect = x.l.Rect();
+    const int dx = x.l.Entero(), dy = x.l.Entero();
+    if (!patron.contains(QLatin1Char('@')) || hasta < desde)
+        x.l.ok = false;
+    for (int n = desde; n <= hasta && x.l.ok; ++n)
+        x.Colocar(QString(patron).replace(QLatin1Char('@'), QString::number(n)),
+                  rect.translated(dx * (n - desde), dy * (n - desde)));
+}
+
+using Instruccion = void (*)(Linea &);
+const std::pair<const char *, Instruccion> kInstrucciones[] = {
+    {"pagina", Pagina},
+    {"cabecera", Cabecera},
+    {"titulo", [](Linea &x) { Titulo(x, ElementoDibujo::Titulo); }},
+    {"subtitulo", [](Linea &x) { Titulo(x, ElementoDibujo::Subtitulo); }},
+    {"texto", Texto},
+    {"parrafo", Parrafo},
+    {"marco", Marco},
+    {"linea", Raya},
+    {"nif", Nif},
+    {"inserto", [](Linea &x) { x.d.inserto = x.l.Rect(); }},
+    {"campo", Campo},
+    {"serie", Serie},
+};
+
 } // namespace
 
 QRect DisposicionPagina::Rect(const QString &nombre) const
@@ -81,105 +244,13 @@ DisposicionPagina LeerDisposicion(const QByteArray &texto, const QString &tipo, 
                 throw ErrorLinea(origen, numero, QStringLiteral("falta la instrucción."));
         }
         const QString verbo = p[0];
-        Lector l{p};
-        ElementoDibujo e;
-        auto Opciones = [&] {
-            while (l.Queda()) {
-                const QString o = l.Texto();
-                bool esNumero = false;
-                const int tam = o.toInt(&esNumero);
-                if (esNumero && tam > 0)
-                    e.tamano = tam;
-                else if (o == QLatin1String("n"))
-                    e.negrita = true;
-                else if (o == QLatin1String("d"))
-                    e.derecha = true;
-                else
-                    l.ok = false;
-            }
-        };
-        if (verbo == QLatin1String("pagina")) {
-            d.imagen = l.Entero();
-            const int w = l.Entero(), h = l.Entero();
-            d.tamano = QSize(w, h);
-            if (w <= 0 || h <= 0)
-                l.ok = false;
-        } else if (verbo == QLatin1String("cabecera")) {
-            e.tipo = ElementoDibujo::Cabecera;
-            e.texto = l.Texto();
-            e.subtexto = l.Texto();
-            d.dibujo.append(e);
-        } else if (verbo == QLatin1String("titulo") || verbo == QLatin1String("subtitulo")) {
-            e.tipo = verbo == QLatin1String("titulo") ? ElementoDibujo::Titulo : ElementoDibujo::Subtitulo;
-            e.rect = l.Rect();
-            e.texto = l.Texto();
-            d.dibujo.append(e);
-        } else if (verbo == QLatin1String("texto")) {
-            e.tipo = ElementoDibujo::Texto;
-            const int x = l.Entero(), y = l.Entero();
-            e.texto = l.Texto();
-            Opciones();
-            e.rect = QRect(x, y, 1, 18);
-            d.dibujo.append(e);
-        } else if (verbo == QLatin1String("parrafo")) {
-            e.tipo = ElementoDibujo::Parrafo;
-            e.rect = l.Rect();
-            e.texto = l.Texto();
-            Opciones();
-            d.dibujo.append(e);
-        } else if (verbo == QLatin1String("marco")) {
-            e.tipo = ElementoDibujo::Marco;
-            e.rect = l.Rect();
-            d.dibujo.append(e);
-        } else if (verbo == QLatin1String("linea")) {
-            e.tipo = ElementoDibujo::Linea;
-            const int x1 = l.Entero(), y1 = l.Entero(), x2 = l.Entero(), y2 = l.Entero();
-            e.linea = QLine(x1, y1, x2, y2);
-            d.dibujo.append(e);
-        } else if (verbo == QLatin1String("nif")) {
-            e.tipo = ElementoDibujo::Nif;
-            const int x = l.Entero(), y = l.Entero();
-            e.rect = QRect(x, y, 242, 18);
-            d.dibujo.append(e);
-            const QString etiqueta = l.Texto();
-            if (!BuscarDefinicion(etiqueta) || colocados.contains(etiqueta))
-                throw ErrorLinea(origen, numero, QStringLiteral("etiqueta «%1» desconocida o repetida.").arg(etiqueta));
-            colocados.insert(etiqueta);
-            d.campos.append({etiqueta, QRect(x + 124, y, 118, 18)});
-        } else if (verbo == QLatin1String("inserto")) {
-            d.inserto = l.Rect();
-        } else if (verbo == QLatin1String("campo") || verbo == QLatin1String("serie")) {
-            QStringList nombres;
-            QRect rect;
-            int dx = 0, dy = 0;
-            if (verbo == QLatin1String("campo")) {
-                nombres.append(l.Texto());
-                rect = l.Rect();
-            } else {
-                const QString patron = l.Texto();
-                const int desde = l.Entero(), hasta = l.Entero();
-                rect = l.Rect();
-                dx = l.Entero();
-                dy = l.Entero();
-                if (!patron.contains(QLatin1Char('@')) || hasta < desde)
-                    l.ok = false;
-                for (int n = desde; n <= hasta && l.ok; ++n)
-                    nombres.append(QString(patron).replace(QLatin1Char('@'), QString::number(n)));
-            }
-            for (int k = 0; k < nombres.size() && l.ok; ++k) {
-                const QString &nombre = nombres[k];
-                const DefinicionCampo *def = BuscarDefinicion(nombre);
-                if (!def || !def->tieneControl())
-                    throw ErrorLinea(origen, numero,
-                                     QStringLiteral("«%1» no es un control visible del formulario.").arg(nombre));
-                if (colocados.contains(nombre))
-                    throw ErrorLinea(origen, numero, QStringLiteral("«%1» ya está colocado.").arg(nombre));
-                colocados.insert(nombre);
-                d.campos.append({nombre, rect.translated(dx * k, dy * k)});
-            }
-        } else {
+        const auto instruccion = std::find_if(std::begin(kInstrucciones), std::end(kInstrucciones),
+                                              [&verbo](const auto &i) { return verbo == QLatin1String(i.first); });
+        if (instruccion == std::end(kInstrucciones))
             throw ErrorLinea(origen, numero, QStringLiteral("instrucción desconocida «%1».").arg(verbo));
-        }
+        Lector l{p};
+        Linea linea{l, d, colocados, origen, numero};
+        instruccion->second(linea);
         if (!l.ok || l.Queda())
             throw ErrorLinea(origen, numero, QStringLiteral("argumentos incorrectos para «%1».").arg(verbo));
     }
