@@ -94,7 +94,7 @@ QString TipoDeFichero(const QString &ruta, const Avisador &avisar)
     };
     try {
         const std::unique_ptr<LectorIni> ini = LectorIni::DesdeArchivo(ruta);
-        if (ini->sectionExists(QStringLiteral("edit")) || ini->sectionExists(QStringLiteral("altres")))
+        if (ini->ExisteSeccion(QStringLiteral("edit")) || ini->ExisteSeccion(QStringLiteral("altres")))
             return QStringLiteral("ini");
     } catch (const ErrorVelmoran &) {
         // Not readable as an INI file: the document read below tells why.
@@ -119,12 +119,17 @@ QString TipoDeFichero(const QString &ruta, const Avisador &avisar)
 Envio PrepararEnvio(const QString &ruta)
 {
     const QByteArray guardado = LeerArchivo(ruta);
-    TCrypto crypto;
-    QByteArray plano = EsSolicitudEnClaro(guardado) ? guardado : crypto.Descifrar(guardado);
+    return PrepararEnvio(EsSolicitudEnClaro(guardado) ? guardado : TCrypto().Descifrar(guardado), ruta);
+}
+
+Envio PrepararEnvio(const QByteArray &plano, const QString &ruta)
+{
     if (!EsSolicitudEnClaro(plano))
         throw ErrorVelmoran(
             QStringLiteral("El fichero %1 no contiene una solicitud que se pueda enviar.").arg(Nativa(ruta)));
-    const std::optional<QByteArray> cifrado = crypto.CifrarConRelleno(plano);
+    QByteArray relleno = plano; // the padding goes onto a copy
+    TCrypto crypto;
+    const std::optional<QByteArray> cifrado = crypto.CifrarConRelleno(relleno);
     if (!cifrado)
         throw ErrorVelmoran(QStringLiteral("No se ha podido cifrar la solicitud %1 para el envío.").arg(Nativa(ruta)));
     return Envio{CodificarBase64(*cifrado), TCrypto::ObtenerMD5(*cifrado)};

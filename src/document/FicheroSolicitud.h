@@ -55,3 +55,5 @@ struct Envio {
 // Raises ErrorVelmoran when the file cannot be read, does not hold an application, or cannot
 // be encrypted. Nothing is written.
 Envio PrepararEnvio(const QString &ruta);
+// The same from the plain text of the application stored at `ruta` (named in the messages).
+Envio PrepararEnvio(const QByteArray &plano, const QString &ruta);

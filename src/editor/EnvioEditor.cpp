@@ -26,7 +26,7 @@ namespace {
 class EnvioDelEditor : public InterfazEnvio {
 public:
     EnvioDelEditor(TFPrincipal &editor, const ServiciosEditor &servicios,
-                   std::function<void(const QString &)> guardarCopia, bool ensayo)
+                   std::function<QByteArray(const QString &)> guardarCopia, bool ensayo)
         : m_editor(editor), m_servicios(servicios), m_guardarCopia(std::move(guardarCopia)), m_ensayo(ensayo)
     {
     }
@@ -41,12 +41,14 @@ public:
         m_bloqueo.emplace(m_editor);
         return true;
     }
-    void Guardar(const QString &ruta) override
+    QByteArray Guardar(const QString &ruta) override
     {
-        if (ruta == m_editor.FicheroSolicitud)
-            m_editor.GuardarSolicitud();
+        QByteArray guardado;
+        if (ruta == m_editor.FicheroSolicitud())
+            m_editor.GuardarSolicitud(&guardado);
         else
-            m_guardarCopia(ruta);
+            guardado = m_guardarCopia(ruta);
+        return guardado;
     }
     void Conectar(TfConexion &conexion) override { MostrarConexion(conexion, &m_editor); }
     void GenerarPdfFinal(const QString &solicitud, const QString &expediente, const QString &pdf) override
@@ -88,7 +90,7 @@ public:
 private:
     TFPrincipal &m_editor;
     const ServiciosEditor &m_servicios;
-    std::function<void(const QString &)> m_guardarCopia;
+    std::function<QByteArray(const QString &)> m_guardarCopia;
     std::optional<TFPrincipal::EntradaBloqueada> m_bloqueo;
     bool m_ensayo;
 };
@@ -132,11 +134,16 @@ void TFPrincipal::EnsayarEnvio(int respuesta)
 void TFPrincipal::Enviar(const std::optional<DestinoEnsayo> &ensayo)
 {
     EnvioDelEditor ui(
-        *this, m_servicios, [this](const QString &ruta) { GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {}); },
+        *this, m_servicios,
+        [this](const QString &ruta) {
+            QByteArray guardado;
+            GuardarDesdeModelo(*m_archivo, m_modelo, ruta, {}, &guardado);
+            return guardado;
+        },
         ensayo.has_value());
     {
         const GeneracionEnCurso enCurso; // one run at a time; the editor cannot close meanwhile
-        EnviarSolicitud(ui, FicheroSolicitud, ensayo);
+        EnviarSolicitud(ui, m_fichero, ensayo);
     }
     if (ui.cerrar)
         CerrarTrasEnviar();
@@ -145,7 +152,7 @@ void TFPrincipal::Enviar(const std::optional<DestinoEnsayo> &ensayo)
 void TFPrincipal::CerrarTrasEnviar()
 {
     // The application now lives in presentadas/: nothing is saved back to the pending file.
-    NoGuardarAlCerrar = true;
+    m_descartarAlCerrar = true;
     if (m_autoguardado)
         m_autoguardado->Descartar();
     QWidget *ventana = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;

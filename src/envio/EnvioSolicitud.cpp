@@ -127,9 +127,10 @@ void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optio
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         almacenada = privada->filePath(QFileInfo(fichero).fileName());
     }
-    ui.Guardar(almacenada); // a failed save stops here: the older stored file is never sent
-    const QByteArray textoEnviado = LeerTextoFicheroSolicitud(almacenada);
-    const Envio envio = PrepararEnvio(almacenada);
+    // A failed save stops here: the older stored file is never sent. What was written is what
+    // goes out and what the record keeps; the file is not read back.
+    const QByteArray textoEnviado = ui.Guardar(almacenada);
+    const Envio envio = PrepararEnvio(textoEnviado, almacenada);
 
     QString error;
     const std::optional<TXMLConfType> conf = CargarConf(RutaConf(), true, false, &error);

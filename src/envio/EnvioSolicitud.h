@@ -18,8 +18,9 @@ public:
     virtual ~InterfazEnvio() = default;
     // The whole validation; false when faults were found (the caller has shown them).
     virtual bool Validar() = 0;
-    // Writes the editor's application to `ruta`, encrypted. Raises ErrorVelmoran; nothing is sent then.
-    virtual void Guardar(const QString &ruta) = 0;
+    // Writes the editor's application to `ruta`, encrypted, and answers the plain text the file
+    // now holds (what is sent and recorded). Raises ErrorVelmoran; nothing is sent then.
+    virtual QByteArray Guardar(const QString &ruta) = 0;
     // Runs the exchange (the connection dialog) on `conexion`.
     virtual void Conectar(TfConexion &conexion) = 0;
     // Makes the final PDF, with the file number (any text the service gave) as header and, when

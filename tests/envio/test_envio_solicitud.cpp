@@ -29,12 +29,14 @@ struct EditorFalso : InterfazEnvio {
     QString expedientePdf, solicitudPdf;
 
     bool Validar() override { return valida; }
-    void Guardar(const QString &ruta) override
+    QByteArray Guardar(const QString &ruta) override
     {
         if (falloGuardar)
             throw ErrorVelmoran(QStringLiteral("No se ha podido guardar la solicitud. Disco lleno."));
         ++guardados;
-        EscribirTextoFicheroSolicitud(TextoSolicitudEnBlanco(QStringLiteral("O")), ruta);
+        const QByteArray texto = TextoSolicitudEnBlanco(QStringLiteral("O"));
+        EscribirTextoFicheroSolicitud(texto, ruta);
+        return texto;
     }
     void Conectar(TfConexion &c) override
     {
