@@ -1,8 +1,12 @@
 #include "app/BarraEsperaAnimacion.h"
 #include "app/TFBarraEspera.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(FotogramaBarra)
 
@@ -193,8 +197,16 @@ private slots:
         auto barra = std::make_unique<TFBarraEspera>();
         barra->Mostrar(QStringLiteral("Actualizando...."));
         QTest::qWait(3 * kRetardoFotogramaMs);
+        QVERIFY(barra->Animando());
+        const QPointer<TFBarraEspera> vigilada(barra.get());
         barra.reset();
+        QVERIFY(vigilada.isNull());
+        // Its timer died with it: later frames reach nothing (AddressSanitizer would catch a
+        // use after free) and no wait window is left on screen.
         QTest::qWait(3 * kRetardoFotogramaMs);
+        const QWidgetList ventanas = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(ventanas.cbegin(), ventanas.cend(),
+                             [](QWidget *w) { return qobject_cast<TFBarraEspera *>(w) != nullptr; }));
     }
 };
 

@@ -24,6 +24,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoTituloInformeImpreso = QStringLiteral("Informe errores validación.");
+} // namespace
+
 namespace {
 
 using Posiciones = QList<QPair<int, int>>;
@@ -215,7 +220,7 @@ private slots:
         const QString ruta = carpeta.filePath(QStringLiteral("informe.pdf"));
         {
             QPdfWriter escritor(ruta);
-            escritor.setTitle(kTituloInformeImpreso);
+            escritor.setTitle(kEsperadoTituloInformeImpreso);
             QPainter pintor(&escritor);
             PintarInforme(pintor, escritor, lineas);
         }
@@ -410,3 +415,4 @@ private slots:
 
 QTEST_MAIN(PruebaInfoerrores)
 #include "test_infoerrores.moc"
+

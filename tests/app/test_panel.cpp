@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,9 +263,9 @@ private slots:
         TFpanel p(b.Servicios());
         p.show();
         for (const QChar c : clics)
-            (c == '1' ? p.CheckBox1 : p.CheckBox2)->click();
-        QCOMPARE(p.CheckBox1->isChecked(), pendientes);
-        QCOMPARE(p.CheckBox2->isChecked(), enviadas);
+            (c == '1' ? p.verPendientes : p.verEnviadas)->click();
+        QCOMPARE(p.verPendientes->isChecked(), pendientes);
+        QCOMPARE(p.verEnviadas->isChecked(), enviadas);
         QCOMPARE(Nombres(p), nombres);
         QCOMPARE(p.ndemandantes->text() + p.Lenviadas->text() + p.Ltotales->text(), QStringLiteral("314"));
         QCOMPARE(p.Boton("Bvalidar")->isEnabled(), validar);
@@ -836,8 +837,18 @@ private slots:
         Banco b;
         TFpanel p(b.Servicios());
         Seleccionar(p, {"Beta"});
+        const auto Arbol = [this] {
+            QStringList ficheros;
+            QDirIterator it(m_raiz->dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                ficheros << it.next() + "|" + QString::number(QFileInfo(it.filePath()).size());
+            ficheros.sort();
+            return ficheros;
+        };
+        const QStringList antes = Arbol();
         p.ExportarSeleccionadas(); // the chooser answers no folder
         QVERIFY(b.textos.isEmpty());
+        QCOMPARE(Arbol(), antes); // nothing was written anywhere in the data root
     }
 
     // Exporting into pendientes/ itself: the file is never copied onto itself.

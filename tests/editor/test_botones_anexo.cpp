@@ -11,6 +11,12 @@
 
 #include <QtTest>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoMensajeImportacionCorrecta = QStringLiteral("Se ha realizado correctamente la importación");
+const QString kEsperadoMensajeExportacionCorrecta = QStringLiteral("Se ha realizado correctamente la exportación");
+} // namespace
+
 class PruebaBotonesAnexo : public QObject {
     Q_OBJECT
 private slots:
@@ -42,12 +48,12 @@ private slots:
         QVERIFY(PulsarBotonAnexo(QStringLiteral("ePersonalBtn"), modelo, nullptr, acciones));
         QCOMPARE(abiertos.size(), 1);
         QVERIFY(abiertos[0].startsWith(CarpetaExportacion()));
-        QCOMPARE(mensajes.last(), kMensajeExportacionCorrecta);
+        QCOMPARE(mensajes.last(), kEsperadoMensajeExportacionCorrecta);
         QVERIFY(PulsarBotonAnexo(QStringLiteral("bPersonalBtn"), modelo, nullptr, acciones));
         QCOMPARE(modelo.Texto("Etranumhojas"), QStringLiteral("0"));
         elegido = abiertos[0];
         QVERIFY(PulsarBotonAnexo(QStringLiteral("iPersonalBtn"), modelo, nullptr, acciones));
-        QCOMPARE(mensajes.last(), kMensajeImportacionCorrecta);
+        QCOMPARE(mensajes.last(), kEsperadoMensajeImportacionCorrecta);
         QCOMPARE(FilasAnexo(modelo, Anexo::Personal), QList<QStringList>{fila});
         // Cancelling the file dialog does nothing.
         elegido.clear();
@@ -92,7 +98,7 @@ private slots:
                              {{"1", "12345678Z", "281234567890", "", "ANA", "01", "A", "X", "2431", "", "1"}});
         QVERIFY(PulsarBotonAnexo(QStringLiteral("ePersonalBtn"), modelo, nullptr, acciones));
         QCOMPARE(mensajes.size(), 2);
-        QCOMPARE(mensajes[0].first, kMensajeExportacionCorrecta);
+        QCOMPARE(mensajes[0].first, kEsperadoMensajeExportacionCorrecta);
         QCOMPARE(mensajes[0].second, int(kMensajeInformacion));
         QVERIFY2(mensajes[1].first.startsWith(QStringLiteral("No se ha podido abrir")), qPrintable(mensajes[1].first));
         QCOMPARE(mensajes[1].second, int(kMensajeError));
@@ -130,3 +136,4 @@ private slots:
 
 QTEST_MAIN(PruebaBotonesAnexo)
 #include "test_botones_anexo.moc"
+

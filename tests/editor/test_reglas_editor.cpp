@@ -11,6 +11,12 @@
 #include <QTabWidget>
 #include <QtTest>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoAvisoEuros = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
+                     "como separador de decimales; por ejemplo: 12345,67.");
+} // namespace
+
 class PruebaReglasEditor : public QObject {
     Q_OBJECT
     std::unique_ptr<RaizPrueba> m_raiz;
@@ -68,9 +74,9 @@ private slots:
         // Saving leaves the field first: its rule refuses the text, so 12000050 is never written.
         QCOMPARE(e->GuardarSolicitud(), ResultadoGuardado::Guardada);
         QCOMPARE(e->Modelo().Texto("Efondospropios1"), QStringLiteral("0"));
-        QCOMPARE(avisos, QStringList{kAvisoEuros});
+        QCOMPARE(avisos, QStringList{kEsperadoAvisoEuros});
         QCOMPARE(e->Modelo().Texto("Etotfon1"), QStringLiteral("0"));
-        const QByteArray guardado = LeerTextoFicheroSolicitud(e->FicheroSolicitud);
+        const QByteArray guardado = LeerTextoFicheroSolicitud(e->FicheroSolicitud());
         QVERIFY(!guardado.contains("12000050"));
         // A text no exit rule saw is refused by the save itself.
         e->Modelo().EstablecerTexto("Eingresos2", "1,234.56");
@@ -153,8 +159,8 @@ private slots:
 
         TFPrincipal otro(nullptr, QDate(2026, 5, 10));
         otro.EstablecerInterfaz(&m_usuario);
-        otro.NoGuardarAlCerrar = true;
-        QVERIFY2(otro.AbrirSolicitud(e->FicheroSolicitud), qPrintable(otro.UltimoError()));
+        otro.DescartarAlCerrar();
+        QVERIFY2(otro.AbrirSolicitud(e->FicheroSolicitud()), qPrintable(otro.UltimoError()));
         const FormModel &m = otro.Modelo();
         QCOMPARE(m.Texto("Etiposol"), tipo);
         QCOMPARE(m.Texto("E6bano5"), QStringLiteral("2025"));
@@ -175,3 +181,4 @@ private slots:
 
 QTEST_MAIN(PruebaReglasEditor)
 #include "test_reglas_editor.moc"
+

@@ -11,6 +11,12 @@
 
 #include <QtTest>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoNoHayDatos = QStringLiteral("No hay datos que borrar");
+const QString kEsperadoPreguntaBorrar = QStringLiteral("¿Está seguro que desea eliminar este dato?");
+} // namespace
+
 namespace {
 
 // The first cell of every row, "-" for an empty one.
@@ -117,7 +123,7 @@ private slots:
         const bool borrado = BorrarFila(m, tabla, u);
         QTEST(Primeras(m, tabla), "despues");
         QCOMPARE(u.mensajes.join("|"), mensaje);
-        QCOMPARE(u.preguntas, pregunta ? QStringList{kPreguntaBorrar} : QStringList{});
+        QCOMPARE(u.preguntas, pregunta ? QStringList{kEsperadoPreguntaBorrar} : QStringList{});
         QCOMPARE(borrado, pregunta && respuesta);
     }
 
@@ -185,7 +191,7 @@ private slots:
         UsuarioGuion u;
         QVERIFY(BorrarGrupo(m, GridGrupos(grid), u));
         QTEST(LecturaGrupos(m), "despues");
-        QCOMPARE(u.preguntas, QStringList{kPreguntaBorrar});
+        QCOMPARE(u.preguntas, QStringList{kEsperadoPreguntaBorrar});
     }
 
     void borrarGrupoVacio()
@@ -195,7 +201,7 @@ private slots:
         m.EstablecerFilaActual(GridGrupos(3), 0);
         UsuarioGuion u;
         QVERIFY(!BorrarGrupo(m, GridGrupos(3), u));
-        QCOMPARE(u.mensajes, QStringList{kNoHayDatos});
+        QCOMPARE(u.mensajes, QStringList{kEsperadoNoHayDatos});
         QVERIFY(u.preguntas.isEmpty());
         u.respuesta = false;
         QVERIFY(!BorrarGrupo(m, GridGrupos(1), u));
@@ -386,3 +392,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(PruebaComandosTablas)
 #include "test_comandos_tablas.moc"
+

@@ -12,6 +12,12 @@
 
 #include <QtTest>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoAvisoEuros = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
+                     "como separador de decimales; por ejemplo: 12345,67.");
+} // namespace
+
 namespace {
 
 // A form as a new editor shows it on 10 May 2026: reference year 2025.
@@ -385,7 +391,7 @@ private slots:
         QVERIFY(f.avisos.isEmpty());
         f.Salir("Efondospropios1", "120000.50");
         QCOMPARE(f.m.Texto("Efondospropios1"), QStringLiteral("0"));
-        QCOMPARE(f.avisos, QStringList{kAvisoEuros});
+        QCOMPARE(f.avisos, QStringList{kEsperadoAvisoEuros});
         QCOMPARE(f.u.focos, QStringList{"Efondospropios1"});
         QCOMPARE(f.m.Texto("Etotfon1"), QStringLiteral("200"));
     }
@@ -856,3 +862,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(PruebaReglasCampos)
 #include "test_reglas_campos.moc"
+

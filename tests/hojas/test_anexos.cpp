@@ -15,6 +15,17 @@
 
 #include <cerrno>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoMensajeBorrado = QStringLiteral("Se ha borrado correctamente la los datos cargados");
+const QString kEsperadoMensajeImportacionCorrecta = QStringLiteral("Se ha realizado correctamente la importación");
+const QString kEsperadoMensajeImportacionFallida = QStringLiteral("No se ha podido realizar la importación.\r\n\r\n");
+const QString kEsperadoPreguntaVaciarMaquinaria = QStringLiteral("Los datos importados se van a añadir a la tabla 'Parque de maquinaria y equipos de propiedad de la "
+    "empresa (o en arrendamiento financiero)'. que ya contiene datos.\r\n\r\n¿Quiere vaciar la tabla "
+    "antes de importar los datos?");
+const QString kEsperadoMensajeExportacionFallida = QStringLiteral("No se ha podido realizar la exportación\r\n\r\n");
+} // namespace
+
 namespace {
 const QDate kHoy(2024, 6, 1);
 
@@ -188,7 +199,7 @@ private slots:
             return int(kRespuestaAceptar);
         });
         QVERIFY(!ComandoImportarAnexo(modelo, Anexo::Personal, ruta));
-        QCOMPARE(mensajes, QStringList{kMensajeImportacionFallida + MensajeFila(21, "Grupo de cotización")});
+        QCOMPARE(mensajes, QStringList{kEsperadoMensajeImportacionFallida + MensajeFila(21, "Grupo de cotización")});
         QCOMPARE(modelo.FotoValores(), foto);
         QCOMPARE(FilasAnexo(modelo, Anexo::Personal), antes);
         QCOMPARE(modelo.Texto("Etranumhojas"), QStringLiteral("2"));
@@ -200,7 +211,7 @@ private slots:
             celdas += nombre == QLatin1String("grid_personal") && aspecto == Aspecto::Celdas;
         });
         QVERIFY(ComandoImportarAnexo(modelo, Anexo::Personal, Xlsx("veinte.xlsx", datos)));
-        QCOMPARE(mensajes.last(), kMensajeImportacionCorrecta);
+        QCOMPARE(mensajes.last(), kEsperadoMensajeImportacionCorrecta);
         QCOMPARE(celdas, 1);
         QCOMPARE(FilasAnexo(modelo, Anexo::Personal).size(), 20);
         QCOMPARE(modelo.Texto("Etranumhojas"), QStringLiteral("20"));
@@ -268,7 +279,7 @@ private slots:
         RespondedorMensajesTemporal respondedor([&](const QString &texto, int tipo) {
             if (tipo == kMensajeConfirmacion) {
                 preguntas << tipo;
-                if (texto != kPreguntaVaciarMaquinaria)
+                if (texto != kEsperadoPreguntaVaciarMaquinaria)
                     qFatal("pregunta inesperada");
                 return respuesta;
             }
@@ -277,8 +288,8 @@ private slots:
         QVERIFY(ComandoImportarAnexo(modelo, Anexo::Maquinaria, ruta));
         QVERIFY(preguntas.isEmpty());
         auto catalogo = CargarIni(QStringLiteral("maquinas"));
-        const QString excavadora = QStringLiteral("01.01.") + catalogo->value("01", "01");
-        QVERIFY(!catalogo->value("01", "01").isEmpty());
+        const QString excavadora = QStringLiteral("01.01.") + catalogo->Valor("01", "01");
+        QVERIFY(!catalogo->Valor("01", "01").isEmpty());
         const QList<QStringList> tabla{
             {excavadora, "7", "1000", "800", "7000", "5600"},
             {"GRÚA PROPIA", "2000000000", "2000000000", "1999999999", "4000000000000000000", "3999999998000000000"}};
@@ -347,7 +358,7 @@ private slots:
             return int(kRespuestaAceptar);
         });
         ComandoBorrarAnexo(modelo, Anexo::Asistencia);
-        QCOMPARE(mensaje, kMensajeBorrado);
+        QCOMPARE(mensaje, kEsperadoMensajeBorrado);
         QVERIFY(FilasAnexo(modelo, Anexo::Asistencia).isEmpty());
         QCOMPARE(modelo.Texto("Easinumhojas"), QStringLiteral("0"));
         QCOMPARE(modelo.Texto("Emaqnumhojas"), QStringLiteral("0"));
@@ -431,7 +442,7 @@ private slots:
             FalloEscrituraTemporal fallo(10, ENOSPC);
             QVERIFY(ComandoExportarAnexo(modelo, Anexo::Personal).isEmpty());
         }
-        QVERIFY2(mensaje.startsWith(kMensajeExportacionFallida), qPrintable(mensaje));
+        QVERIFY2(mensaje.startsWith(kEsperadoMensajeExportacionFallida), qPrintable(mensaje));
         QVERIFY2(mensaje.contains(QStringLiteral("No queda espacio libre en el disco.")), qPrintable(mensaje));
         QVERIFY(QDir(CarpetaExportacion()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
@@ -439,3 +450,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(PruebaAnexos)
 #include "test_anexos.moc"
+

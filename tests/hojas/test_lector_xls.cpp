@@ -11,6 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoAvisoAbierto = QStringLiteral("Compruebe que el archivo no esté abierto en otra aplicación.");
+const QString kEsperadoMensajeImportacionFallida = QStringLiteral("No se ha podido realizar la importación.\r\n\r\n");
+} // namespace
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -159,7 +165,7 @@ private slots:
         });
         QVERIFY(!ComandoImportarAnexo(modelo, Anexo::Personal, kLibro));
         QCOMPARE(mensajes.size(), 1);
-        QVERIFY2(mensajes[0].startsWith(kMensajeImportacionFallida + kAvisoAbierto + QStringLiteral("\r\n")),
+        QVERIFY2(mensajes[0].startsWith(kEsperadoMensajeImportacionFallida + kEsperadoAvisoAbierto + QStringLiteral("\r\n")),
                  qPrintable(mensajes[0]));
         QVERIFY2(mensajes[0].contains(motivo), qPrintable(mensajes[0]));
         QCOMPARE(modelo.FotoValores(), foto);
@@ -169,3 +175,4 @@ private slots:
 
 QTEST_MAIN(PruebaLectorXls)
 #include "test_lector_xls.moc"
+

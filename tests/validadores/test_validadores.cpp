@@ -5,6 +5,16 @@
 
 #include <QtTest>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoAvisoCampoRequerido = QStringLiteral("Este campo es necesario; por favor, rellénelo.");
+const QString kEsperadoAvisoEuros = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
+                     "como separador de decimales; por ejemplo: 12345,67.");
+const QString kEsperadoAvisoEurosPositivos = QStringLiteral("Tiene que introducir una cantidad positiva en euros, sin separación de millares y usando la "
+                     "coma \",\" del teclado alfabético como separador de decimales; por ejemplo: 12345,67.");
+const QString kEsperadoAvisoPorcentaje = QStringLiteral("El porcentaje tiene que estar entre 0 y 100; por ejemplo: 99,9.");
+} // namespace
+
 enum class Validador {
     TieneValor,
     CampoRequerido,
@@ -65,7 +75,7 @@ private slots:
         using V = Validador;
         fila("tiene valor vacío", V::TieneValor, "", false, "");
         fila("tiene valor blanco", V::TieneValor, " ", true, " ");
-        fila("requerido vacío avisa", V::CampoRequerido, "", false, "", kAvisoCampoRequerido);
+        fila("requerido vacío avisa", V::CampoRequerido, "", false, "", kEsperadoAvisoCampoRequerido);
         fila("requerido con texto", V::CampoRequerido, "x", true, "x");
 
         fila("postal vacío", V::CodigoPostal, "", true, "");
@@ -106,10 +116,10 @@ private slots:
         fila("porcentaje decimal", V::Porcentaje, "99,9", true, "99,9");
         fila("porcentaje cero", V::Porcentaje, "0", true, "0");
         fila("porcentaje cien", V::Porcentaje, "100", true, "100");
-        fila("porcentaje sobre cien", V::Porcentaje, "100,01", false, "100,01", kAvisoPorcentaje);
-        fila("porcentaje negativo", V::Porcentaje, "-1", false, "-1", kAvisoPorcentaje);
-        fila("porcentaje con símbolo", V::Porcentaje, "50%", false, "50%", kAvisoPorcentaje);
-        fila("porcentaje con millares", V::Porcentaje, "1.000", false, "1.000", kAvisoPorcentaje);
+        fila("porcentaje sobre cien", V::Porcentaje, "100,01", false, "100,01", kEsperadoAvisoPorcentaje);
+        fila("porcentaje negativo", V::Porcentaje, "-1", false, "-1", kEsperadoAvisoPorcentaje);
+        fila("porcentaje con símbolo", V::Porcentaje, "50%", false, "50%", kEsperadoAvisoPorcentaje);
+        fila("porcentaje con millares", V::Porcentaje, "1.000", false, "1.000", kEsperadoAvisoPorcentaje);
 
         fila("euros positivos vacío", V::EurosPositivos, "", true, "");
         fila("euros positivos redondea", V::EurosPositivos, "12345,678", true, "12.345,68");
@@ -122,16 +132,16 @@ private slots:
         fila("euros positivos exponente", V::EurosPositivos, "1E3", true, "1.000,00");
         fila("euros positivos su propio texto", V::EurosPositivos, "1.234,56", true, "1.234,56");
         fila("euros positivos millones", V::EurosPositivos, "1.234.567,89", true, "1.234.567,89");
-        fila("euros positivos punto como decimal", V::EurosPositivos, "1.5", false, "1.5", kAvisoEurosPositivos);
+        fila("euros positivos punto como decimal", V::EurosPositivos, "1.5", false, "1.5", kEsperadoAvisoEurosPositivos);
         fila("euros positivos millares sin decimales", V::EurosPositivos, "1.234", false, "1.234",
-             kAvisoEurosPositivos);
-        fila("euros positivos grupo mal", V::EurosPositivos, "12.34,56", false, "12.34,56", kAvisoEurosPositivos);
+             kEsperadoAvisoEurosPositivos);
+        fila("euros positivos grupo mal", V::EurosPositivos, "12.34,56", false, "12.34,56", kEsperadoAvisoEurosPositivos);
         fila("euros positivos grupo de cuatro", V::EurosPositivos, "1234.567,00", false, "1234.567,00",
-             kAvisoEurosPositivos);
-        fila("euros positivos punto decimal", V::EurosPositivos, "1234.56", false, "1234.56", kAvisoEurosPositivos);
-        fila("euros positivos 0.", V::EurosPositivos, "0.", false, "0.", kAvisoEurosPositivos);
-        fila("euros positivos negativo", V::EurosPositivos, "-5", false, "-5", kAvisoEurosPositivos);
-        fila("euros positivos letras", V::EurosPositivos, "abc", false, "abc", kAvisoEurosPositivos);
+             kEsperadoAvisoEurosPositivos);
+        fila("euros positivos punto decimal", V::EurosPositivos, "1234.56", false, "1234.56", kEsperadoAvisoEurosPositivos);
+        fila("euros positivos 0.", V::EurosPositivos, "0.", false, "0.", kEsperadoAvisoEurosPositivos);
+        fila("euros positivos negativo", V::EurosPositivos, "-5", false, "-5", kEsperadoAvisoEurosPositivos);
+        fila("euros positivos letras", V::EurosPositivos, "abc", false, "abc", kEsperadoAvisoEurosPositivos);
 
         fila("euros vacío", V::Euros, "", true, "");
         fila("euros con millares", V::Euros, "1.234,56", true, "1235");
@@ -139,8 +149,8 @@ private slots:
         fila("euros mitad negativa", V::Euros, "-2,5", true, "-3");
         fila("euros por debajo de medio", V::Euros, "0,4", true, "0");
         fila("euros exponente", V::Euros, "1E3", true, "1000");
-        fila("euros con símbolo", V::Euros, "12,5€", false, "12,5€", kAvisoEuros);
-        fila("euros letras", V::Euros, "abc", false, "abc", kAvisoEuros);
+        fila("euros con símbolo", V::Euros, "12,5€", false, "12,5€", kEsperadoAvisoEuros);
+        fila("euros letras", V::Euros, "abc", false, "abc", kEsperadoAvisoEuros);
     }
     void validar()
     {
@@ -238,3 +248,4 @@ private slots:
 
 VELMORAN_MAIN_DOS_LOCALES(PruebaValidadores)
 #include "test_validadores.moc"
+
