@@ -42,7 +42,6 @@ public:
     // "O" with Robras chosen, else "S" (a copy keeps the kind stored in its file).
     QString Tipo() const;
     bool OrigenElegido() const { return m_origenElegido; }
-    QString Origen() const { return m_origen; }
 
 protected:
     void showEvent(QShowEvent *evento) override;

@@ -66,7 +66,6 @@ class TXMLConfType : public TXMLNodoConf {
 public:
     explicit TXMLConfType(QDomDocument documento);
     QString Idioma() const { return Valor(QStringLiteral("idioma")); }
-    void SetIdioma(const QString &v) { SetValor(QStringLiteral("idioma"), v); }
     TXMLProxyType Proxy() const { return TXMLProxyType(Hijo(QStringLiteral("proxy"))); }
     TXMLServletType Servlet() const { return TXMLServletType(Hijo(QStringLiteral("servlet"))); }
     TXMLAcrobatType Acrobat() const { return TXMLAcrobatType(Hijo(QStringLiteral("acrobat"))); }

@@ -17,8 +17,6 @@
 
 namespace {
 
-std::optional<TiemposHttp> g_tiemposPrueba;
-
 // Forwards the client's progress to the dialog while it exists.
 class OyenteDialogo : public IhttpGrafico {
 public:
@@ -46,11 +44,6 @@ QLabel *Valor(QWidget *padre)
 }
 
 } // namespace
-
-void TFSocket::AsignarTiemposPrueba(const TiemposHttp *tiempos)
-{
-    g_tiemposPrueba = tiempos ? std::optional<TiemposHttp>(*tiempos) : std::nullopt;
-}
 
 TFSocket::TFSocket(TfConexion &conexion, QWidget *parent) : QDialog(parent), m_conexion(conexion)
 {
@@ -96,13 +89,13 @@ TFSocket::TFSocket(TfConexion &conexion, QWidget *parent) : QDialog(parent), m_c
     todo->addLayout(botones);
     layout()->setSizeConstraint(QLayout::SetFixedSize); // fixed single border
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    Timer2 = new QTimer(this);
-    Timer2->setSingleShot(true);
-    Timer2->setInterval(250);
-    connect(Timer1, &QTimer::timeout, this, &TFSocket::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TFSocket::Timer2Timer);
+    cronometro = new QTimer(this);
+    cronometro->setInterval(1000);
+    pausaCierre = new QTimer(this);
+    pausaCierre->setSingleShot(true);
+    pausaCierre->setInterval(250);
+    connect(cronometro, &QTimer::timeout, this, &TFSocket::MostrarTiempo);
+    connect(pausaCierre, &QTimer::timeout, this, &TFSocket::TerminarPausa);
     connect(BAceptar, &QPushButton::clicked, this, &TFSocket::BAceptarClick);
     connect(BCancelar, &QPushButton::clicked, this, &TFSocket::BCancelarClick);
 }
@@ -125,8 +118,8 @@ void TFSocket::Ejecutar()
 {
     if (m_cliente)
         return; // an exchange already runs
-    Timer2->stop();
-    Timer1->start();
+    pausaCierre->stop();
+    cronometro->start();
     BAceptar->setEnabled(false);
     Lmensaje->setText(QStringLiteral("Intentando conectar, espere..."));
     Ltiempo->setText(QStringLiteral("0"));
@@ -136,8 +129,6 @@ void TFSocket::Ejecutar()
     m_cancelando = false;
 
     m_cliente = std::make_unique<ThttpRTC>();
-    if (g_tiemposPrueba)
-        m_cliente->AsignarTiempos(*g_tiemposPrueba);
     m_cliente->AsignarOyente(std::make_shared<OyenteDialogo>(this));
     QPointer<TFSocket> vivo(this);
     EjecutarConexion(m_conexion, *m_cliente);
@@ -146,7 +137,7 @@ void TFSocket::Ejecutar()
     const bool enviadaEntera = m_cliente->EtapaFinal() == ThttpRTC::Etapa::Espera;
     m_cliente.reset();
 
-    Timer1->stop();
+    cronometro->stop();
     if (!m_conexion.RespuestaServidor) {
         Lmensaje->setText(m_conexion.TextoError);
         // A retry may not repeat a request the service may already hold.
@@ -156,8 +147,8 @@ void TFSocket::Ejecutar()
         done(QDialog::Rejected);
         return;
     }
-    Timer2->setInterval(250);
-    Timer2->start();
+    pausaCierre->setInterval(250);
+    pausaCierre->start();
 }
 
 void TFSocket::BAceptarClick() { Ejecutar(); }
@@ -165,7 +156,7 @@ void TFSocket::BAceptarClick() { Ejecutar(); }
 void TFSocket::BCancelarClick()
 {
     Lmensaje->setText(QStringLiteral("Cancelando ... "));
-    Timer1->stop();
+    cronometro->stop();
     BAceptar->setEnabled(false);
     if (!m_cliente) {
         done(QDialog::Rejected);
@@ -173,8 +164,8 @@ void TFSocket::BCancelarClick()
     }
     m_cancelando = true;
     m_cliente->Cancelar(); // Post returns; Ejecutar then closes the dialog after its pause
-    Timer2->setInterval(750);
-    Timer2->start();
+    pausaCierre->setInterval(750);
+    pausaCierre->start();
 }
 
 void TFSocket::enviarDatos(qint32 cuenta)
@@ -186,17 +177,17 @@ void TFSocket::enviarDatos(qint32 cuenta)
 void TFSocket::recibirDatos(qint32 recibidos)
 {
     Lrecibidos->setText(QString::number(recibidos));
-    Timer1->stop();
+    cronometro->stop();
     Lmensaje->setText(QStringLiteral("Conexión finalizada."));
 }
 
-void TFSocket::Timer1Timer()
+void TFSocket::MostrarTiempo()
 {
     const qint64 segundos = m_inicio.elapsed() / 1000;
     Ltiempo->setText(QStringLiteral("%1:%2").arg(segundos / 60).arg(segundos % 60, 2, 10, QLatin1Char('0')));
 }
 
-void TFSocket::Timer2Timer()
+void TFSocket::TerminarPausa()
 {
     if (m_cliente) {
         // The cancel's pause ended while the exchange still runs: close as soon as it returns.

@@ -17,7 +17,6 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class ThttpRTC;
-struct TiemposHttp;
 
 class TFSocket : public QDialog {
     Q_OBJECT
@@ -32,17 +31,14 @@ public:
     void enviarDatos(qint32 cuenta);
     void recibirDatos(qint32 recibidos);
 
-    // Time-outs of the client (tests shorten them); the client's own defaults when not set.
-    static void AsignarTiemposPrueba(const TiemposHttp *tiempos);
-
     QLabel *Ltiempo = nullptr;
     QLabel *Lenviados = nullptr;
     QLabel *Lrecibidos = nullptr;
     QLabel *Lmensaje = nullptr;
     QPushButton *BAceptar = nullptr;
     QPushButton *BCancelar = nullptr;
-    QTimer *Timer1 = nullptr; // every second: the elapsed time
-    QTimer *Timer2 = nullptr; // the closing pause
+    QTimer *cronometro = nullptr; // every second: the elapsed time
+    QTimer *pausaCierre = nullptr; // the closing pause
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -50,8 +46,8 @@ protected:
     void reject() override; // Escape: as "Cancelar"
 
 private:
-    void Timer1Timer();
-    void Timer2Timer();
+    void MostrarTiempo();
+    void TerminarPausa();
 
     TfConexion &m_conexion;
     std::unique_ptr<ThttpRTC> m_cliente; // lives while an exchange runs

@@ -10,7 +10,6 @@ class ReglasCarga;
 class ArchivoSolicitudPol : public ArchivoSolicitud {
 public:
     explicit ArchivoSolicitudPol(ReglasCarga *reglas = nullptr) : m_reglas(reglas) { }
-    void EstablecerReglas(ReglasCarga *reglas) { m_reglas = reglas; }
 
     // The plain file text as stored (decrypted unless plain); raises as LeerTextoFicheroSolicitud.
     QByteArray Leer(const QString &fichero) override;

@@ -112,20 +112,15 @@ const DefinicionEditorFila &DefinicionEditor(const QString &clase)
     throw ErrorVelmoran(QStringLiteral("No existe el editor de filas «%1».").arg(clase));
 }
 
-QStringList ClasesEditorFila()
-{
-    QStringList c;
-    for (const DefinicionEditorFila &d : Todas())
-        c << d.clase;
-    return c;
-}
-
 bool TablaVacia(const FormModel &modelo, const QString &tabla) { return modelo.Celda(tabla, 0, 0).isEmpty(); }
 
+namespace {
+// 0 for an empty table, else the number of rows.
 int FilasOcupadas(const FormModel &modelo, const QString &tabla)
 {
     return TablaVacia(modelo, tabla) ? 0 : modelo.Filas(tabla);
 }
+} // namespace
 
 bool LimiteAlcanzado(const DefinicionEditorFila &d, int filas)
 {
@@ -172,6 +167,9 @@ QString ComprobarCampo(ComprobacionCampo comprobacion, QString &texto, const QDa
     return {};
 }
 
+namespace {
+// The row of the table (other than `excluida`) whose key cells equal the key edits of `valores`
+// (texts in the order of d.campos), or -1.
 int FilaDuplicada(const FormModel &modelo, const DefinicionEditorFila &d, const QStringList &valores, int excluida)
 {
     if (TablaVacia(modelo, d.tabla))
@@ -193,6 +191,7 @@ int FilaDuplicada(const FormModel &modelo, const DefinicionEditorFila &d, const 
     }
     return -1;
 }
+} // namespace
 
 ResultadoAceptar AceptarFila(FormModel &modelo, const DefinicionEditorFila &d, const QStringList &valores,
                              int filaEdicion, bool modificar)

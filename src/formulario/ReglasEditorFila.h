@@ -54,21 +54,14 @@ struct DefinicionEditorFila {
 
 // The definitions of the people-and-company row editors. Raises ErrorVelmoran for another class.
 const DefinicionEditorFila &DefinicionEditor(const QString &clase);
-QStringList ClasesEditorFila();
 
 bool TablaVacia(const FormModel &modelo, const QString &tabla);
-// 0 for an empty table, else the number of rows.
-int FilasOcupadas(const FormModel &modelo, const QString &tabla);
 bool LimiteAlcanzado(const DefinicionEditorFila &d, int filas);
 
 // The check of an edit on leaving it. An empty text is always left alone. A text that passes is
 // rewritten into its normal form and the answer is empty; otherwise the answer is the message to
 // show (the caller empties the edit). `hoy` stands for the current date. Never raises.
 QString ComprobarCampo(ComprobacionCampo comprobacion, QString &texto, const QDate &hoy);
-
-// The row of the table (other than `excluida`) whose key cells equal the key edits of `valores`
-// (texts in the order of d.campos), or -1.
-int FilaDuplicada(const FormModel &modelo, const DefinicionEditorFila &d, const QStringList &valores, int excluida);
 
 // The outcome of an accept.
 struct ResultadoAceptar {

@@ -34,11 +34,11 @@ QString Maquina(const QStringList &f, const LectorIni &maquinas)
 {
     const QString &grupo = f[1], &subgrupo = f[2];
     if (!grupo.isEmpty() && !subgrupo.isEmpty() && grupo != QLatin1String("-1")) {
-        if (maquinas.valueExists(grupo, subgrupo))
-            return grupo + QLatin1Char('.') + subgrupo + QLatin1Char('.') + maquinas.value(grupo, subgrupo);
+        if (maquinas.ExisteClave(grupo, subgrupo))
+            return grupo + QLatin1Char('.') + subgrupo + QLatin1Char('.') + maquinas.Valor(grupo, subgrupo);
         const QString g = Codigo(grupo), s = Codigo(subgrupo);
-        if (maquinas.valueExists(g, s))
-            return g + QLatin1Char('.') + s + QLatin1Char('.') + maquinas.value(g, s);
+        if (maquinas.ExisteClave(g, s))
+            return g + QLatin1Char('.') + s + QLatin1Char('.') + maquinas.Valor(g, s);
     }
     return f[5];
 }
@@ -53,12 +53,15 @@ QList<QStringList> FilasAnexo(const FormModel &modelo, Anexo anexo)
     return filas;
 }
 
+namespace {
+// The three count boxes from the rows held ("0" for an empty annex).
 void ActualizarContadores(FormModel &modelo)
 {
     LoteCambios lote(modelo);
     for (Anexo a : kAnexos)
         modelo.EstablecerTexto(Definicion(a).contador, QString::number(FilasAnexo(modelo, a).size()));
 }
+} // namespace
 
 void EstablecerFilasAnexo(FormModel &modelo, Anexo anexo, const QList<QStringList> &filas)
 {
@@ -66,8 +69,6 @@ void EstablecerFilasAnexo(FormModel &modelo, Anexo anexo, const QList<QStringLis
     modelo.EstablecerCeldas(Definicion(anexo).rejilla, filas.isEmpty() ? QList<QStringList>{QStringList()} : filas);
     ActualizarContadores(modelo);
 }
-
-void BorrarAnexo(FormModel &modelo, Anexo anexo) { EstablecerFilasAnexo(modelo, anexo, {}); }
 
 namespace {
 // The machinery table after adding the rows (asks whether to empty it first); changes nothing.
@@ -93,11 +94,6 @@ void PonerTablaMaquinaria(FormModel &modelo, const QList<QStringList> &tabla)
 }
 } // namespace
 
-void LlenarTablaMaquinaria(FormModel &modelo, const QList<QStringList> &filas, const LectorIni &maquinas)
-{
-    if (!filas.isEmpty())
-        PonerTablaMaquinaria(modelo, TablaConMaquinas(modelo, filas, maquinas));
-}
 
 void ImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas)
 {
@@ -137,6 +133,6 @@ bool ComandoImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, c
 
 void ComandoBorrarAnexo(FormModel &modelo, Anexo anexo)
 {
-    BorrarAnexo(modelo, anexo);
+    EstablecerFilasAnexo(modelo, anexo, {});
     MostrarMensaje(kMensajeBorrado, kMensajeInformacion);
 }

@@ -13,16 +13,8 @@ class LectorIni;
 
 // The rows an annex holds (an empty grid holds none).
 QList<QStringList> FilasAnexo(const FormModel &modelo, Anexo anexo);
-// The three count boxes from the rows held ("0" for an empty annex).
-void ActualizarContadores(FormModel &modelo);
 // Replaces the annex's rows and updates the counters, in one batch.
 void EstablecerFilasAnexo(FormModel &modelo, Anexo anexo, const QList<QStringList> &filas);
-void BorrarAnexo(FormModel &modelo, Anexo anexo);
-
-// Adds imported machinery rows to the machinery table Smaquinaria, in one batch: when the table
-// already holds data, asks (confirmation) whether to empty it first; each row shows its machine
-// from the catalogue (or its description), units, price, value and the two 64-bit products.
-void LlenarTablaMaquinaria(FormModel &modelo, const QList<QStringList> &filas, const LectorIni &maquinas);
 
 // Reads and checks the file and, only when every row is valid, replaces the annex (and fills
 // the machinery table for the machinery annex). Raises ErrorVelmoran with the reason; the model
