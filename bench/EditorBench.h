@@ -23,7 +23,7 @@ inline std::unique_ptr<TFPrincipal> EditorBench(benchmark::State &estado, Interf
 {
     auto editor = std::make_unique<TFPrincipal>();
     editor->EstablecerTipoSolicitud(QStringLiteral("O"));
-    editor->NoGuardarAlCerrar = true;
+    editor->DescartarAlCerrar();
     if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/bench.pol"))) {
         estado.SkipWithError(qPrintable(editor->UltimoError()));
         return nullptr;

@@ -25,7 +25,7 @@ void AbrirEditor(benchmark::State &estado, const char *tipo)
         }
         editor.show();
         QApplication::processEvents();
-        editor.NoGuardarAlCerrar = true;
+        editor.DescartarAlCerrar();
     }
 }
 BENCHMARK_CAPTURE(AbrirEditor, obras, "O")->Unit(benchmark::kMillisecond);
@@ -47,7 +47,7 @@ void CambiarPagina(benchmark::State &estado)
         editor.PageControl1()->setCurrentIndex(paginas[++i % std::size(paginas)]);
         editor.repaint();
     }
-    editor.NoGuardarAlCerrar = true;
+    editor.DescartarAlCerrar();
 }
 BENCHMARK(CambiarPagina)->Unit(benchmark::kMillisecond);
 

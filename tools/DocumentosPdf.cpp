@@ -35,7 +35,7 @@ QByteArray PaginaConGrupos(const QByteArray &pagina, const QByteArray &grupos, b
     if (marca < 0)
         throw ErrorVelmoran(QStringLiteral("la página no tiene la marca %1.").arg(QString::fromLatin1(kMarca)));
     const LectorIni lista(grupos, QString());
-    const QList<std::pair<QString, QString>> letras = lista.sectionValues(QStringLiteral("grupos"));
+    const QList<std::pair<QString, QString>> letras = lista.ValoresSeccion(QStringLiteral("grupos"));
     if (letras.isEmpty())
         throw ErrorVelmoran(QStringLiteral("la lista de grupos no tiene la sección «grupos»."));
     const int columnas = servicios ? 3 : 2;
@@ -43,7 +43,7 @@ QByteArray PaginaConGrupos(const QByteArray &pagina, const QByteArray &grupos, b
     for (const auto &[letra, nombre] : letras) {
         filas += QStringLiteral("<tr>") + Celda(QStringLiteral("Grupo %1. %2").arg(letra, nombre), "grupo", columnas)
             + QStringLiteral("</tr>\n");
-        const QList<std::pair<QString, QString>> subgrupos = lista.sectionValues(letra);
+        const QList<std::pair<QString, QString>> subgrupos = lista.ValoresSeccion(letra);
         if (subgrupos.isEmpty())
             throw ErrorVelmoran(QStringLiteral("el grupo %1 no tiene subgrupos en la lista.").arg(letra));
         for (const auto &[numero, descripcion] : subgrupos) {

@@ -58,7 +58,7 @@ int main(int argc, char **argv)
                 if (!contenido->grab().save(nombre))
                     throw ErrorVelmoran(QStringLiteral("No se puede escribir %1.").arg(nombre));
             }
-            editor.NoGuardarAlCerrar = true;
+            editor.DescartarAlCerrar();
         }
     } catch (const ErrorVelmoran &e) {
         std::fprintf(stderr, "velmoran-capturas: %s\n", e.mensaje().toLocal8Bit().constData());

@@ -29,8 +29,8 @@ QString ComprobarRutasArranque()
 {
     RutasConf rutas(RutaConf(), EntornoPrograma());
     try {
-        rutas.RutaPrograma(ProgramaExterno::Acrobat, SiFalta::Callar);
-        rutas.RutaPrograma(ProgramaExterno::Java, SiFalta::Callar);
+        rutas.RutaPrograma(ProgramaExterno::VisorPdf, SiFalta::Callar);
+        rutas.RutaPrograma(ProgramaExterno::Conversor, SiFalta::Callar);
         rutas.GuardarRutas();
     } catch (const ErrorVelmoran &e) {
         return e.mensaje();

@@ -53,7 +53,7 @@ ComandosEditor *AbrirEditorNuevo(TFmenu &menu, const QString &tipo, QString *err
     if (!abrir(*editor)) {
         if (error)
             *error = editor->UltimoError();
-        editor->NoGuardarAlCerrar = true; // destroyed here: nothing stays bound to the path
+        editor->DescartarAlCerrar(); // destroyed here: nothing stays bound to the path
         return nullptr;
     }
     TFPrincipal *abierto = editor.get();
@@ -78,9 +78,9 @@ ServiciosEditor ServiciosDeEditor(TFmenu &menu)
     ServiciosEditor servicios;
     servicios.abrirDocumento
         = [](const QString &documento) { return AbrirDocumentoAvisando(documento, QDesktopServices::openUrl); };
-    servicios.rutaConversor = [] { return RutaProgramaConfigurada(ProgramaExterno::Java); };
+    servicios.rutaConversor = [] { return RutaProgramaConfigurada(ProgramaExterno::Conversor); };
     // Never a question about the viewer: without one the draft says where the PDF is.
-    servicios.rutaVisor = [] { return RutaProgramaConfigurada(ProgramaExterno::Acrobat, SiFalta::Callar); };
+    servicios.rutaVisor = [] { return RutaProgramaConfigurada(ProgramaExterno::VisorPdf, SiFalta::Callar); };
     QPointer<TFmenu> ventana(&menu);
     servicios.mostrarEspera = [ventana](const QString &texto) {
         if (ventana)

@@ -48,10 +48,10 @@ TFInfoerrores::TFInfoerrores(QWidget *parent) : QDialog(parent)
     principal->addWidget(m_lista);
     principal->addLayout(botones);
 
-    connect(m_irAlError, &QPushButton::clicked, this, &TFInfoerrores::BitBtn1Click);
-    connect(m_imprimir, &QPushButton::clicked, this, &TFInfoerrores::BitBtn2Click);
-    connect(m_cancelar, &QPushButton::clicked, this, &TFInfoerrores::BitBtn3Click);
-    connect(m_lista, &QListWidget::itemDoubleClicked, this, &TFInfoerrores::BitBtn1Click);
+    connect(m_irAlError, &QPushButton::clicked, this, &TFInfoerrores::IrAlError);
+    connect(m_imprimir, &QPushButton::clicked, this, &TFInfoerrores::Imprimir);
+    connect(m_cancelar, &QPushButton::clicked, this, &TFInfoerrores::Cancelar);
+    connect(m_lista, &QListWidget::itemDoubleClicked, this, &TFInfoerrores::IrAlError);
     connect(&ListaErrores::Instancia(), &ListaErrores::Cambiada, this, &TFInfoerrores::Actualizar);
     Actualizar();
 }
@@ -76,7 +76,7 @@ void TFInfoerrores::Actualizar()
     m_imprimir->setEnabled(m_lista->count() > 0);
 }
 
-void TFInfoerrores::BitBtn1Click()
+void TFInfoerrores::IrAlError()
 {
     const int fila = m_lista->currentRow();
     if (fila < 0 || !m_lista->currentItem() || !m_lista->currentItem()->isSelected())
@@ -86,10 +86,10 @@ void TFInfoerrores::BitBtn1Click()
         return;
     const QPointer<QWidget> control = lineas[fila].control;
     close();
-    IrAlError(control);
+    ::IrAlError(control);
 }
 
-void TFInfoerrores::BitBtn2Click()
+void TFInfoerrores::Imprimir()
 {
     QStringList textos;
     for (const LineaError &linea : ListaErrores::Instancia().Lineas())
@@ -97,4 +97,4 @@ void TFInfoerrores::BitBtn2Click()
     ImprimirInforme(textos);
 }
 
-void TFInfoerrores::BitBtn3Click() { close(); }
+void TFInfoerrores::Cancelar() { close(); }

@@ -18,11 +18,11 @@ public:
 
     // "Ir al error" and a double click: with a line selected, closes the window and goes to the
     // line's control; with none, does nothing.
-    void BitBtn1Click();
+    void IrAlError();
     // "Imprimir": every line on the default printer.
-    void BitBtn2Click();
+    void Imprimir();
     // "Cancelar": closes the window; the lines stay until the next validation empties them.
-    void BitBtn3Click();
+    void Cancelar();
 
 private:
     void Actualizar();

@@ -56,7 +56,7 @@ const DefBoton kBotones[] = {
     {"Bexportar", "Exportar", "Exportar solicitud", &TFpanel::ExportarSeleccionadas, "document-send"},
     {"Bvalidar", "Validar", "Validar solicitud seleccionada", &TFpanel::BvalidarClick, "dialog-ok"},
     {"Bbuscar", "Buscar", "Busqueda de solicitudes", &TFpanel::BbuscarClick, "edit-find"},
-    {"SpeedButton1", "Ayuda", "Busqueda de solicitudes", &TFpanel::SpeedButton1Click, "help-contents"},
+    {"SpeedButton1", "Ayuda", "Busqueda de solicitudes", &TFpanel::MostrarAyuda, "help-contents"},
     {"Bcerrar", "Cerrar", "Cerrar", &QDialog::reject, "window-close"},
 };
 
@@ -130,15 +130,15 @@ TFpanel::TFpanel(ServiciosPanel servicios, QWidget *parent) : QDialog(parent), m
     Ltotales = nuevoContador(QStringLiteral("Totales:"), QStringLiteral("Ltotales"));
 
     auto *ver = new QGroupBox(QStringLiteral("Ver"), this);
-    CheckBox1 = new QCheckBox(QStringLiteral("Pendientes"), ver);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox2 = new QCheckBox(QStringLiteral("Enviadas"), ver);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox1->setChecked(true);
-    CheckBox2->setChecked(true);
+    verPendientes = new QCheckBox(QStringLiteral("Pendientes"), ver);
+    verPendientes->setObjectName(QStringLiteral("CheckBox1"));
+    verEnviadas = new QCheckBox(QStringLiteral("Enviadas"), ver);
+    verEnviadas->setObjectName(QStringLiteral("CheckBox2"));
+    verPendientes->setChecked(true);
+    verEnviadas->setChecked(true);
     auto *capaVer = new QVBoxLayout(ver);
-    capaVer->addWidget(CheckBox1);
-    capaVer->addWidget(CheckBox2);
+    capaVer->addWidget(verPendientes);
+    capaVer->addWidget(verEnviadas);
 
     auto *lateral = new QVBoxLayout;
     lateral->addWidget(contador);
@@ -155,8 +155,8 @@ TFpanel::TFpanel(ServiciosPanel servicios, QWidget *parent) : QDialog(parent), m
 
     m_buscar = new PanelBuscar(this);
     connect(m_buscar, &PanelBuscar::buscarSiguiente, this, &TFpanel::BuscarSiguiente);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TFpanel::CheckBox1Click);
-    connect(CheckBox2, &QCheckBox::clicked, this, &TFpanel::CheckBox2Click);
+    connect(verPendientes, &QCheckBox::clicked, this, &TFpanel::CambiarPendientes);
+    connect(verEnviadas, &QCheckBox::clicked, this, &TFpanel::CambiarEnviadas);
     connect(cuadros->horizontalHeader(), &QHeaderView::sectionPressed, this, &TFpanel::OrdenarColumna);
 
     m_ascendente = true;
@@ -190,26 +190,26 @@ QToolButton *TFpanel::Boton(const QString &nombre) const
 
 void TFpanel::ListarSolicitudes()
 {
-    ListadoPanel listado = ::ListarSolicitudes(CarpetaPrograma(), CheckBox1->isChecked(), CheckBox2->isChecked());
+    ListadoPanel listado = ::ListarSolicitudes(CarpetaPrograma(), verPendientes->isChecked(), verEnviadas->isChecked());
     m_modelo->Establecer(std::move(listado.filas));
     ndemandantes->setText(QString::number(listado.pendientes));
     Lenviadas->setText(QString::number(listado.enviadas));
     Ltotales->setText(QString::number(listado.pendientes + listado.enviadas));
-    Boton(QStringLiteral("Bvalidar"))->setEnabled(CheckBox1->isChecked());
+    Boton(QStringLiteral("Bvalidar"))->setEnabled(verPendientes->isChecked());
 }
 
-void TFpanel::CheckBox1Click()
+void TFpanel::CambiarPendientes()
 {
-    if (!CheckBox1->isChecked() && !CheckBox2->isChecked())
-        CheckBox1->setChecked(true);
+    if (!verPendientes->isChecked() && !verEnviadas->isChecked())
+        verPendientes->setChecked(true);
     cuadros->setFocus();
     ListarSolicitudes();
 }
 
-void TFpanel::CheckBox2Click()
+void TFpanel::CambiarEnviadas()
 {
-    if (!CheckBox2->isChecked() && !CheckBox1->isChecked())
-        CheckBox2->setChecked(true);
+    if (!verEnviadas->isChecked() && !verPendientes->isChecked())
+        verEnviadas->setChecked(true);
     cuadros->setFocus();
     ListarSolicitudes();
 }
@@ -507,7 +507,7 @@ void TFpanel::BnuevaClick()
         ListarSolicitudes();
 }
 
-void TFpanel::SpeedButton1Click()
+void TFpanel::MostrarAyuda()
 {
     if (m_servicios.ayuda)
         m_servicios.ayuda();

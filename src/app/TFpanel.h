@@ -49,18 +49,16 @@ public:
     QLabel *ndemandantes = nullptr;
     QLabel *Lenviadas = nullptr;
     QLabel *Ltotales = nullptr;
-    QCheckBox *CheckBox1 = nullptr; // "Pendientes"
-    QCheckBox *CheckBox2 = nullptr; // "Enviadas"
+    QCheckBox *verPendientes = nullptr; // "Pendientes"
+    QCheckBox *verEnviadas = nullptr; // "Enviadas"
     QToolButton *Boton(const QString &nombre) const;
     PanelModelo &Modelo() const { return *m_modelo; }
     PanelBuscar *DialogoBuscar() const { return m_buscar; }
     bool Ascendente() const { return m_ascendente; }
-    // Whether an editor was opened from the panel during this showing.
-    int EditoresAbiertos() const { return m_editoresAbiertos; }
 
     void ListarSolicitudes();
-    void CheckBox1Click();
-    void CheckBox2Click();
+    void CambiarPendientes();
+    void CambiarEnviadas();
     void cuadrosClickCelda(int fila, int columna);
     void cuadrosRueda(int pasos);
     void cuadrosDblClick(int fila);
@@ -73,7 +71,7 @@ public:
     void ImportarSolicitudes();
     void ExportarSeleccionadas();
     void BnuevaClick();
-    void SpeedButton1Click();
+    void MostrarAyuda();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -93,7 +91,7 @@ private:
     PanelBuscar *m_buscar = nullptr;
     std::vector<QToolButton *> m_botones;
     bool m_ascendente = true;
-    int m_editoresAbiertos = 0;
+    int m_editoresAbiertos = 0; // editors opened from the panel during this showing
 };
 
 // The services of a panel opened from the main window: editors in its multi-document area and

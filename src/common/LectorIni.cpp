@@ -26,9 +26,9 @@ LectorIni::LectorIni(const QByteArray &contenido, const QString &ruta) : m_ruta(
 {
     static const QByteArray marcaUtf8("\xEF\xBB\xBF");
     if (contenido.startsWith(marcaUtf8))
-        analizar(QString::fromUtf8(contenido.mid(marcaUtf8.size())));
+        Analizar(QString::fromUtf8(contenido.mid(marcaUtf8.size())));
     else
-        analizar(De1252(contenido));
+        Analizar(De1252(contenido));
 }
 
 std::unique_ptr<LectorIni> LectorIni::DesdeArchivo(const QString &ruta)
@@ -36,7 +36,7 @@ std::unique_ptr<LectorIni> LectorIni::DesdeArchivo(const QString &ruta)
     return std::make_unique<LectorIni>(LeerArchivo(ruta), ruta);
 }
 
-void LectorIni::analizar(const QString &texto)
+void LectorIni::Analizar(const QString &texto)
 {
     Seccion *actual = nullptr; // nullptr before the first section and inside a repeated one
     qsizetype inicio = 0;
@@ -75,13 +75,13 @@ void LectorIni::analizar(const QString &texto)
     }
 }
 
-const LectorIni::Seccion *LectorIni::buscar(const QString &seccion) const
+const LectorIni::Seccion *LectorIni::Buscar(const QString &seccion) const
 {
     const auto it = m_indice.constFind(Plegar(seccion));
     return it == m_indice.cend() ? nullptr : &m_secciones[it.value()];
 }
 
-QStringList LectorIni::sections() const
+QStringList LectorIni::Secciones() const
 {
     QStringList nombres;
     for (const Seccion &s : m_secciones)
@@ -89,35 +89,35 @@ QStringList LectorIni::sections() const
     return nombres;
 }
 
-bool LectorIni::sectionExists(const QString &seccion) const { return buscar(seccion) != nullptr; }
+bool LectorIni::ExisteSeccion(const QString &seccion) const { return Buscar(seccion) != nullptr; }
 
-QStringList LectorIni::keys(const QString &seccion) const
+QStringList LectorIni::Claves(const QString &seccion) const
 {
     QStringList claves;
-    if (const Seccion *s = buscar(seccion))
+    if (const Seccion *s = Buscar(seccion))
         for (const auto &[clave, valor] : s->entradas)
             claves.append(clave);
     return claves;
 }
 
-bool LectorIni::valueExists(const QString &seccion, const QString &clave) const
+bool LectorIni::ExisteClave(const QString &seccion, const QString &clave) const
 {
-    const Seccion *s = buscar(seccion);
+    const Seccion *s = Buscar(seccion);
     return s && s->indice.contains(Plegar(clave));
 }
 
-QString LectorIni::value(const QString &seccion, const QString &clave, const QString &porDefecto) const
+QString LectorIni::Valor(const QString &seccion, const QString &clave, const QString &porDefecto) const
 {
-    const Seccion *s = buscar(seccion);
+    const Seccion *s = Buscar(seccion);
     if (!s)
         return porDefecto;
     const auto it = s->indice.constFind(Plegar(clave));
     return it == s->indice.cend() ? porDefecto : s->entradas.at(it.value()).second;
 }
 
-int LectorIni::readInteger(const QString &seccion, const QString &clave, int porDefecto) const
+int LectorIni::LeerEntero(const QString &seccion, const QString &clave, int porDefecto) const
 {
-    QString texto = value(seccion, clave);
+    QString texto = Valor(seccion, clave);
     int base = 10;
     bool negativo = false;
     if (texto.startsWith(QLatin1Char('-')) || texto.startsWith(QLatin1Char('+'))) {
@@ -145,8 +145,8 @@ int LectorIni::readInteger(const QString &seccion, const QString &clave, int por
     return static_cast<int>(conSigno);
 }
 
-QList<std::pair<QString, QString>> LectorIni::sectionValues(const QString &seccion) const
+QList<std::pair<QString, QString>> LectorIni::ValoresSeccion(const QString &seccion) const
 {
-    const Seccion *s = buscar(seccion);
+    const Seccion *s = Buscar(seccion);
     return s ? s->entradas : QList<std::pair<QString, QString>>{};
 }

@@ -25,19 +25,19 @@ public:
     // Reads and parses a file. Raises ErrorVelmoran when it cannot be read.
     static std::unique_ptr<LectorIni> DesdeArchivo(const QString &ruta);
 
-    const QString &ruta() const { return m_ruta; }
+    const QString &Ruta() const { return m_ruta; }
 
-    QStringList sections() const;
-    bool sectionExists(const QString &seccion) const;
+    QStringList Secciones() const;
+    bool ExisteSeccion(const QString &seccion) const;
     // Key names of a section in file order (empty for a missing section).
-    QStringList keys(const QString &seccion) const;
-    bool valueExists(const QString &seccion, const QString &clave) const;
-    QString value(const QString &seccion, const QString &clave, const QString &porDefecto = {}) const;
+    QStringList Claves(const QString &seccion) const;
+    bool ExisteClave(const QString &seccion, const QString &clave) const;
+    QString Valor(const QString &seccion, const QString &clave, const QString &porDefecto = {}) const;
     // The value as an integer (decimal, or hexadecimal written "$1F" or "0x1F"); the default
     // when the key is missing or its value is not a 32-bit integer.
-    int readInteger(const QString &seccion, const QString &clave, int porDefecto) const;
+    int LeerEntero(const QString &seccion, const QString &clave, int porDefecto) const;
     // The key=value lines of a section, in file order.
-    QList<std::pair<QString, QString>> sectionValues(const QString &seccion) const;
+    QList<std::pair<QString, QString>> ValoresSeccion(const QString &seccion) const;
 
 private:
     struct Seccion {
@@ -45,8 +45,8 @@ private:
         QList<std::pair<QString, QString>> entradas;
         QHash<QString, qsizetype> indice; // case-folded key → position in entradas
     };
-    const Seccion *buscar(const QString &seccion) const;
-    void analizar(const QString &texto);
+    const Seccion *Buscar(const QString &seccion) const;
+    void Analizar(const QString &texto);
 
     QString m_ruta;
     std::vector<Seccion> m_secciones;

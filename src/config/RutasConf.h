@@ -1,7 +1,8 @@
 #pragma once
 // The paths of the outside programs as the paths dialog keeps them (no widgets): the
 // configuration document read when it is made, the two path fields, storing them, and the
-// answers RutaJava and RutaAcrobat that the rest of the program asks for.
+// converter's and the PDF viewer's paths that the rest of the program asks for. The
+// configuration file keeps its element names ("java", "acrobat"); the code names the programs.
 #include "AlmacenClaves.h"
 #include "Configuracion.h"
 
@@ -11,11 +12,11 @@
 #include <functional>
 #include <optional>
 
-enum class ProgramaExterno { Java, Acrobat };
+enum class ProgramaExterno { Conversor, VisorPdf };
 
 // The minimum versions the lookups ask for.
-inline constexpr const char *kVersionMinimaJava = "1.6";
-inline constexpr const char *kVersionInicialAcrobat = "5.0";
+inline constexpr const char *kVersionMinimaConversor = "1.6";
+inline constexpr const char *kVersionInicialVisorPdf = "5.0";
 
 // Download pages: from the configuration (descargas/java, descargas/acrobat) when set there.
 QUrl PaginaDescarga(ProgramaExterno programa, const std::optional<TXMLConfType> &conf);
@@ -44,8 +45,8 @@ public:
     // Whether GuardarRutas can store the paths: a document is held and conf.bd is present.
     bool PuedeGuardar() const;
     const std::optional<TXMLConfType> &Documento() const { return m_conf; }
-    QString &Ruta(ProgramaExterno programa) { return programa == ProgramaExterno::Java ? m_java : m_acrobat; }
-    QString Ruta(ProgramaExterno programa) const { return programa == ProgramaExterno::Java ? m_java : m_acrobat; }
+    QString &Ruta(ProgramaExterno programa) { return programa == ProgramaExterno::Conversor ? m_conversor : m_visorPdf; }
+    QString Ruta(ProgramaExterno programa) const { return programa == ProgramaExterno::Conversor ? m_conversor : m_visorPdf; }
 
     // "Obtener Ruta ...": searches the host; a path found goes into its field and is answered.
     // Otherwise asks (unless told to stay silent) whether to open the download page (Yes opens
@@ -60,7 +61,7 @@ public:
     // Raises ErrorVelmoran (the file unchanged) when the write fails; does nothing otherwise.
     void GuardarRutas();
 
-    // RutaJava / RutaAcrobat: the stored path when its file exists; otherwise searches again,
+    // RutaPrograma: the stored path when its file exists; otherwise searches again,
     // stores what it found (GuardarRutas) and answers it (empty when nothing was found). Raises
     // ErrorVelmoran only when storing a path found fails (the path is not answered then).
     QString RutaPrograma(ProgramaExterno programa, SiFalta siFalta = SiFalta::Preguntar);
@@ -69,7 +70,7 @@ private:
     QString m_rutaConf;
     Entorno m_entorno;
     std::optional<TXMLConfType> m_conf;
-    QString m_java, m_acrobat;
+    QString m_conversor, m_visorPdf;
 };
 
 // The host's environment for RutasConf: AlmacenSistema of the program's folder and PATH, and

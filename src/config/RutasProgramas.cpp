@@ -64,14 +64,14 @@ QStringList VisoresPreferidos()
             QStringLiteral("mupdf"),  QStringLiteral("xpdf"),   QStringLiteral("zathura")};
 }
 
-QString ObtenerRutaJava(const QString &minima, const AlmacenClaves &almacen)
+QString ObtenerRutaConversor(const QString &minima, const AlmacenClaves &almacen)
 {
     if (const auto ruta = RuntimeDe(kInstalacion, minima, almacen))
         return *ruta;
     return RuntimeDe(kRuta, minima, almacen).value_or(QString());
 }
 
-QString ObtenerRutaAcrobat(const QString &inicial, const AlmacenClaves &almacen)
+QString ObtenerRutaVisorPdf(const QString &inicial, const AlmacenClaves &almacen)
 {
     const QString desde = inicial.isEmpty() ? QStringLiteral("0.0") : inicial;
     for (const QString &visor : VisoresPreferidos())

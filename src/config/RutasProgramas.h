@@ -27,11 +27,11 @@ QStringList VisoresPreferidos();
 
 // The full path of the converter runtime of at least `minima` (compared as numbers), or empty.
 // The one beside the program is tried first, then the one on PATH. Raises nothing.
-QString ObtenerRutaJava(const QString &minima, const AlmacenClaves &almacen);
+QString ObtenerRutaConversor(const QString &minima, const AlmacenClaves &almacen);
 
 // The full path of the PDF viewer, or empty; `inicial` is the lowest version a versioned install
 // must pass (empty counts as "0.0"). Raises nothing.
-QString ObtenerRutaAcrobat(const QString &inicial, const AlmacenClaves &almacen);
+QString ObtenerRutaVisorPdf(const QString &inicial, const AlmacenClaves &almacen);
 
 // The keys of this host: the runtime in `carpetaPrograma` (the program's own folder) and the
 // programs found in the folders of `rutasBusqueda` (empty: the PATH of the environment).

@@ -31,13 +31,13 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     setObjectName(QStringLiteral("TFConfInternet"));
     setWindowTitle(QStringLiteral("Configuración del servidor Proxy"));
 
-    RadioButton1 = Crear<QRadioButton>(this, "RadioButton1", QStringLiteral("Conexión directa a Internet"));
-    RadioButton2 = Crear<QRadioButton>(this, "RadioButton2", QStringLiteral("Acceso mediante servidor PROXY"));
+    conexionDirecta = Crear<QRadioButton>(this, "RadioButton1", QStringLiteral("Conexión directa a Internet"));
+    conProxy = Crear<QRadioButton>(this, "RadioButton2", QStringLiteral("Acceso mediante servidor PROXY"));
     grupoProxy = Crear<QGroupBox>(this, "grupoProxy", QStringLiteral("Configuración del PROXY "));
-    Edit1 = Crear<QLineEdit>(grupoProxy, "Edit1");
-    Edit2 = Crear<QLineEdit>(grupoProxy, "Edit2");
-    Edit2->setMaxLength(5);
-    CheckBox1 = Crear<QCheckBox>(grupoProxy, "CheckBox1",
+    servidorProxy = Crear<QLineEdit>(grupoProxy, "Edit1");
+    puertoProxy = Crear<QLineEdit>(grupoProxy, "Edit2");
+    puertoProxy->setMaxLength(5);
+    autentificacion = Crear<QCheckBox>(grupoProxy, "CheckBox1",
                                  QStringLiteral("Se requiere autentificación mediante usuario y contraseña"));
     usuario = Crear<QLineEdit>(grupoProxy, "usuario");
     password = Crear<QLineEdit>(grupoProxy, "password");
@@ -57,9 +57,9 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     BtnCancelar = Crear<QPushButton>(this, "BtnCancelar", QStringLiteral("Cancelar"));
 
     auto *formulario = new QFormLayout(grupoProxy);
-    formulario->addRow(QStringLiteral("Servidor:"), Edit1);
-    formulario->addRow(QStringLiteral("Puerto:"), Edit2);
-    formulario->addRow(CheckBox1);
+    formulario->addRow(QStringLiteral("Servidor:"), servidorProxy);
+    formulario->addRow(QStringLiteral("Puerto:"), puertoProxy);
+    formulario->addRow(autentificacion);
     formulario->addRow(QStringLiteral("Usuario:"), usuario);
     formulario->addRow(QStringLiteral("Contraseña:"), password);
     auto *envio = new QFormLayout(grupoEnvio);
@@ -77,8 +77,8 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     botones->addWidget(btnGuardar);
     botones->addWidget(BtnCancelar);
     auto *principal = new QVBoxLayout(this);
-    principal->addWidget(RadioButton1);
-    principal->addWidget(RadioButton2);
+    principal->addWidget(conexionDirecta);
+    principal->addWidget(conProxy);
     principal->addWidget(grupoProxy);
     principal->addWidget(grupoEnvio);
     principal->addLayout(botones);
@@ -88,9 +88,9 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     usuario->setEnabled(false);
     password->setEnabled(false);
 
-    connect(RadioButton1, &QRadioButton::clicked, this, Protegido([this] { RadioButton1Click(); }));
-    connect(RadioButton2, &QRadioButton::clicked, this, Protegido([this] { RadioButton2Click(); }));
-    connect(CheckBox1, &QCheckBox::clicked, this, Protegido([this] { CheckBox1Click(); }));
+    connect(conexionDirecta, &QRadioButton::clicked, this, Protegido([this] { DirectaPulsada(); }));
+    connect(conProxy, &QRadioButton::clicked, this, Protegido([this] { ProxyPulsado(); }));
+    connect(autentificacion, &QCheckBox::clicked, this, Protegido([this] { AutentificacionPulsada(); }));
     connect(BtnObtener, &QPushButton::clicked, this, Protegido([this] { BtnObtenerClick(); }));
     connect(btnGuardar, &QPushButton::clicked, this, Protegido([this] { BtnGuardarClick(); }));
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -124,19 +124,19 @@ CamposServicio TFConfInternet::Servicio() const
 void TFConfInternet::HabilitarProxy(bool si)
 {
     grupoProxy->setEnabled(si);
-    Edit1->setEnabled(si);
-    Edit2->setEnabled(si);
-    CheckBox1->setEnabled(si);
+    servidorProxy->setEnabled(si);
+    puertoProxy->setEnabled(si);
+    autentificacion->setEnabled(si);
 }
 
 void TFConfInternet::Mostrar(const CamposProxy &c)
 {
-    RadioButton1->setChecked(c.directa);
-    RadioButton2->setChecked(!c.directa);
+    conexionDirecta->setChecked(c.directa);
+    conProxy->setChecked(!c.directa);
     HabilitarProxy(!c.directa);
-    Edit1->setText(c.servidor);
-    Edit2->setText(c.puerto);
-    CheckBox1->setChecked(c.autentificacion);
+    servidorProxy->setText(c.servidor);
+    puertoProxy->setText(c.puerto);
+    autentificacion->setChecked(c.autentificacion);
     usuario->setEnabled(c.autentificacion);
     password->setEnabled(c.autentificacion);
     usuario->setText(c.usuario);
@@ -145,18 +145,18 @@ void TFConfInternet::Mostrar(const CamposProxy &c)
 
 CamposProxy TFConfInternet::Campos() const
 {
-    return {RadioButton1->isChecked(), Edit1->text(),   Edit2->text(),
-            CheckBox1->isChecked(),    usuario->text(), password->text()};
+    return {conexionDirecta->isChecked(), servidorProxy->text(),   puertoProxy->text(),
+            autentificacion->isChecked(),    usuario->text(), password->text()};
 }
 
-void TFConfInternet::RadioButton1Click()
+void TFConfInternet::DirectaPulsada()
 {
     CamposProxy c = Campos();
     ElegirConexionDirecta(c);
     Mostrar(c);
 }
 
-void TFConfInternet::RadioButton2Click()
+void TFConfInternet::ProxyPulsado()
 {
     // The proxy is chosen and its host and port replaced by the system's, even when empty.
     CamposProxy c = Campos();
@@ -167,7 +167,7 @@ void TFConfInternet::RadioButton2Click()
     Mostrar(c);
 }
 
-void TFConfInternet::CheckBox1Click()
+void TFConfInternet::AutentificacionPulsada()
 {
     CamposProxy c = Campos();
     if (!c.autentificacion) {
@@ -196,7 +196,7 @@ void TFConfInternet::BtnGuardarClick()
         rechazo = ComprobarCamposServicio(servicio->ahora);
     if (rechazo) {
         MostrarMensaje(rechazo->mensaje, kMensajeInformacion);
-        QLineEdit *const campos[] = {Edit1, Edit2, usuario, password, servidor, puerto, ruta};
+        QLineEdit *const campos[] = {servidorProxy, puertoProxy, usuario, password, servidor, puerto, ruta};
         campos[static_cast<int>(rechazo->foco)]->setFocus();
         return;
     }

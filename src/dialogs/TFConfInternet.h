@@ -31,16 +31,16 @@ public:
 
     void BtnGuardarClick(); // "Aceptar": checks, stores, closes (stays open on any failure)
     void BtnObtenerClick(); // "Obtener Configuración Internet"
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void CheckBox1Click();
+    void DirectaPulsada();
+    void ProxyPulsado();
+    void AutentificacionPulsada();
 
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
+    QRadioButton *conexionDirecta = nullptr;
+    QRadioButton *conProxy = nullptr;
     QGroupBox *grupoProxy = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
+    QLineEdit *servidorProxy = nullptr;
+    QLineEdit *puertoProxy = nullptr;
+    QCheckBox *autentificacion = nullptr;
     QLineEdit *usuario = nullptr;
     QLineEdit *password = nullptr;
     QGroupBox *grupoEnvio = nullptr;

@@ -80,8 +80,8 @@ TFConfRutas::TFConfRutas(QString rutaConf, RutasConf::Entorno entorno, QWidget *
     principal->addWidget(grupo);
     principal->addLayout(botones);
 
-    rutaJava->setText(m_rutas.Ruta(ProgramaExterno::Java));
-    rutaAcrobat->setText(m_rutas.Ruta(ProgramaExterno::Acrobat));
+    rutaJava->setText(m_rutas.Ruta(ProgramaExterno::Conversor));
+    rutaAcrobat->setText(m_rutas.Ruta(ProgramaExterno::VisorPdf));
 
     connect(btnElegirJava, &QToolButton::clicked, this, [this] { Elegir(rutaJava, FiltroJava()); });
     connect(btnElegirAcrobat, &QToolButton::clicked, this, [this] { Elegir(rutaAcrobat, FiltroAcrobat()); });
@@ -102,14 +102,14 @@ void TFConfRutas::Elegir(QLineEdit *campo, const QString &filtro)
 
 void TFConfRutas::Leer()
 {
-    m_rutas.Ruta(ProgramaExterno::Java) = rutaJava->text();
-    m_rutas.Ruta(ProgramaExterno::Acrobat) = rutaAcrobat->text();
+    m_rutas.Ruta(ProgramaExterno::Conversor) = rutaJava->text();
+    m_rutas.Ruta(ProgramaExterno::VisorPdf) = rutaAcrobat->text();
 }
 
 void TFConfRutas::btnObtenerJavaClick()
 {
     Leer();
-    const QString ruta = m_rutas.Obtener(ProgramaExterno::Java);
+    const QString ruta = m_rutas.Obtener(ProgramaExterno::Conversor);
     if (!ruta.isEmpty())
         rutaJava->setText(ruta);
 }
@@ -117,13 +117,13 @@ void TFConfRutas::btnObtenerJavaClick()
 void TFConfRutas::btnObtenerAcrobatClick()
 {
     Leer();
-    const QString ruta = m_rutas.Obtener(ProgramaExterno::Acrobat);
+    const QString ruta = m_rutas.Obtener(ProgramaExterno::VisorPdf);
     if (!ruta.isEmpty())
         rutaAcrobat->setText(ruta);
 }
 
-void TFConfRutas::btnDescargarJavaClick() { m_rutas.Descargar(ProgramaExterno::Java); }
-void TFConfRutas::btnDescargarAcrobatClick() { m_rutas.Descargar(ProgramaExterno::Acrobat); }
+void TFConfRutas::btnDescargarJavaClick() { m_rutas.Descargar(ProgramaExterno::Conversor); }
+void TFConfRutas::btnDescargarAcrobatClick() { m_rutas.Descargar(ProgramaExterno::VisorPdf); }
 
 void TFConfRutas::btnGuardarClick()
 {

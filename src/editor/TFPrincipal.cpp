@@ -76,12 +76,12 @@ bool EsPaginaConAnyos(int pagina) { return pagina == 11 || pagina == 16 || pagin
 TFPrincipal::TFPrincipal(QWidget *parent, const QDate &hoy)
     : QWidget(parent), m_controles(std::make_unique<ControlesEditor>(m_modelo)),
       m_reglas(std::make_unique<ReglasFormulario>(
-          m_modelo, [this]() -> InterfazUsuario & { return Interfaz(); }, [this] { return Interactivo; },
+          m_modelo, [this]() -> InterfazUsuario & { return Interfaz(); }, [this] { return m_interactivo; },
           [this] { return m_paginas ? m_paginas->currentIndex() : 0; }, hoy)),
       m_archivo(std::make_unique<ArchivoSolicitudPol>(m_reglas.get())), m_hoy(hoy)
 {
-    FormCreate();
-    FormShow();
+    Construir();
+    PresentarPorPrimeraVez();
 }
 
 TFPrincipal::~TFPrincipal()
@@ -94,7 +94,7 @@ TFPrincipal::~TFPrincipal()
     m_paginas = nullptr;
 }
 
-void TFPrincipal::FormCreate()
+void TFPrincipal::Construir()
 {
     setObjectName(QStringLiteral("TFPrincipal"));
     setWindowTitle(QStringLiteral("Formulario"));
@@ -129,11 +129,11 @@ void TFPrincipal::FormCreate()
     m_reglas->Anyos().actualizarTablaAlquiler
         = [this](int ultimo) { EjecutarComando([&] { m_tablas->Materiales().ActualizarTablaMaterial(ultimo); }); };
 
-    connect(m_paginas, &QTabWidget::currentChanged, this, &TFPrincipal::PageControl1Change);
-    connect(qApp, &QApplication::focusChanged, this, &TFPrincipal::CanviDeFocus);
+    connect(m_paginas, &QTabWidget::currentChanged, this, &TFPrincipal::CambioDePagina);
+    connect(qApp, &QApplication::focusChanged, this, &TFPrincipal::CambioDeFoco);
     // Once the application is open, a change of what its file keeps is an unsaved change.
     connect(&m_modelo, &FormModel::Cambio, this, [this](const QString &, Aspecto aspecto) {
-        if (!m_autoguardado || !Interactivo || Cargando())
+        if (!m_autoguardado || !m_interactivo || Cargando())
             return;
         switch (aspecto) {
         case Aspecto::Texto:
@@ -205,12 +205,10 @@ void TFPrincipal::ConstruirPagina(int indice, const QString &carpeta)
     m_paginas->setTabVisible(indice, !p.oculta);
 }
 
-void TFPrincipal::FormShow()
+void TFPrincipal::PresentarPorPrimeraVez()
 {
     const AnyosPresentacion anyos = PresentarAnyos(m_modelo, *m_reglas, m_hoy);
-    AnyoMaximo = anyos.maximo;
-    AnyoMinimo = anyos.minimo;
-    AnyoReferencia = anyos.referencia;
+    m_anyos = anyos;
     m_paginas->setCurrentIndex(0);
     m_cajas[0]->verticalScrollBar()->setValue(0);
 }
@@ -227,9 +225,9 @@ bool TFPrincipal::RecuperarSolicitud(const QString &fichero, const QByteArray &t
 
 bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
 {
-    FicheroSolicitud = fichero;
+    m_fichero = fichero;
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + QFileInfo(fichero).fileName());
-    Interactivo = false;
+    m_interactivo = false;
     m_ultimoError.clear();
     try {
         m_reglas->FijarCargando(true);
@@ -251,7 +249,7 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         m_autoguardado = std::make_unique<Autoguardado>(
             m_modelo, [this]() -> ArchivoSolicitud & { return *m_archivo; }, fichero, base);
         if (!lleno)
-            m_modelo.EstablecerPosicion(QStringLiteral("UpDown1"), AnyoReferencia);
+            m_modelo.EstablecerPosicion(QStringLiteral("UpDown1"), m_anyos.referencia);
         if (TipoSolicitud() == QLatin1String("S"))
             AplicarDisposicionServicios();
         CargarImagenes();
@@ -263,19 +261,19 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         m_ultimoError = e.mensaje();
         return false;
     }
-    Interactivo = true;
+    m_interactivo = true;
     MarcarModificada(recuperado != nullptr); // recovered values are not in the file yet
     return true;
 }
 
 bool TFPrincipal::ImportarSolicitudIni(const QString &origen)
 {
-    const QString sufijo = QStringLiteral(" - ") + QFileInfo(FicheroSolicitud).fileName();
+    const QString sufijo = QStringLiteral(" - ") + QFileInfo(m_fichero).fileName();
     if (!windowTitle().endsWith(sufijo)) // opening the new copy may have named it already
         setWindowTitle(windowTitle() + sufijo);
     m_ultimoError.clear();
     try {
-        ::ImportarSolicitudIni(origen, m_modelo, *m_reglas, [this](bool interactivo) { Interactivo = interactivo; });
+        ::ImportarSolicitudIni(origen, m_modelo, *m_reglas, [this](bool interactivo) { m_interactivo = interactivo; });
     } catch (const ErrorVelmoran &e) {
         m_ultimoError = e.mensaje();
         return false;
@@ -382,7 +380,7 @@ void TFPrincipal::ColocarControlesAnyo(int pagina, bool conCasilla)
     }
 }
 
-void TFPrincipal::PageControl1Change(int indice)
+void TFPrincipal::CambioDePagina(int indice)
 {
     if (indice < 0 || indice >= kNumeroPaginas)
         return;
@@ -438,21 +436,21 @@ void TFPrincipal::ComprobarCertificados()
     }
 }
 
-ResultadoGuardado TFPrincipal::GuardarSolicitud()
+ResultadoGuardado TFPrincipal::GuardarSolicitud(QByteArray *texto)
 {
     m_paginas->setFocus();
     m_reglas->ComprobarAntesDeGuardar();
     std::function<bool(const QString &)> confirmar;
-    if (PreguntarAlGuardar)
+    if (m_preguntarAlGuardar)
         confirmar = [this](const QString &pregunta) {
-            PreguntarAlGuardar = false;
+            m_preguntarAlGuardar = false;
             // Yes is the default here, so Enter keeps the user's work.
             return m_interfaz ? m_interfaz->Confirmar(pregunta)
                               : MostrarMensaje(pregunta, kMensajeConfirmacionSi) == kRespuestaSi;
         };
     QByteArray guardado;
     const ResultadoGuardado resultado
-        = GuardarDesdeModelo(*m_archivo, m_modelo, FicheroSolicitud, confirmar, &guardado);
+        = GuardarDesdeModelo(*m_archivo, m_modelo, m_fichero, confirmar, &guardado);
     if (m_autoguardado) {
         if (resultado == ResultadoGuardado::Descartada)
             m_autoguardado->Descartar();
@@ -463,6 +461,8 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud()
         MarcarModificada(false);
         emit Guardada(QTime::currentTime());
     }
+    if (texto && resultado != ResultadoGuardado::Descartada)
+        *texto = guardado;
     return resultado;
 }
 
@@ -476,20 +476,20 @@ void TFPrincipal::closeEvent(QCloseEvent *evento)
                        kMensajeInformacion);
         return;
     }
-    PreguntarAlGuardar = true;
-    if (!NoGuardarAlCerrar) {
+    m_preguntarAlGuardar = true;
+    if (!m_descartarAlCerrar) {
         try {
             GuardarSolicitud();
         } catch (const ErrorVelmoran &e) {
             // The data stay in the editor: a failed save never closes it.
-            PreguntarAlGuardar = false;
+            m_preguntarAlGuardar = false;
             MostrarMensaje(QStringLiteral("No se han podido guardar los datos de la solicitud.\n") + e.mensaje(),
                            kMensajeError);
             evento->ignore();
             return;
         }
     }
-    PreguntarAlGuardar = false;
+    m_preguntarAlGuardar = false;
     m_tablas->CerrarEditores();
     evento->accept();
 }
@@ -497,19 +497,19 @@ void TFPrincipal::closeEvent(QCloseEvent *evento)
 void TFPrincipal::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
-    FormActivate();
+    AtenuarCeldasGrupos();
 }
 
 void TFPrincipal::changeEvent(QEvent *evento)
 {
     QWidget::changeEvent(evento);
     if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        AtenuarCeldasGrupos();
 }
 
 // With no group requested yet, the other group grids show their selected cell in the colour
 // of an even row, so that no cell looks chosen.
-void TFPrincipal::FormActivate()
+void TFPrincipal::AtenuarCeldasGrupos()
 {
     if (!m_modelo.Celda(QStringLiteral("Sgrupos1"), 0, 0).isEmpty())
         return;
@@ -530,7 +530,7 @@ void TFPrincipal::HabilitarControl(const QString &nombre, bool foco)
 
 void TFPrincipal::DeshabilitarControl(const QString &nombre) { ::DeshabilitarControl(m_modelo, nombre); }
 
-void TFPrincipal::CanviDeFocus(QWidget *, QWidget *nuevo)
+void TFPrincipal::CambioDeFoco(QWidget *, QWidget *nuevo)
 {
     if (!nuevo || !isAncestorOf(nuevo))
         return;
@@ -576,9 +576,9 @@ void TFPrincipal::PulsarBoton(const QString &boton)
     else if (boton == QLatin1String("Bpoblacion"))
         BpoblacionClick();
     else if (boton == QLatin1String("Info1"))
-        Info1Click();
+        AbrirInformacionGrupos();
     else if (boton == QLatin1String("info2"))
-        info2Click();
+        AbrirInformacionCertificados();
     else if (m_tablas->Pulsar(boton))
         return;
     else
@@ -628,13 +628,13 @@ void TFPrincipal::AbrirInformacion(const QString &obras, const QString &servicio
         QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }
 
-void TFPrincipal::Info1Click()
+void TFPrincipal::AbrirInformacionGrupos()
 {
     AbrirInformacion(QStringLiteral("docs/Grupos y subgrupos OBRAS.pdf"),
                      QStringLiteral("docs/Grupos y subgrupos de Servicios.pdf"));
 }
 
-void TFPrincipal::info2Click()
+void TFPrincipal::AbrirInformacionCertificados()
 {
     AbrirInformacion(QStringLiteral("docs/INFORMACIÓN GENERAL SOBRE LOS CERTIFICADOS DE OBRA.pdf"),
                      QStringLiteral("docs/INFORMACION_SERVICIOS.pdf"));
@@ -662,7 +662,7 @@ void TFPrincipal::TBborradorClick()
     QString pdf;
     {
         const EntradaBloqueada bloqueo(*this); // the document is made from what the form holds now
-        pdf = Imprime(m_modelo, FicheroSolicitud, ModoImpresion::Borrador, servicios);
+        pdf = Imprime(m_modelo, m_fichero, ModoImpresion::Borrador, servicios);
     }
     if (!pdf.isEmpty())
         QApplication::beep();

@@ -13,6 +13,7 @@
 #include "formulario/FormModel.h"
 #include "formulario/InterfazUsuario.h"
 #include "formulario/Paginas.h"
+#include "formulario/PresentacionAnyos.h"
 #include "formulario/ReglasCampos.h"
 
 #include <QByteArray>
@@ -75,17 +76,23 @@ public:
     QString TipoSolicitud() const { return m_modelo.Texto(QStringLiteral("Etiposol")); }
     void EstablecerTipoSolicitud(const QString &tipo) { m_modelo.EstablecerTexto(QStringLiteral("Etiposol"), tipo); }
 
-    QString FicheroSolicitud;
-    bool NoGuardarAlCerrar = false;
-    bool PreguntarAlGuardar = false;
-    bool Interactivo = true;
+    // The application file open in this editor (empty before one is opened).
+    const QString &FicheroSolicitud() const { return m_fichero; }
+    // Closing then neither saves nor asks: the application was sent, or the editor is thrown away.
+    void DescartarAlCerrar(bool descartar = true) { m_descartarAlCerrar = descartar; }
+    bool DescartaAlCerrar() const { return m_descartarAlCerrar; }
+    // Whether a save will ask first (set while the window is closing).
+    bool PreguntaAlGuardar() const { return m_preguntarAlGuardar; }
+    // False while a file's values go into the form: no recovery copy, no user messages.
+    bool Interactivo() const { return m_interactivo; }
     // True while a file's values go into the form: the flag of the load and of the field rules.
     bool Cargando() const { return m_reglas->Cargando(); }
     // The field rules (exits, changes, totals, year windows) of this editor.
     ReglasFormulario &Reglas() { return *m_reglas; }
     // The commands of the tables, their row editors and the rental store.
     ComandosTablas &Tablas() { return *m_tablas; }
-    int AnyoMaximo = 0, AnyoMinimo = 0, AnyoReferencia = 0;
+    // The reference year of the first display (the year before the editor's day).
+    int AnyoReferencia() const { return m_anyos.referencia; }
     // The day this editor takes as today.
     QDate Hoy() const { return m_hoy; }
 
@@ -102,8 +109,9 @@ public:
     // The recovery copy kept while there are unsaved changes; nullptr until an application is open.
     Autoguardado *Recuperacion() const { return m_autoguardado.get(); }
     // Writes the application when it differs from the stored one (asking first while closing).
-    // Raises ErrorVelmoran when it cannot be written; the file is then left as it was.
-    ResultadoGuardado GuardarSolicitud();
+    // Raises ErrorVelmoran when it cannot be written; the file is then left as it was. `texto`,
+    // when given, receives the plain text the file now holds (unless the save was declined).
+    ResultadoGuardado GuardarSolicitud(QByteArray *texto = nullptr);
     // Whether the form holds changes not yet saved: the caption then begins with "*". Set by
     // every change of a value the user makes once the application is open (and by a recovery or
     // an import), cleared by a save that leaves the file equal to the form.
@@ -167,14 +175,14 @@ public:
     void EnsayarEnvio(int respuesta); // ServicioEnsayo::Respuesta
 
     // Handlers.
-    void FormActivate();
-    void PageControl1Change(int indice);
+    void AtenuarCeldasGrupos();
+    void CambioDePagina(int indice);
     void CambiarImagen(int pagina);
-    void CanviDeFocus(QWidget *anterior, QWidget *nuevo);
+    void CambioDeFoco(QWidget *anterior, QWidget *nuevo);
     void BCalendarioClick(const QString &boton);
     void BpoblacionClick();
-    void Info1Click();
-    void info2Click();
+    void AbrirInformacionGrupos();
+    void AbrirInformacionCertificados();
 
 signals:
     // A save left the file equal to the form, at `hora`.
@@ -186,9 +194,9 @@ protected:
     void changeEvent(QEvent *evento) override;
 
 private:
-    void FormCreate();
+    void Construir();
     bool Abrir(const QString &fichero, const QByteArray *recuperado);
-    void FormShow();
+    void PresentarPorPrimeraVez();
     void ConstruirPagina(int indice, const QString &carpetaDisposiciones);
     void AplicarDisposicionServicios();
     void CargarImagenes();
@@ -230,4 +238,9 @@ private:
     QList<QPointer<QWidget>> m_bloqueados; // the row editors it disabled
     QPointer<QWidget> m_focoAntesDeBloquear;
     bool m_modificada = false;
+    QString m_fichero;
+    bool m_descartarAlCerrar = false;
+    bool m_preguntarAlGuardar = false;
+    bool m_interactivo = true;
+    AnyosPresentacion m_anyos;
 };

@@ -135,12 +135,12 @@ public:
     int Cuenta(const char *clave, int maximo) const
     {
         const QString c = S(clave);
-        const QString texto = ini.value(kAltres, c);
-        const int n = ini.readInteger(kAltres, c, 0);
+        const QString texto = ini.Valor(kAltres, c);
+        const int n = ini.LeerEntero(kAltres, c, 0);
         if (n < 0 || n > maximo || (!texto.isEmpty() && n == 0 && texto.trimmed() != QLatin1String("0")))
             throw ErrorVelmoran(QStringLiteral("El fichero «%1» indica «%2» en la clave «%3» de la sección %4; se "
                                                "admite un número de 0 a %5.")
-                                    .arg(ini.ruta(), texto, c, kAltres)
+                                    .arg(ini.Ruta(), texto, c, kAltres)
                                     .arg(maximo));
         return n;
     }
@@ -150,19 +150,19 @@ public:
     void Indice(const QString &seccion, const char *clave, const char *campo, int porDefecto) const
     {
         const QString c = S(clave), destino = S(campo);
-        if (!ini.valueExists(seccion, c))
+        if (!ini.ExisteClave(seccion, c))
             return; // the new editor's choice stays
-        const int k = ini.readInteger(seccion, c, porDefecto);
+        const int k = ini.LeerEntero(seccion, c, porDefecto);
         const int elementos = static_cast<int>(m.Campo(destino).definicion->elementos.size());
         if (k < -1 || k >= elementos || (k == -1 && porDefecto != -1))
             throw ErrorVelmoran(QStringLiteral("El fichero «%1» indica el elemento «%2» en la clave «%3» de la "
                                                "sección %4, que no existe en la lista «%5».")
-                                    .arg(ini.ruta(), ini.value(seccion, c), c, seccion, destino));
+                                    .arg(ini.Ruta(), ini.Valor(seccion, c), c, seccion, destino));
         m.EstablecerIndice(destino, k);
     }
 
-    bool Bandera(const QString &clave) const { return ini.readInteger(kCasillas, clave, 0) != 0; }
-    QString Altres(const QString &clave) const { return ini.value(kAltres, clave); }
+    bool Bandera(const QString &clave) const { return ini.LeerEntero(kCasillas, clave, 0) != 0; }
+    QString Altres(const QString &clave) const { return ini.Valor(kAltres, clave); }
 
     // A legacy amount written as a whole number after removing every '.'; empty stays empty.
     QString Entero(const QString &clave) const
@@ -191,12 +191,12 @@ public:
             const DefinicionCampo &d = *c.definicion;
             switch (d.tipo) {
             case TipoCampo::Edicion:
-                if (d.pagina != kPaginaObras && ini.valueExists(kEdit, d.nombre))
-                    m.EstablecerTexto(d.nombre, ini.value(kEdit, d.nombre));
+                if (d.pagina != kPaginaObras && ini.ExisteClave(kEdit, d.nombre))
+                    m.EstablecerTexto(d.nombre, ini.Valor(kEdit, d.nombre));
                 break;
             case TipoCampo::Casilla:
-                if (ini.valueExists(kCasillas, d.nombre))
-                    m.EstablecerMarcado(d.nombre, ini.readInteger(kCasillas, d.nombre, 0) != 0);
+                if (ini.ExisteClave(kCasillas, d.nombre))
+                    m.EstablecerMarcado(d.nombre, ini.LeerEntero(kCasillas, d.nombre, 0) != 0);
                 break;
             case TipoCampo::Memo: Memo(d.nombre); break;
             default: break;
@@ -207,16 +207,16 @@ public:
     void Memo(const QString &memo)
     {
         const QString cuenta = memo + QLatin1Char('0');
-        const int n = ini.readInteger(kMemo, cuenta, 0);
+        const int n = ini.LeerEntero(kMemo, cuenta, 0);
         if (n < 0 || n > kMaximoLineasMemo)
             throw ErrorVelmoran(QStringLiteral("El fichero «%1» indica «%2» líneas en la clave «%3» de la sección %4; "
                                                "se admite un número de 0 a %5.")
-                                    .arg(ini.ruta(), ini.value(kMemo, cuenta), cuenta, kMemo)
+                                    .arg(ini.Ruta(), ini.Valor(kMemo, cuenta), cuenta, kMemo)
                                     .arg(kMaximoLineasMemo));
         QStringList lineas;
         lineas.reserve(n);
         for (int i = 1; i <= n; ++i)
-            lineas.append(ini.value(kMemo, memo + QString::number(i)));
+            lineas.append(ini.Valor(kMemo, memo + QString::number(i)));
         m.EstablecerTexto(memo, QString());
         m.EstablecerTexto(memo, lineas.join(QLatin1Char('\n')));
     }
@@ -233,8 +233,8 @@ public:
         if (m.Indice(S("AB")) != 1)
             return;
         for (const auto &c : kClavesEmpresa)
-            if (ini.valueExists(kEdit, S(c[0])))
-                m.EstablecerTexto(S(c[1]), ini.value(kEdit, S(c[0])));
+            if (ini.ExisteClave(kEdit, S(c[0])))
+                m.EstablecerTexto(S(c[1]), ini.Valor(kEdit, S(c[0])));
     }
 
     void Grupos()
@@ -360,7 +360,7 @@ public:
         for (int i = 1; i <= kMaximoAnual; ++i) {
             const QString euros = N("admoneur", i);
             if (Bandera(QStringLiteral("Cx%1pts").arg(i))
-                || (ini.valueExists(kAltres, euros) && ini.value(kAltres, euros).isEmpty()))
+                || (ini.ExisteClave(kAltres, euros) && ini.Valor(kAltres, euros).isEmpty()))
                 ConvertirPesetas(m, QStringList{N("Eadmon", i), N("Eparticular", i)});
         }
     }

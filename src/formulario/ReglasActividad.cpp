@@ -142,7 +142,7 @@ QString MensajeAnyoAlquiler(bool obras)
 
 // ---- Lists
 
-ListaClaves LeerListaClaves(const LectorIni &ini, const QString &seccion) { return ini.sectionValues(seccion); }
+ListaClaves LeerListaClaves(const LectorIni &ini, const QString &seccion) { return ini.ValoresSeccion(seccion); }
 
 TipoMaquina ComprobarTipoMaquina(const QString &texto, const LectorIni &catalogo)
 {
@@ -151,10 +151,10 @@ TipoMaquina ComprobarTipoMaquina(const QString &texto, const LectorIni &catalogo
         return {TipoMaquina::Libre, texto};
     const QString &tipo = partes[0];
     const QString &subtipo = partes[1];
-    if (tipo == QLatin1String("-1") || !catalogo.valueExists(tipo, subtipo))
+    if (tipo == QLatin1String("-1") || !catalogo.ExisteClave(tipo, subtipo))
         return {TipoMaquina::NoExiste, texto};
     return {TipoMaquina::Encontrado,
-            tipo + QLatin1Char('.') + subtipo + QLatin1Char('.') + catalogo.value(tipo, subtipo)};
+            tipo + QLatin1Char('.') + subtipo + QLatin1Char('.') + catalogo.Valor(tipo, subtipo)};
 }
 
 // ---- Groups

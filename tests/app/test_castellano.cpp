@@ -321,7 +321,7 @@ private slots:
         RevisarModal(QStringLiteral("importar anexo"),
                      [&] { PulsarBotonAnexo(QStringLiteral("iPersonalBtn"), editor->Modelo(), editor, {}); });
         RevisarModal(QStringLiteral("ensayar envío"), [&] { editor->EnsayarEnvioClick(); });
-        editor->NoGuardarAlCerrar = true;
+        editor->DescartarAlCerrar();
 
         QVERIFY2(m_fallos.isEmpty(), qPrintable(m_fallos.join(QLatin1Char('\n'))));
     }

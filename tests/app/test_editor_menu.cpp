@@ -56,7 +56,7 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(menu.EditorActivo(), static_cast<ComandosEditor *>(editor));
         QVERIFY(menu.Area()->activeSubWindow()->isMaximized());
-        QCOMPARE(editor->FicheroSolicitud, CarpetaPrograma() + "pendientes/Nueva prueba.pol");
+        QCOMPARE(editor->FicheroSolicitud(), CarpetaPrograma() + "pendientes/Nueva prueba.pol");
         QCOMPARE(editor->windowTitle(), QStringLiteral("Formulario - Nueva prueba.pol"));
         QCOMPARE(editor->TipoSolicitud(), tipo);
         QCOMPARE(editor->Modelo().Visible("Enumtratc4"), cuatroFilas);
@@ -68,7 +68,7 @@ private slots:
         QVERIFY2(cajas.isEmpty(), qPrintable(cajas.join('\n')));
         QVERIFY(!Errores().isEmpty());
         QVERIFY(Infoerrores()->isVisible());
-        Infoerrores()->BitBtn3Click();
+        Infoerrores()->Cancelar();
         // Saved, then closed unchanged: no question.
         editor->TBGuardarClick();
         cajas.clear();
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(Infoerrores()->isVisible());
         auto *lista = Infoerrores()->findChild<QListWidget *>("LBErrores");
         lista->setCurrentRow(16); // the first fault of page 5
-        Infoerrores()->BitBtn1Click();
+        Infoerrores()->IrAlError();
         QVERIFY(!Infoerrores()->isVisible());
         QCOMPARE(editor->PageControl1()->currentIndex(), 5);
 
@@ -129,7 +129,7 @@ private slots:
         });
         TFPrincipal *editor = AbrirEnBlanco(menu, "O", "Cambiada");
         QVERIFY(editor);
-        const QString ruta = editor->FicheroSolicitud;
+        const QString ruta = editor->FicheroSolicitud();
         editor->Modelo().EstablecerTexto("Enombre", "DESCARTADA");
         QVERIFY(menu.CerrarHijas());
         QCOMPARE(cajas, QStringList{"4:¿Desea guardar los datos?"});

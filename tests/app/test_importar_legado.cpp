@@ -51,14 +51,14 @@ private slots:
         QCOMPARE(menu.Area()->subWindowList().size(), 1);
         QCOMPARE(editor->Modelo().Texto("Enombre"), QStringLiteral("CONSTRUCCIONES RIBERA SL"));
         QCOMPARE(editor->Modelo().Celda("Sgrupos2", 0, 1), QStringLiteral("A"));
-        QVERIFY(editor->Interactivo);
+        QVERIFY(editor->Interactivo());
         QCOMPARE(editor->windowTitle().count(QLatin1String("antigua.pol")), 1);
         QVERIFY(m_mensajes.contains(QString::fromUtf8(kAvisoVersionAntigua)));
         // The imported values are the application's: saving writes them in the present format.
         QCOMPARE(editor->GuardarSolicitud(), ResultadoGuardado::Guardada);
-        QCOMPARE(LeerFicheroSolicitud(editor->FicheroSolicitud).Get_soli().Get_nombre(),
+        QCOMPARE(LeerFicheroSolicitud(editor->FicheroSolicitud()).Get_soli().Get_nombre(),
                  QStringLiteral("CONSTRUCCIONES RIBERA SL"));
-        editor->NoGuardarAlCerrar = true;
+        editor->DescartarAlCerrar();
         QVERIFY(menu.CerrarHijas());
     }
 
@@ -100,13 +100,13 @@ private slots:
         auto *editor = dynamic_cast<TFPrincipal *>(menu.EditorActivo());
         QVERIFY(editor);
         const QString destino = CarpetaPrograma() + "pendientes/de_escritorio.pol";
-        QCOMPARE(QFileInfo(editor->FicheroSolicitud).absoluteFilePath(), QFileInfo(destino).absoluteFilePath());
+        QCOMPARE(QFileInfo(editor->FicheroSolicitud()).absoluteFilePath(), QFileInfo(destino).absoluteFilePath());
         QCOMPARE(editor->Modelo().Texto("Enombre"), QStringLiteral("CONSTRUCCIONES RIBERA SL"));
         QCOMPARE(m_mensajes, QStringList{QString::fromUtf8(kAvisoVersionAntigua)});
         QVERIFY(QFileInfo::exists(destino));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), antes);
-        editor->NoGuardarAlCerrar = true;
+        editor->DescartarAlCerrar();
         QVERIFY(menu.CerrarHijas());
         QFile::remove(destino);
     }

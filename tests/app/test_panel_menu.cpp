@@ -59,7 +59,7 @@ QList<TFPrincipal *> Editores(TFmenu &menu)
 void CerrarEditores(TFmenu &menu)
 {
     for (TFPrincipal *e : Editores(menu))
-        e->NoGuardarAlCerrar = true;
+        e->DescartarAlCerrar();
     menu.Area()->closeAllSubWindows();
     QApplication::processEvents();
 }
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(TCrypto().Descifrar(LeerTodo(ruta)), TextoSolicitudEnBlanco(tipo));
         const QList<TFPrincipal *> editores = Editores(menu);
         QCOMPARE(editores.size(), 1);
-        QCOMPARE(editores[0]->FicheroSolicitud, ruta);
+        QCOMPARE(editores[0]->FicheroSolicitud(), ruta);
         QCOMPARE(editores[0]->TipoSolicitud(), tipo);
         QVERIFY(editores[0]->windowTitle().endsWith(" - " + nombre));
         QVERIFY(menu.Accion("Bguardar")->isEnabled());
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(visto);
         const QList<TFPrincipal *> editores = Editores(menu);
         QCOMPARE(editores.size(), 1);
-        QCOMPARE(editores[0]->FicheroSolicitud, CarpetaPrograma() + "pendientes/Del panel.pol");
+        QCOMPARE(editores[0]->FicheroSolicitud(), CarpetaPrograma() + "pendientes/Del panel.pol");
         QCOMPARE(QDir::currentPath() + "/", CarpetaPrograma());
         QVERIFY(m_mensajes.isEmpty());
         CerrarEditores(menu);

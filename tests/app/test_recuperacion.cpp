@@ -170,7 +170,7 @@ private slots:
         if (abierta)
             QCOMPARE(EditorDe(menu)->Modelo().Texto("Enombre"), QString("DE LA COPIA"));
         for (QMdiSubWindow *v : menu.Area()->subWindowList())
-            qobject_cast<TFPrincipal *>(v->widget())->NoGuardarAlCerrar = true;
+            qobject_cast<TFPrincipal *>(v->widget())->DescartarAlCerrar();
     }
 
     // Copies that need no question: one its file already holds goes silently; one for a file
@@ -239,7 +239,7 @@ private slots:
         TFmenu menu;
         QVERIFY(AbrirArgumento(menu, m_fichero, {}));
         QVERIFY(EditorDe(menu));
-        QCOMPARE(EditorDe(menu)->FicheroSolicitud, m_fichero);
+        QCOMPARE(EditorDe(menu)->FicheroSolicitud(), m_fichero);
         QVERIFY(AbrirArgumento(menu, m_fichero, {m_fichero})); // recovered already: not twice
         QVERIFY(!EditorDe(menu, 1));
         QVERIFY(textos.isEmpty());

@@ -36,14 +36,14 @@ private slots:
     void ordenDelFichero()
     {
         const LectorIni ini(kMaquinas, QStringLiteral("maquinas.ini"));
-        QCOMPARE(ini.sections(), QStringList({QStringLiteral("tipos"), QStringLiteral("1")}));
-        QCOMPARE(ini.keys(QStringLiteral("tipos")), QStringList({"2", "1", "10"}));
-        QCOMPARE(ini.sectionValues(QStringLiteral("TIPOS")),
+        QCOMPARE(ini.Secciones(), QStringList({QStringLiteral("tipos"), QStringLiteral("1")}));
+        QCOMPARE(ini.Claves(QStringLiteral("tipos")), QStringList({"2", "1", "10"}));
+        QCOMPARE(ini.ValoresSeccion(QStringLiteral("TIPOS")),
                  Pares({{"2", "Movimiento de tierras"},
                         {"1", QStringLiteral("Excavación")},
                         {"10", QStringLiteral("Compactación")}}));
-        QCOMPARE(ini.keys(QStringLiteral("no existe")), QStringList());
-        QCOMPARE(ini.sectionValues(QStringLiteral("no existe")), Pares());
+        QCOMPARE(ini.Claves(QStringLiteral("no existe")), QStringList());
+        QCOMPARE(ini.ValoresSeccion(QStringLiteral("no existe")), Pares());
     }
 
     // How one line or a pair of lines reads, as Windows INI files read.
@@ -110,8 +110,8 @@ private slots:
         QFETCH(QString, valor);
         const LectorIni ini(contenido, QString());
         const bool falta = valor == QLatin1String("<nada>");
-        QCOMPARE(ini.valueExists(seccion, clave), !falta);
-        QCOMPARE(ini.value(seccion, clave, QStringLiteral("<nada>")), valor);
+        QCOMPARE(ini.ExisteClave(seccion, clave), !falta);
+        QCOMPARE(ini.Valor(seccion, clave, QStringLiteral("<nada>")), valor);
     }
 
     void readInteger_data()
@@ -139,16 +139,16 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(int, numero);
         const LectorIni ini(QByteArray("\xef\xbb\xbf[s]\nn=") + texto.toUtf8() + "\n", QString());
-        QCOMPARE(ini.readInteger(QStringLiteral("s"), QStringLiteral("n"), -99), numero);
-        QCOMPARE(ini.readInteger(QStringLiteral("s"), QStringLiteral("falta"), -99), -99);
+        QCOMPARE(ini.LeerEntero(QStringLiteral("s"), QStringLiteral("n"), -99), numero);
+        QCOMPARE(ini.LeerEntero(QStringLiteral("s"), QStringLiteral("falta"), -99), -99);
     }
 
     void vacioYArchivoQueFalta()
     {
         const LectorIni vacio(QStringLiteral("/no/existe.ini"));
-        QVERIFY(vacio.sections().isEmpty());
-        QCOMPARE(vacio.value(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")), QStringLiteral("d"));
-        QCOMPARE(vacio.ruta(), QStringLiteral("/no/existe.ini"));
+        QVERIFY(vacio.Secciones().isEmpty());
+        QCOMPARE(vacio.Valor(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")), QStringLiteral("d"));
+        QCOMPARE(vacio.Ruta(), QStringLiteral("/no/existe.ini"));
         QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, LectorIni::DesdeArchivo(QStringLiteral("/no/existe.ini")));
     }
 
@@ -180,8 +180,8 @@ private slots:
 
         std::unique_ptr<LectorIni> ini = CargarIni(carpeta, QStringLiteral("maquinas"));
         QVERIFY(ini);
-        QCOMPARE(ini->ruta(), carpeta + QStringLiteral("maquinas.ini"));
-        QCOMPARE(ini->value(QStringLiteral("tipos"), QStringLiteral("1"), QStringLiteral("<nada>")), esperado);
+        QCOMPARE(ini->Ruta(), carpeta + QStringLiteral("maquinas.ini"));
+        QCOMPARE(ini->Valor(QStringLiteral("tipos"), QStringLiteral("1"), QStringLiteral("<nada>")), esperado);
         QCOMPARE(Ficheros(carpeta), antes);
         LiberarIni(ini);
         QVERIFY(!ini);
@@ -198,10 +198,10 @@ private slots:
         QVERIFY(EscribirTodo(CarpetaInstalacion() + QStringLiteral("grupos_O.bd"),
                              TCrypto().Cifrar("[grupos]\nA=Movimiento de tierras y perforaciones\n")));
         std::unique_ptr<LectorIni> ini = CargarIni(QStringLiteral("grupos_O"));
-        QCOMPARE(ini->value(QStringLiteral("grupos"), QStringLiteral("a")),
+        QCOMPARE(ini->Valor(QStringLiteral("grupos"), QStringLiteral("a")),
                  QStringLiteral("Movimiento de tierras y perforaciones"));
         // The folder may also be given without its final '/'.
-        QCOMPARE(CargarIni(dir.path(), QStringLiteral("grupos_O"))->keys(QStringLiteral("grupos")), QStringList({"A"}));
+        QCOMPARE(CargarIni(dir.path(), QStringLiteral("grupos_O"))->Claves(QStringLiteral("grupos")), QStringList({"A"}));
         LiberarIni(ini);
     }
 

@@ -114,7 +114,7 @@ private slots:
         QFETCH(QString, minima);
         QFETCH(QString, esperado);
         const AlmacenMemoria almacen = AlmacenDe(claves);
-        QCOMPARE(ObtenerRutaJava(minima, almacen), esperado);
+        QCOMPARE(ObtenerRutaConversor(minima, almacen), esperado);
     }
 
     void rutaAcrobat_data()
@@ -153,7 +153,7 @@ private slots:
         QFETCH(QString, inicial);
         QFETCH(QString, esperado);
         const AlmacenMemoria almacen = AlmacenDe(claves);
-        QCOMPARE(ObtenerRutaAcrobat(inicial, almacen), esperado);
+        QCOMPARE(ObtenerRutaVisorPdf(inicial, almacen), esperado);
     }
 
     void almacenDelSistema()
@@ -167,13 +167,13 @@ private slots:
         EscribirTodo(QDir(path1.path()).filePath(QStringLiteral("atril")), "x");
 
         const QStringList busqueda{path1.path(), path2.path()};
-        QCOMPARE(ObtenerRutaJava(QStringLiteral("1.6"), AlmacenSistema(programa.path(), busqueda)), junto);
-        QCOMPARE(ObtenerRutaJava(QStringLiteral("1.6"), AlmacenSistema(QString(), busqueda)), enPath);
-        QCOMPARE(ObtenerRutaAcrobat(QStringLiteral("5.0"), AlmacenSistema(QString(), busqueda)), evince);
+        QCOMPARE(ObtenerRutaConversor(QStringLiteral("1.6"), AlmacenSistema(programa.path(), busqueda)), junto);
+        QCOMPARE(ObtenerRutaConversor(QStringLiteral("1.6"), AlmacenSistema(QString(), busqueda)), enPath);
+        QCOMPARE(ObtenerRutaVisorPdf(QStringLiteral("5.0"), AlmacenSistema(QString(), busqueda)), evince);
         QFile::remove(evince);
-        QCOMPARE(ObtenerRutaAcrobat(QStringLiteral("5.0"), AlmacenSistema(QString(), busqueda)),
+        QCOMPARE(ObtenerRutaVisorPdf(QStringLiteral("5.0"), AlmacenSistema(QString(), busqueda)),
                  QDir(path1.path()).filePath(QStringLiteral("okular")));
-        QCOMPARE(ObtenerRutaAcrobat(QStringLiteral("5.0"), AlmacenSistema(QString(), {programa.path()})), QString());
+        QCOMPARE(ObtenerRutaVisorPdf(QStringLiteral("5.0"), AlmacenSistema(QString(), {programa.path()})), QString());
     }
 
     void rutasEncontradasGuardadasYBuscadasDeNuevo()
@@ -190,15 +190,15 @@ private slots:
             // Nothing stored: searched, answered at once (not empty) and stored.
             RutasConf rutas(conf, host.Entorno());
             QVERIFY(rutas.TieneDocumento());
-            QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Java), conv);
+            QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Conversor), conv);
             QCOMPARE(host.busquedas, 1);
         }
         QCOMPARE(CargarConf(conf, true, false)->Java().ValorRuta(), conv);
         {
             // Stored and present: no search.
             RutasConf rutas(conf, host.Entorno());
-            QCOMPARE(rutas.Ruta(ProgramaExterno::Java), conv);
-            QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Java), conv);
+            QCOMPARE(rutas.Ruta(ProgramaExterno::Conversor), conv);
+            QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Conversor), conv);
             QCOMPARE(host.busquedas, 1);
         }
         // Stale: the stored file is gone, another is found, answered and stored.
@@ -208,7 +208,7 @@ private slots:
         host.almacen = AlmacenSistema(QString(), {otro.path()});
         {
             RutasConf rutas(conf, host.Entorno());
-            QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Java), nuevo);
+            QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Conversor), nuevo);
             QCOMPARE(host.busquedas, 2);
         }
         QCOMPARE(CargarConf(conf, true, false)->Java().ValorRuta(), nuevo);
@@ -227,30 +227,30 @@ private slots:
             return respuesta;
         });
         RutasConf rutas(conf, host.Entorno());
-        rutas.Ruta(ProgramaExterno::Acrobat) = QStringLiteral("/no/existe/evince");
-        QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Acrobat), QString());
+        rutas.Ruta(ProgramaExterno::VisorPdf) = QStringLiteral("/no/existe/evince");
+        QCOMPARE(rutas.RutaPrograma(ProgramaExterno::VisorPdf), QString());
         QCOMPARE(preguntas,
                  QStringList{QStringLiteral("No dispone de un visor de PDF, que es necesario para poder visualizar los "
                                             "documentos.\r¿Quiere ir a la Web de un visor de PDF e instalarlo ahora?")});
         QVERIFY(host.abiertas.isEmpty());
         // Told to stay silent, the search asks nothing.
-        QCOMPARE(rutas.RutaPrograma(ProgramaExterno::Acrobat, SiFalta::Callar), QString());
+        QCOMPARE(rutas.RutaPrograma(ProgramaExterno::VisorPdf, SiFalta::Callar), QString());
         QCOMPARE(preguntas.size(), 1);
         respuesta = kRespuestaSi;
-        QCOMPARE(rutas.Obtener(ProgramaExterno::Java), QString());
+        QCOMPARE(rutas.Obtener(ProgramaExterno::Conversor), QString());
         QCOMPARE(host.abiertas.size(), 1);
-        QCOMPARE(host.abiertas[0], PaginaDescarga(ProgramaExterno::Java, rutas.Documento()));
-        rutas.Descargar(ProgramaExterno::Acrobat);
-        QCOMPARE(preguntas.last(), PreguntaDescarga(ProgramaExterno::Acrobat));
+        QCOMPARE(host.abiertas[0], PaginaDescarga(ProgramaExterno::Conversor, rutas.Documento()));
+        rutas.Descargar(ProgramaExterno::VisorPdf);
+        QCOMPARE(preguntas.last(), PreguntaDescarga(ProgramaExterno::VisorPdf));
         QCOMPARE(host.abiertas.size(), 2);
     }
 
     void paginasDeDescargaDeLaConfiguracion()
     {
         auto conf = AnalizarConf("<conf><descargas><java>https://a.example/j</java></descargas></conf>");
-        QCOMPARE(PaginaDescarga(ProgramaExterno::Java, conf), QUrl("https://a.example/j"));
-        QVERIFY(PaginaDescarga(ProgramaExterno::Acrobat, conf).isValid());
-        QVERIFY(PaginaDescarga(ProgramaExterno::Java, std::nullopt).isValid());
+        QCOMPARE(PaginaDescarga(ProgramaExterno::Conversor, conf), QUrl("https://a.example/j"));
+        QVERIFY(PaginaDescarga(ProgramaExterno::VisorPdf, conf).isValid());
+        QVERIFY(PaginaDescarga(ProgramaExterno::Conversor, std::nullopt).isValid());
         // The installation's default configuration names both.
         const auto instalada = CargarConf(InstalacionCompilada() + QStringLiteral("/conf.bd"), true, false);
         QVERIFY(instalada);
@@ -263,8 +263,8 @@ private slots:
         QTemporaryDir dir;
         const QString conf = ConfDePrueba(dir);
         RutasConf rutas(conf, {});
-        rutas.Ruta(ProgramaExterno::Java) = QStringLiteral("/x/velmoran-conv");
-        rutas.Ruta(ProgramaExterno::Acrobat) = QStringLiteral("/x/evince");
+        rutas.Ruta(ProgramaExterno::Conversor) = QStringLiteral("/x/velmoran-conv");
+        rutas.Ruta(ProgramaExterno::VisorPdf) = QStringLiteral("/x/evince");
         rutas.GuardarRutas();
         auto leida = CargarConf(conf, true, false);
         QCOMPARE(leida->Java().ValorRuta(), QStringLiteral("/x/velmoran-conv"));
@@ -272,7 +272,7 @@ private slots:
 
         // A failed write is raised, and the file stays as it was.
         const QByteArray antes = LeerTodo(conf);
-        rutas.Ruta(ProgramaExterno::Java) = QStringLiteral("/y/velmoran-conv");
+        rutas.Ruta(ProgramaExterno::Conversor) = QStringLiteral("/y/velmoran-conv");
         {
             FalloEscrituraTemporal fallo(10, ENOSPC);
             QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, rutas.GuardarRutas());
@@ -286,8 +286,8 @@ private slots:
         // Without conf.bd nothing is read and nothing is created.
         RutasConf sin(dir.filePath(QStringLiteral("falta.bd")), {});
         QVERIFY(!sin.TieneDocumento());
-        QCOMPARE(sin.Ruta(ProgramaExterno::Java), QString());
-        sin.Ruta(ProgramaExterno::Java) = QStringLiteral("/z");
+        QCOMPARE(sin.Ruta(ProgramaExterno::Conversor), QString());
+        sin.Ruta(ProgramaExterno::Conversor) = QStringLiteral("/z");
         sin.GuardarRutas();
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("falta.bd"))));
     }

@@ -55,7 +55,7 @@ private slots:
         QString mensaje;
         TFSocket dialogo(c);
         // Watch the dialog during the pause after the answer: "Conectar" must stay disabled.
-        QObject::connect(dialogo.Timer2, &QTimer::timeout, &dialogo, [&] {
+        QObject::connect(dialogo.pausaCierre, &QTimer::timeout, &dialogo, [&] {
             conectarDurantePausa = dialogo.BAceptar->isEnabled();
             mensaje = dialogo.Lmensaje->text();
         });
@@ -84,7 +84,7 @@ private slots:
                 habilitado = true;
                 reintentado = true;
                 c.Puerto = QString::number(servicio.PuertoHttp()); // the service is there now
-                dialogo.Timer2->stop();
+                dialogo.pausaCierre->stop();
                 dialogo.BAceptar->click();
             }
         });
@@ -103,7 +103,7 @@ private slots:
         TfConexion c = Conexion(servicio.PuertoHttp(), QStringLiteral("cortar-tras-leer"));
         bool habilitado = false;
         TFSocket dialogo(c);
-        QObject::connect(dialogo.Timer2, &QTimer::timeout, &dialogo,
+        QObject::connect(dialogo.pausaCierre, &QTimer::timeout, &dialogo,
                          [&] { habilitado = habilitado || dialogo.BAceptar->isEnabled(); });
         dialogo.exec();
         QVERIFY(!c.RespuestaServidor);

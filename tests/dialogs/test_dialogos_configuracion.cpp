@@ -18,6 +18,12 @@
 
 #include <cerrno>
 
+// The texts the user reads, written out: a wrong text in the program fails here.
+namespace {
+const QString kEsperadoRutasSinConfiguracion = QStringLiteral("No se han guardado las rutas: el fichero de configuración conf.bd no existe o no se puede leer. "
+                     "Reinstale el programa.");
+} // namespace
+
 namespace {
 ProxyDelSistema SistemaP9() { return {QStringLiteral("p9"), 8080}; }
 
@@ -88,11 +94,11 @@ private slots:
         });
         TFConfInternet d(ruta, nullptr, SistemaP9);
         d.show();
-        d.RadioButton2->click();
-        d.Edit1->setText(servidor);
-        d.Edit2->setText(puerto);
-        if (autentificacion != d.CheckBox1->isChecked())
-            d.CheckBox1->click();
+        d.conProxy->click();
+        d.servidorProxy->setText(servidor);
+        d.puertoProxy->setText(puerto);
+        if (autentificacion != d.autentificacion->isChecked())
+            d.autentificacion->click();
         d.usuario->setText(usuario);
         d.password->setText(clave);
         d.btnGuardar->click();
@@ -114,36 +120,36 @@ private slots:
             c.Proxy().SetPwd(QStringLiteral("clave"));
         });
         TFConfInternet d(ruta, nullptr, SistemaP9);
-        QVERIFY(d.RadioButton2->isChecked());
-        QCOMPARE(d.Edit1->text(), QStringLiteral("proxy.es"));
-        QCOMPARE(d.Edit2->text(), QStringLiteral("3128"));
-        QVERIFY(d.CheckBox1->isChecked());
+        QVERIFY(d.conProxy->isChecked());
+        QCOMPARE(d.servidorProxy->text(), QStringLiteral("proxy.es"));
+        QCOMPARE(d.puertoProxy->text(), QStringLiteral("3128"));
+        QVERIFY(d.autentificacion->isChecked());
         QVERIFY(d.password->isEnabled());
         QCOMPARE(d.password->echoMode(), QLineEdit::Password);
-        QCOMPARE(d.Edit2->maxLength(), 5);
+        QCOMPARE(d.puertoProxy->maxLength(), 5);
 
-        d.CheckBox1->click(); // unticked: both emptied and disabled
+        d.autentificacion->click(); // unticked: both emptied and disabled
         QVERIFY(!d.usuario->isEnabled());
         QCOMPARE(d.password->text(), QString());
 
-        d.RadioButton1->click();
-        QVERIFY(!d.Edit1->isEnabled());
-        QCOMPARE(d.Edit1->text(), QString());
-        QVERIFY(!d.CheckBox1->isChecked());
+        d.conexionDirecta->click();
+        QVERIFY(!d.servidorProxy->isEnabled());
+        QCOMPARE(d.servidorProxy->text(), QString());
+        QVERIFY(!d.autentificacion->isChecked());
 
         // Choosing the proxy takes the system's host and port, even empty ones.
-        d.RadioButton2->click();
-        QVERIFY(d.Edit1->isEnabled());
-        QCOMPARE(d.Edit1->text(), QStringLiteral("p9"));
-        QCOMPARE(d.Edit2->text(), QStringLiteral("8080"));
+        d.conProxy->click();
+        QVERIFY(d.servidorProxy->isEnabled());
+        QCOMPARE(d.servidorProxy->text(), QStringLiteral("p9"));
+        QCOMPARE(d.puertoProxy->text(), QStringLiteral("8080"));
         TFConfInternet sinSistema(ruta, nullptr, [] { return ProxyDelSistema{}; });
-        sinSistema.RadioButton2->click();
-        QCOMPARE(sinSistema.Edit1->text(), QString());
-        QCOMPARE(sinSistema.Edit2->text(), QString());
+        sinSistema.conProxy->click();
+        QCOMPARE(sinSistema.servidorProxy->text(), QString());
+        QCOMPARE(sinSistema.puertoProxy->text(), QString());
         sinSistema.BtnObtener->click(); // none named: direct
-        QVERIFY(sinSistema.RadioButton1->isChecked());
+        QVERIFY(sinSistema.conexionDirecta->isChecked());
         d.BtnObtener->click();
-        QVERIFY(d.RadioButton2->isChecked());
+        QVERIFY(d.conProxy->isChecked());
     }
 
     void ningunaConexionElegidaSinDocumento()
@@ -157,8 +163,8 @@ private slots:
         TFConfInternet d(dir.filePath(QStringLiteral("falta.bd")), nullptr, SistemaP9);
         QCOMPARE(mensajes.size(), 1);
         QVERIFY(mensajes[0].startsWith(QStringLiteral("ERROR al leer el fichero de configuración:\n")));
-        QVERIFY(!d.RadioButton1->isChecked());
-        QVERIFY(!d.RadioButton2->isChecked());
+        QVERIFY(!d.conexionDirecta->isChecked());
+        QVERIFY(!d.conProxy->isChecked());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("falta.bd"))));
     }
 
@@ -173,7 +179,7 @@ private slots:
         });
         TFConfInternet d(ruta, nullptr, SistemaP9);
         d.show();
-        d.RadioButton1->click();
+        d.conexionDirecta->click();
         d.btnGuardar->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const auto c = CargarConf(ruta, true, false);
@@ -255,7 +261,7 @@ private slots:
         const QString ruta = ConfDePrueba(dir, ServletRaro);
         TFConfInternet d(ruta, nullptr, SistemaP9);
         d.show();
-        d.RadioButton2->click(); // the proxy changes in every case
+        d.conProxy->click(); // the proxy changes in every case
         if (auto *e = d.findChild<QLineEdit *>(control)) {
             e->selectAll();
             QTest::keyClicks(e, valor);
@@ -339,11 +345,11 @@ private slots:
         {
             TFConfInternet d(ruta, nullptr, SistemaP9);
             d.show();
-            d.RadioButton2->click();
+            d.conProxy->click();
             FalloEscrituraTemporal fallo(10, ENOSPC);
             d.btnGuardar->click();
             QVERIFY(d.isVisible());
-            QCOMPARE(d.Edit1->text(), QStringLiteral("p9"));
+            QCOMPARE(d.servidorProxy->text(), QStringLiteral("p9"));
             QCOMPARE(mensajes.size(), 1);
             QVERIFY(mensajes[0].startsWith(QStringLiteral("ERROR al leer el fichero de configuración:\n")));
         }
@@ -397,7 +403,7 @@ private slots:
         if (borrarDespues)
             QVERIFY(QFile::remove(ruta));
         d.btnGuardar->click();
-        QCOMPARE(mensajes, QStringList{QString::number(kMensajeError) + kRutasSinConfiguracion});
+        QCOMPARE(mensajes, QStringList{QString::number(kMensajeError) + kEsperadoRutasSinConfiguracion});
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         if (contenido.isEmpty() || borrarDespues)
@@ -465,3 +471,4 @@ private slots:
 
 QTEST_MAIN(PruebaDialogosConfiguracion)
 #include "test_dialogos_configuracion.moc"
+

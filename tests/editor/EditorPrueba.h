@@ -57,7 +57,7 @@ inline std::unique_ptr<TFPrincipal> EditorAbierto(const QString &tipo, InterfazU
         EscribirTextoFicheroSolicitud(TextoSolicitudVacia(),
                                       CarpetaPrograma() + QStringLiteral("pendientes/prueba.pol"));
     editor->EstablecerTipoSolicitud(tipo);
-    editor->NoGuardarAlCerrar = true; // tests that close set it back
+    editor->DescartarAlCerrar(); // tests that close set it back
     if (!editor->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/prueba.pol")))
         qWarning("AbrirSolicitud: %s", qPrintable(editor->UltimoError()));
     return editor;

@@ -94,7 +94,7 @@ private slots:
         QVERIFY(TextoPdf(RutaPdfFinal(QStringLiteral("prueba"))).contains(QStringLiteral("12345")));
         QVERIFY(QFile::exists(RutaPresentada(QStringLiteral("prueba"))));
         QVERIFY(!QFile::exists(Pendiente()));
-        QVERIFY(e->NoGuardarAlCerrar);
+        QVERIFY(e->DescartaAlCerrar());
         QTRY_VERIFY(e->isHidden());
     }
 

@@ -175,7 +175,7 @@ private slots:
     void imagenes()
     {
         auto e = EditorAbierto("S", &m_usuario);
-        QVERIFY(e->Interactivo);
+        QVERIFY(e->Interactivo());
         QCOMPARE(e->PaginaConImagen(), 0);
         QVERIFY(e->ImagenCargada(0));
         QVERIFY(!e->ImagenCargada(17));
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(EscribirTodo(raiz.Ruta("PNGS/Obras/1.bd"), TCrypto().Cifrar(png.data())));
         QVERIFY(EscribirTodo(raiz.Ruta("paginas/1.txt"), "pagina 1 10 10\n"));
         auto e = EditorAbierto("O", &m_usuario);
-        QVERIFY2(e->Interactivo, qPrintable(e->UltimoError()));
+        QVERIFY2(e->Interactivo(), qPrintable(e->UltimoError()));
         QLabel *imagen = e->Caja(0)->widget()->findChild<QLabel *>("Image0");
         QVERIFY(imagen);
         QVERIFY(imagen->pixmap().width() > 100); // the installation's page, not the old 10 x 10 copy
@@ -238,7 +238,7 @@ private slots:
         archivo.estado->guardado = QByteArray("x");
         archivo.estado->valores.insert("efaeat", "01/01/2000");
         auto e = EditorAbierto("S", &m_usuario, std::make_unique<ArchivoMemoria>(archivo));
-        QVERIFY(!e->Interactivo);
+        QVERIFY(!e->Interactivo());
         QVERIFY2(e->UltimoError().contains("22"), qPrintable(e->UltimoError()));
         // The certificate check never ran.
         QCOMPARE(e->Modelo().Texto("efaeat"), QStringLiteral("01/01/2000"));
@@ -252,7 +252,7 @@ private slots:
         RaizPrueba raiz;
         QVERIFY(EscribirTodo(raiz.Ruta("paginas/1.txt"), "pagina 1 802 1134\ncampo Eviejo 1 1 10 10\n"));
         auto e = EditorAbierto("O", &m_usuario);
-        QVERIFY(e->Interactivo);
+        QVERIFY(e->Interactivo());
         QCOMPARE(e->Control("Enombre")->geometry(), QRect(200, 436, 562, 20));
     }
 
@@ -263,9 +263,9 @@ private slots:
         e->EstablecerArchivo(std::make_unique<ArchivoMemoria>(archivo));
         e->EstablecerTipoSolicitud("O");
         QVERIFY(!e->AbrirSolicitud(CarpetaPrograma() + "pendientes/nada.pol"));
-        QVERIFY(!e->Interactivo);
+        QVERIFY(!e->Interactivo());
         QCOMPARE(e->PaginaConImagen(), -1);
-        e->NoGuardarAlCerrar = true;
+        e->DescartarAlCerrar();
     }
 
     // A certificate date exactly six months old stays; one day older is emptied with its message.
@@ -275,7 +275,7 @@ private slots:
         archivo.estado->guardado = QByteArray("x");
         archivo.estado->valores = {{"efaeat", "10/11/2025"}, {"efss", "09/11/2025"}, {"Efconshda", "31/10/2025"}};
         auto e = EditorAbierto("O", &m_usuario, std::make_unique<ArchivoMemoria>(archivo), QDate(2026, 5, 10));
-        QVERIFY(e->Interactivo);
+        QVERIFY(e->Interactivo());
         QCOMPARE(e->Modelo().Texto("efaeat"), QStringLiteral("10/11/2025"));
         QCOMPARE(e->Modelo().Texto("efss"), QString());
         QCOMPARE(e->Modelo().Texto("Efconshda"), QString());
@@ -309,9 +309,9 @@ private slots:
         QFETCH(int, minimo);
         QFETCH(int, referencia);
         TFPrincipal e(nullptr, hoy);
-        e.NoGuardarAlCerrar = true;
+        e.DescartarAlCerrar();
         const FormModel &m = e.Modelo();
-        QCOMPARE(e.AnyoReferencia, referencia);
+        QCOMPARE(e.AnyoReferencia(), referencia);
         QCOMPARE(m.Maximo("UpDown1"), maximo);
         QCOMPARE(m.Minimo("UpDown1"), minimo);
         QCOMPARE(m.Texto("PBEdit1"), QString::number(referencia));
@@ -502,14 +502,14 @@ private slots:
             archivo.estado->guardado.reset();
         if (cambiar)
             e->Modelo().EstablecerTexto("Enombre", "OTRA");
-        e->NoGuardarAlCerrar = noGuardar;
+        e->DescartarAlCerrar(noGuardar);
         m_usuario.respuesta = respuesta;
         QVERIFY(e->close());
         QCOMPARE(m_usuario.preguntas.size(), preguntas);
         if (preguntas)
             QCOMPARE(m_usuario.preguntas[0], QStringLiteral("¿Desea guardar los datos?"));
         QCOMPARE(archivo.estado->escrituras, escrituras);
-        QVERIFY(!e->PreguntarAlGuardar);
+        QVERIFY(!e->PreguntaAlGuardar());
     }
 
     // The save command writes a changed application without asking.
@@ -533,7 +533,7 @@ private slots:
         archivo.estado->fallaEscritura = true;
         auto e = EditorAbierto("O", &m_usuario, std::make_unique<ArchivoMemoria>(archivo));
         e->Modelo().EstablecerTexto("Enombre", "DATOS");
-        e->NoGuardarAlCerrar = false;
+        e->DescartarAlCerrar(false);
         QStringList cajas;
         RespondedorMensajesTemporal respondedor([&](const QString &t, int tipo) {
             cajas << QString::number(tipo) + ":" + t;
@@ -611,8 +611,8 @@ private slots:
             return true;
         };
         e->EstablecerServicios(s);
-        e->Info1Click();
-        e->info2Click();
+        e->AbrirInformacionGrupos();
+        e->AbrirInformacionCertificados();
         QStringList esperados;
         if (!doc1.isEmpty())
             esperados << CarpetaInstalacion() + doc1 << CarpetaInstalacion() + doc2;
@@ -626,13 +626,13 @@ private slots:
         auto e = EditorAbierto("O", &m_usuario);
         const QColor filaPar(0xEE, 0xF9, 0xDD), seleccion(0xD7, 0xD7, 0xFF);
         QCOMPARE(e->Control("Sgrupos3")->palette().color(QPalette::Highlight), seleccion);
-        e->FormActivate();
+        e->AtenuarCeldasGrupos();
         for (const char *n : {"Sgrupos2", "Sgrupos6"})
             QCOMPARE(e->Control(n)->palette().color(QPalette::Highlight), filaPar);
         QCOMPARE(e->Control("Sgrupos1")->palette().color(QPalette::Highlight), seleccion);
         auto f = EditorAbierto("O", &m_usuario);
         f->Modelo().EstablecerCelda("Sgrupos1", 0, 0, "C");
-        f->FormActivate();
+        f->AtenuarCeldasGrupos();
         QCOMPARE(f->Control("Sgrupos2")->palette().color(QPalette::Highlight), seleccion);
     }
 };

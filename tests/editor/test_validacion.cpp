@@ -62,7 +62,7 @@ class PruebaValidacionEditor : public QObject {
     {
         auto e = std::make_unique<TFPrincipal>(nullptr, QDate(2026, 5, 10));
         e->EstablecerInterfaz(&m_usuario);
-        e->NoGuardarAlCerrar = true;
+        e->DescartarAlCerrar();
         EscribirSolicitud(texto);
         if (!e->AbrirSolicitud(CarpetaPrograma() + QStringLiteral("pendientes/prueba.pol")))
             qWarning("AbrirSolicitud: %s", qPrintable(e->UltimoError()));

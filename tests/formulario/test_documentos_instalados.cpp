@@ -59,13 +59,13 @@ private slots:
         // Read from the encrypted file: the plain source is not installed.
         QVERIFY(!QFileInfo::exists(CarpetaInstalacion() + nombre + QStringLiteral(".ini")));
         const std::unique_ptr<LectorIni> lista = CargarIni(nombre);
-        QCOMPARE(lista->keys(QStringLiteral("grupos")).join(QString()), letras);
+        QCOMPARE(lista->Claves(QStringLiteral("grupos")).join(QString()), letras);
         int cuantos = 0;
-        for (const QString &letra : lista->keys(QStringLiteral("grupos")))
-            cuantos += static_cast<int>(lista->keys(letra).size());
+        for (const QString &letra : lista->Claves(QStringLiteral("grupos")))
+            cuantos += static_cast<int>(lista->Claves(letra).size());
         QCOMPARE(cuantos, subgrupos);
         const QStringList m = muestra.split(QLatin1Char('|'));
-        QCOMPARE(lista->value(m[0], m[1]), m[2]);
+        QCOMPARE(lista->Valor(m[0], m[1]), m[2]);
     }
 
     // Every subgroup line of the services document says whether the pair is still admitted.

@@ -119,7 +119,7 @@ private slots:
     void initTestCase()
     {
         cat = Catalogo();
-        QVERIFY(cat->sectionExists(QStringLiteral("tipos")));
+        QVERIFY(cat->ExisteSeccion(QStringLiteral("tipos")));
     }
 
     void catalogoDeCamposCompleto()
@@ -135,19 +135,19 @@ private slots:
     void catalogoDeMaquinas()
     {
         // Two-character codes, every type with its own non-empty section, file order kept.
-        const QStringList tipos = cat->keys(QStringLiteral("tipos"));
+        const QStringList tipos = cat->Claves(QStringLiteral("tipos"));
         QCOMPARE(tipos.first(), QStringLiteral("01"));
         QVERIFY(tipos.size() >= 8);
         for (const QString &t : tipos) {
             QCOMPARE(t.size(), 2);
-            const QStringList subtipos = cat->keys(t);
+            const QStringList subtipos = cat->Claves(t);
             QVERIFY2(!subtipos.isEmpty(), qPrintable(t));
             for (const QString &s : subtipos) {
                 QCOMPARE(s.size(), 2);
-                QVERIFY(!cat->value(t, s).isEmpty());
+                QVERIFY(!cat->Valor(t, s).isEmpty());
             }
         }
-        QCOMPARE(cat->value(QStringLiteral("03"), QStringLiteral("02")), QStringLiteral("Camión hormigonera"));
+        QCOMPARE(cat->Valor(QStringLiteral("03"), QStringLiteral("02")), QStringLiteral("Camión hormigonera"));
     }
 
     // Document to editor to document, byte for byte, part by part, for both kinds.

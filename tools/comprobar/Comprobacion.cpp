@@ -33,7 +33,7 @@ QString RutaDe(ProgramaExterno programa, const EntornoCheck &entorno, QString *o
     const auto conf = CargarConf(QDir(entorno.carpetaDatos).filePath(QStringLiteral("conf.bd")), true, false);
     if (conf) {
         const QString guardada
-            = programa == ProgramaExterno::Java ? conf->Java().ValorRuta() : conf->Acrobat().ValorRuta();
+            = programa == ProgramaExterno::Conversor ? conf->Java().ValorRuta() : conf->Acrobat().ValorRuta();
         if (!guardada.isEmpty() && QFileInfo(guardada).isFile()) {
             *origen = QStringLiteral("la ruta configurada");
             return guardada;
@@ -41,15 +41,15 @@ QString RutaDe(ProgramaExterno programa, const EntornoCheck &entorno, QString *o
     }
     *origen = QStringLiteral("buscado en este equipo");
     const AlmacenMemoria almacen = AlmacenSistema(entorno.carpetaPrograma);
-    return programa == ProgramaExterno::Java ? ObtenerRutaJava(QLatin1String(kVersionMinimaJava), almacen)
-                                             : ObtenerRutaAcrobat(QLatin1String(kVersionInicialAcrobat), almacen);
+    return programa == ProgramaExterno::Conversor ? ObtenerRutaConversor(QLatin1String(kVersionMinimaConversor), almacen)
+                                             : ObtenerRutaVisorPdf(QLatin1String(kVersionInicialVisorPdf), almacen);
 }
 
 ResultadoCheck ComprobarConversor(const EntornoCheck &entorno)
 {
     ResultadoCheck r{QStringLiteral("Conversor de documentos (%1)").arg(QLatin1String(kProgramaConversor))};
     QString origen;
-    const QString programa = RutaDe(ProgramaExterno::Java, entorno, &origen);
+    const QString programa = RutaDe(ProgramaExterno::Conversor, entorno, &origen);
     const QString arreglo = QStringLiteral("Instale velmoran de nuevo (el conversor va junto al programa) o indique "
                                            "su ruta en Configuración › Configurar Impresión.");
     if (programa.isEmpty()) {
@@ -94,7 +94,7 @@ ResultadoCheck ComprobarVisor(const EntornoCheck &entorno)
 {
     ResultadoCheck r{QStringLiteral("Visor de PDF")};
     QString origen;
-    const QString visor = RutaDe(ProgramaExterno::Acrobat, entorno, &origen);
+    const QString visor = RutaDe(ProgramaExterno::VisorPdf, entorno, &origen);
     r.bien = !visor.isEmpty();
     if (r.bien) {
         r.detalle = QStringLiteral("%1 (%2).").arg(visor, origen);
