@@ -2,13 +2,18 @@
 // experience rows, 1,000 rows in each annex), and "Generar Borrador" from the model to the PDF
 // written, with the real converter runtime, for that application and for a typical fixture.
 // The counter congelacion_ms is the longest the event loop went without turning during a run
-// (the wait bar's animation runs on it).
+// (the wait bar's animation runs on it). The BM_Conversor benchmarks time the converter
+// runtime's three runs on the works fixture's draft pages one by one.
+#include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
+#include "common/EjecutarYEsperar.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
+#include "draft/DocumentoImpresion.h"
 #include "draft/GenerarPDF.h"
 #include "draft/ObtenerXMLTFORMS.h"
 #include "formulario/ArchivoSolicitudPol.h"
+#include "formulario/Experiencia.h"
 #include "formulario/FormModel.h"
 #include "hojas/AnexosModelo.h"
 
@@ -19,6 +24,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -142,6 +149,111 @@ void BM_GenerarBorrador_Obras(benchmark::State &estado)
     Borrador(estado, *m);
 }
 BENCHMARK(BM_GenerarBorrador_Obras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The works fixture's draft as GenerarPDF leaves it in its work folder before each run: page
+// files, exchange document, header and overlay templates. Built and converted once.
+class TrabajoObras {
+public:
+    TrabajoObras() : m_w(m_dir.path() + QLatin1Char('/'))
+    {
+        try {
+            preparar();
+        } catch (const ErrorVelmoran &e) {
+            m_error = e.mensaje();
+        }
+    }
+
+    enum class Etapa { Paginas, Union, Cabeceras };
+
+    // Why the folder could not be prepared; empty when it was.
+    const QString &error() const { return m_error; }
+
+    // The run's exit code; pdfConv gets a fresh exchange document (it writes its answer there).
+    int Ejecutar(Etapa etapa)
+    {
+        const QString x = OpcionMemoria(MemoriaFisicaMegas());
+        const QString b = QString::fromLatin1(kBase);
+        switch (etapa) {
+        case Etapa::Paginas:
+            GuardarArchivo(m_w + b + QStringLiteral("comunicacion.xml"), m_intercambio, CarpetaDestino::DebeExistir);
+            return EjecutarYEsperar(g_conversor, ParametrosConversor(m_w, b, x, CarpetaTipos()), ModoVentana::Oculta,
+                                    m_w);
+        case Etapa::Union: return EjecutarYEsperar(g_conversor, ParametrosUnion(m_w, b, x), ModoVentana::Oculta, m_w);
+        case Etapa::Cabeceras:
+            return EjecutarYEsperar(g_conversor,
+                                    ParametrosCabeceras(m_w, b, x, CarpetaTipos(), true,
+                                                        m_dir.filePath(QStringLiteral("borrador.pdf")), false),
+                                    ModoVentana::Oculta, m_w);
+        }
+        return -1;
+    }
+
+private:
+    void preparar()
+    {
+        const auto m = Fixture("obras.pol");
+        ComprobarExperiencia(*m);
+        const PlantillasImpresion plantillas
+            = LeerPlantillasImpresion(CarpetaInstalacion(), m->Texto(QStringLiteral("Etiposol")));
+        const TXMLTFORMS documento = ObtenerXMLTFORMS(*m, plantillas, ModoImpresion::Borrador);
+        QStringList paginas;
+        for (int i = 0; i < documento.NumDocumentos(); ++i) {
+            paginas << m_w + kBase + QStringLiteral("temp%1.xml").arg(i);
+            GuardarArchivo(paginas.last(), QByteArray(kDeclaracion1252) + documento.TextoDocumento(i),
+                           CarpetaDestino::DebeExistir);
+        }
+        m_intercambio = DocumentoIntercambio(paginas);
+        const QString java = CarpetaInstalacion() + QStringLiteral("java/");
+        GuardarArchivo(m_w + QStringLiteral("ini_t.xtf"),
+                       LeerArchivo(java + QStringLiteral("xml_p_ini_codigo.xtf")).replace("#codivelmor#", ""),
+                       CarpetaDestino::DebeExistir);
+        GuardarArchivo(m_w + QStringLiteral("xml_borrador.xtf"), LeerArchivo(java + QStringLiteral("xml_borrador.xtf")),
+                       CarpetaDestino::DebeExistir);
+        if (Ejecutar(Etapa::Paginas) != 0 || Ejecutar(Etapa::Union) != 0)
+            m_error = QStringLiteral("velmoran-conv ha fallado al preparar");
+    }
+
+    static constexpr const char *kBase = "borrador";
+    QTemporaryDir m_dir;
+    QString m_w;
+    QByteArray m_intercambio;
+    QString m_error;
+};
+
+// Processor time (user and system) of the children waited for so far, in milliseconds.
+double CpuHijosMs()
+{
+    rusage uso{};
+    getrusage(RUSAGE_CHILDREN, &uso);
+    return (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3 + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+}
+
+// One of the converter's runs, repeated. cpu_ms: its processor time per run, steadier than the
+// wall clock on a busy machine.
+void Conversor(benchmark::State &estado, TrabajoObras::Etapa etapa)
+{
+    static TrabajoObras trabajo;
+    if (!trabajo.error().isEmpty()) {
+        estado.SkipWithError(qPrintable(trabajo.error()));
+        return;
+    }
+    const double antes = CpuHijosMs();
+    for (auto _ : estado)
+        if (trabajo.Ejecutar(etapa) != 0) {
+            estado.SkipWithError("velmoran-conv ha fallado");
+            break;
+        }
+    estado.counters["cpu_ms"] = benchmark::Counter((CpuHijosMs() - antes) / static_cast<double>(estado.iterations()));
+}
+
+void BM_Conversor_Obras_Paginas(benchmark::State &estado) { Conversor(estado, TrabajoObras::Etapa::Paginas); }
+BENCHMARK(BM_Conversor_Obras_Paginas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_Conversor_Obras_Union(benchmark::State &estado) { Conversor(estado, TrabajoObras::Etapa::Union); }
+BENCHMARK(BM_Conversor_Obras_Union)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_Conversor_Obras_Cabeceras(benchmark::State &estado) { Conversor(estado, TrabajoObras::Etapa::Cabeceras); }
+BENCHMARK(BM_Conversor_Obras_Cabeceras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 

@@ -10,7 +10,22 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+// A run lives a fraction of a second and allocates in bursts (zlib's buffers for every stream,
+// glyph outlines, whole PDFs): memory given back to the system on every free is asked for again
+// at once, each time as fresh zeroed pages. The run keeps what it took until it ends instead.
+void ConservarMemoria()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
+
 void Uso()
 {
     std::fprintf(stderr,
@@ -22,6 +37,7 @@ void Uso()
 
 int main(int argc, char **argv)
 {
+    ConservarMemoria();
     QStringList argumentos;
     for (int i = 1; i < argc; ++i)
         argumentos.append(QString::fromLocal8Bit(argv[i]));
