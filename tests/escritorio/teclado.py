@@ -228,7 +228,7 @@ try:
     paso("solicitud abierta desde el panel")
 
     # The fixture's CIF is refused by its rule: type a valid one on page 2.
-    tecla("ctrl+Next")
+    tecla("alt+2")
     cif = tab_hasta(app, lambda o: o.name == "NIF/CIF")
     if cif is None:
         fallar("el tabulador no llega al campo NIF/CIF de la página 2")
@@ -238,7 +238,7 @@ try:
     print("  avisos tras el CIF:", aceptar_avisos(app), flush=True)
     grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo")))
     if grid is None:
-        fallar("Ctrl+AvPág no muestra la página 2 con sus cuadrículas de grupos")
+        fallar("Alt+2 no muestra la página 2 con sus cuadrículas de grupos")
     antes = pares_grupos(app)
     # Tab to the first group grid.
     if tab_hasta(app, lambda o: o.name.startswith("Grupo / Subgrupo")
@@ -327,7 +327,7 @@ try:
     if not esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes")):
         fallar("Ctrl+P no vuelve al panel de control")
     tecla("space", "Return")
-    tecla("ctrl+Next")
+    tecla("alt+2")
     grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo")))
     if grid is None or pares_grupos(app) != despues:
         fallar(f"la solicitud reabierta no tiene el grupo añadido: {pares_grupos(app)}")

@@ -4,7 +4,11 @@
 // typed next lands in the field the message was about; the date picker opens beside its field
 // without covering it and gives the keyboard back.
 #include "../editor/EditorPrueba.h"
+#include "app/NombreSolicitud.h"
+#include "app/PanelArchivo.h"
+#include "app/TFmenu.h"
 #include "common/Mensajes.h"
+#include "document/SolicitudEnBlanco.h"
 #include "dialogs/CajaMensajes.h"
 #include "dialogs/FiltroInteraccion.h"
 #include "editor/ComandosTablas.h"
@@ -12,13 +16,17 @@
 #include "editor/EditoresActividad.h"
 #include "editor/ListaClaves.h"
 #include "editor/TFcalendario.h"
+#include "editor/TeclasEditor.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -233,6 +241,60 @@ private slots:
 
     // The date picker opens below its field, or above it near the bottom of the screen, never
     // over it; it takes the keyboard, and Escape gives it back to the field.
+    // Alt+number goes to the printed page from the editor inside the main window, as the window
+    // manager delivers it: the menu bar's Alt handling must not take the key (the page is shown,
+    // the focus on its first field, no menu opened or bar entry highlighted). The late key events
+    // of a screen reader's listening are met by the keyboard-only run (teclado.py).
+    void altNumeroVaALaPagina()
+    {
+        TFmenu menu;
+        menu.resize(1200, 900);
+        menu.show();
+        const QString ruta = EscribirSolicitudPendiente(QStringLiteral("Paginas"), TextoSolicitudEnBlanco(QStringLiteral("O")));
+        QString error;
+        auto *e = dynamic_cast<TFPrincipal *>(AbrirEnEditor(menu, ruta, QStringLiteral("O"), &error));
+        QVERIFY2(e, qPrintable(error));
+        menu.activateWindow();
+        QVERIFY2(Activa(&menu), Foco().constData());
+        QTRY_VERIFY2(QApplication::focusWidget() && e->isAncestorOf(QApplication::focusWidget()), Foco().constData());
+        e->PageControl1()->tabBar()->setFocus(Qt::TabFocusReason); // where the keyboard starts
+        QTRY_VERIFY2(e->PageControl1()->tabBar()->hasFocus(), Foco().constData());
+        // Alt released after the digit, and before it (keys rolled, as fast typists do).
+        for (const int numero : {2, 7, 3, 1, 9}) {
+            const int indice = TeclasEditor::IndiceDePaginaImpresa(numero);
+            QVERIFY(indice >= 0);
+            const QString digito = QString::number(numero);
+            if (numero % 2)
+                Teclas({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+%1").arg(numero)});
+            else
+                Teclas({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("keydown"), digito,
+                        QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("keyup"), digito});
+            QTRY_COMPARE(e->PageControl1()->currentIndex(), indice);
+            QTest::qWait(200); // anything the Alt release would still open
+            const QAction *activa = menu.menuBar()->activeAction();
+            QVERIFY2(!activa, qPrintable(QStringLiteral("Alt+%1 ha activado el menú %2").arg(numero).arg(activa ? activa->text() : QString())));
+            QVERIFY2(!qobject_cast<QMenu *>(QApplication::activePopupWidget()), "se ha abierto un menú");
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f && e->PageControl1()->widget(indice)->isAncestorOf(f), Foco().constData());
+        }
+        // The menus stay on the keyboard: F10 opens the first one, Alt+letter its own.
+        Tecla(QStringLiteral("F10"));
+        QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "F10 no abre el menú Archivo");
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), menu.menuBar()->actions().first()->menu()->objectName());
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!menu.menuBar()->activeAction());
+        Tecla(QStringLiteral("alt+s"));
+        QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "Alt+S no abre el menú Solicitud");
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!menu.menuBar()->activeAction());
+        RespondedorMensajesTemporal respondedor([](const QString &, int) { return kRespuestaNo; });
+        QVERIFY(menu.CerrarHijas());
+    }
+
     void calendarioJuntoAlCampo_data()
     {
         QTest::addColumn<bool>("abajoDeLaPantalla");
