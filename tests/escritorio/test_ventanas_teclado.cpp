@@ -176,6 +176,52 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), e->Control(QStringLiteral("Scadmin")));
     }
 
+    // Escape closes a row editor without changes, in change mode and in insert mode, with an edit
+    // holding a text its check would refuse (no message then): the table keeps its rows, and the
+    // keyboard goes back to the table.
+    void escapeCierraSinCambios_data()
+    {
+        QTest::addColumn<bool>("modificar");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("modificar") << true << QStringLiteral("Perez");
+        QTest::newRow("insertar") << false << QStringLiteral("Perez\tLuis\t2w\t01/02/2020");
+        QTest::newRow("nif rechazado") << true << QStringLiteral("\t\t123");
+    }
+    void escapeCierraSinCambios()
+    {
+        QFETCH(bool, modificar);
+        QFETCH(QString, texto);
+        auto e = Editor();
+        FormModel &m = e->Modelo();
+        const QString tabla = QStringLiteral("Sapoderados");
+        m.EstablecerCeldas(tabla, {{QStringLiteral("GARCIA"), QStringLiteral("ANA"), QString(), QStringLiteral("1R"),
+                                    QStringLiteral("01/01/2020")}});
+        m.EstablecerFilaActual(tabla, 0);
+        e->PageControl1()->setCurrentIndex(e->Modelo().Campo(tabla).definicion->pagina);
+        e->Control(tabla)->setFocus();
+        QTRY_VERIFY2(e->Control(tabla)->hasFocus(), Foco().constData());
+        const QList<QStringList> antes{m.Fila(tabla, 0)};
+        Contestador contestador;
+        Tecla(modificar ? QStringLiteral("Return") : QStringLiteral("Insert"));
+        EditorFila *v = nullptr;
+        QTRY_VERIFY2((v = e->Tablas().EditorDe(tabla, false)) && v->isVisible(), Foco().constData());
+        QVERIFY2(Activa(v), Foco().constData());
+        QCOMPARE(v->ModoModificar(), modificar);
+        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData());
+        Tecla(QStringLiteral("ctrl+a"));
+        Escribir(texto);
+        QTRY_VERIFY(!v->Edit(QStringLiteral("Eapellidos"))->text().isEmpty() || texto.startsWith(QLatin1Char('\t')));
+        QTest::qWait(300);
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY2(!v->isVisible(), "Escape no cierra el editor de filas");
+        QTest::qWait(300);
+        QCOMPARE(m.Filas(tabla), 1);
+        QCOMPARE(m.Fila(tabla, 0), antes.first());
+        QVERIFY2(contestador.textos.isEmpty(), qPrintable(contestador.textos.join(QLatin1Char('\n'))));
+        QVERIFY2(Activa(e.get()), Foco().constData());
+        QTRY_COMPARE(QApplication::focusWidget(), e->Control(tabla));
+    }
+
     // A row editor's message takes the keyboard, Enter answers it, and the correction typed next
     // goes into the field the message was about.
     void mensajeYCorreccion()
