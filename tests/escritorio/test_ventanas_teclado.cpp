@@ -14,6 +14,7 @@
 #include "editor/ComandosTablas.h"
 #include "editor/EditorFila.h"
 #include "editor/EditoresActividad.h"
+#include "editor/FocoVisible.h"
 #include "editor/ListaClaves.h"
 #include "editor/TFcalendario.h"
 #include "editor/TeclasEditor.h"
@@ -32,7 +33,75 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
+
+// WCAG 2.2 relative luminance and contrast ratio.
+double Luminancia(QRgb c)
+{
+    auto canal = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(qRed(c)) + 0.7152 * canal(qGreen(c)) + 0.0722 * canal(qBlue(c));
+}
+double Contraste(QRgb a, QRgb b)
+{
+    const double la = Luminancia(a), lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The focus frame of `control` as drawn in its window: the lowest contrast between the frame's
+// colour and the pixels on either side of its band, along the four sides (`donde` tells where).
+double ContrasteMarco(QWidget *control, QString *donde)
+{
+    QWidget *padre = control->parentWidget();
+    const QRect zona = control->geometry().adjusted(-8, -8, 8, 8).intersected(padre->rect());
+    const QImage img = padre->grab(zona).toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint o = control->geometry().topLeft() - zona.topLeft(); // the control in the image
+    const int w = control->width(), h = control->height();
+    const QRgb marco = kColorMarcoFoco | 0xFF000000u;
+    double peor = 1e9;
+    // Offsets from the control's edge outwards: the band is where the frame colour is; its
+    // neighbours are the first pixels on either side that are not the frame colour.
+    auto lado = [&](QPoint borde, QPoint fuera, const char *nombre) {
+        QPoint p = borde - 4 * fuera; // a frame kept inside its parent lies over the control
+        while (img.valid(p - fuera) && img.pixel(p) == marco)
+            p -= fuera; // from the inner side of the band
+        int paso = 1;
+        while (paso <= 12 && img.valid(p) && img.pixel(p) != marco) {
+            p += fuera;
+            ++paso;
+        }
+        if (!img.valid(p) || img.pixel(p) != marco) {
+            peor = 0;
+            *donde = QStringLiteral("%1: sin marco").arg(QLatin1String(nombre));
+            return;
+        }
+        const QPoint dentro = p - fuera;
+        while (img.valid(p) && img.pixel(p) == marco)
+            p += fuera;
+        for (const QPoint &vecino : {dentro, p}) {
+            if (!img.valid(vecino))
+                continue;
+            const double c = Contraste(marco, img.pixel(vecino));
+            if (c < peor) {
+                peor = c;
+                *donde = QStringLiteral("%1, junto a #%2").arg(QLatin1String(nombre)).arg(img.pixel(vecino) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+            }
+        }
+    };
+    for (int x = 2; x < w - 2; x += 3) {
+        lado(o + QPoint(x, 0), QPoint(0, -1), "arriba");
+        lado(o + QPoint(x, h - 1), QPoint(0, 1), "abajo");
+    }
+    for (int y = 2; y < h - 2; y += 3) {
+        lado(o + QPoint(0, y), QPoint(-1, 0), "izquierda");
+        lado(o + QPoint(w - 1, y), QPoint(1, 0), "derecha");
+    }
+    return peor;
+}
 
 // Real key events through the X server (xdotool), to the window that has the focus there.
 void Teclas(const QStringList &argumentos)
@@ -339,6 +408,53 @@ private slots:
         QTRY_VERIFY(!menu.menuBar()->activeAction());
         RespondedorMensajesTemporal respondedor([](const QString &, int) { return kRespuestaNo; });
         QVERIFY(menu.CerrarHijas());
+    }
+
+    // The focus frame stands out at least 3:1 (WCAG 2.2 non-text contrast) against what lies on
+    // either side of it, for every control of pages drawn over pictures (fields, grids, buttons,
+    // check boxes), the tab row and a row editor's buttons.
+    void contrasteDelMarcoDelFoco()
+    {
+        InstalarFocoVisible(); // as the program does at start
+        auto e = Editor();
+        QStringList fallos;
+        int medidos = 0;
+        double minimo = 1e9;
+        auto medir = [&](QWidget *w, const QString &pagina) {
+            w->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([w] { return w->hasFocus() && ControlConMarcoFoco() == w; }, 1000)) {
+                fallos << QStringLiteral("%1 %2: sin foco o sin marco").arg(pagina, w->objectName());
+                return;
+            }
+            QString donde;
+            const double c = ContrasteMarco(w, &donde);
+            ++medidos;
+            minimo = std::min(minimo, c);
+            if (c < 3.0)
+                fallos << QStringLiteral("%1 %2 (%3): %4:1 %5").arg(pagina, w->objectName(),
+                                                                     QString::fromLatin1(w->metaObject()->className()))
+                              .arg(c, 0, 'f', 2).arg(donde);
+        };
+        for (const int pagina : {0, 1, 11, 16}) {
+            e->PageControl1()->setCurrentIndex(pagina);
+            QWidget *hoja = e->PageControl1()->widget(pagina);
+            QTest::qWait(100);
+            for (QWidget *w : hoja->findChildren<QWidget *>()) {
+                if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty()
+                    || w->focusProxy())
+                    continue;
+                medir(w, QStringLiteral("página %1").arg(pagina));
+            }
+        }
+        medir(e->PageControl1()->tabBar(), QStringLiteral("pestañas"));
+        EditorFila *v = e->Tablas().EditorDe(QStringLiteral("Sapoderados"), true);
+        v->Abrir(-1);
+        QVERIFY2(Activa(v), Foco().constData());
+        medir(v->Baceptar(), QStringLiteral("editor de filas"));
+        medir(v->Bsalir(), QStringLiteral("editor de filas"));
+        qInfo("controles medidos: %d, contraste mínimo del marco: %.2f:1", medidos, minimo);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.mid(0, 20).join(QLatin1Char('\n'))));
+        QVERIFY(medidos > 40);
     }
 
     void calendarioJuntoAlCampo_data()
