@@ -17,6 +17,7 @@
 #include "editor/FocoVisible.h"
 #include "editor/ListaClaves.h"
 #include "editor/TFcalendario.h"
+#include "editor/TFgrupos.h"
 #include "editor/TeclasEditor.h"
 
 #include <QApplication>
@@ -243,6 +244,68 @@ private slots:
         QVERIFY2(Activa(e.get()), Foco().constData());
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == e.get());
         QCOMPARE(QApplication::focusWidget(), e->Control(QStringLiteral("Scadmin")));
+    }
+
+    // The groups window by keyboard alone: Insert in a group grid opens it on "Grupos"; the arrows
+    // move in each list, Tab goes from "Grupos" to "Subgrupos" to the accept button and Shift+Tab
+    // back; Enter, or Space on the button, writes the pair chosen (any subgroup, not only the
+    // first); Escape closes it and the keyboard goes back to the grid.
+    void ventanaDeGruposPorTeclado()
+    {
+        auto e = Editor();
+        FormModel &m = e->Modelo();
+        auto pares = [&m] {
+            QStringList p;
+            for (int n = 1; n <= 6; ++n) {
+                const QString t = QStringLiteral("Sgrupos%1").arg(n);
+                for (int f = 0; f < m.Filas(t); ++f)
+                    if (!m.Celda(t, 0, f).isEmpty())
+                        p << m.Celda(t, 0, f) + m.Celda(t, 1, f);
+            }
+            p.sort();
+            return p;
+        };
+        QWidget *rejilla = e->Control(QStringLiteral("Sgrupos1"));
+        e->PageControl1()->setCurrentIndex(m.Campo(QStringLiteral("Sgrupos1")).definicion->pagina);
+        rejilla->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(rejilla->hasFocus(), Foco().constData());
+        Contestador contestador;
+        Tecla(QStringLiteral("Insert"));
+        TFgrupos *v = nullptr;
+        QTRY_VERIFY2((v = e->findChild<TFgrupos *>()) && v->isVisible(), Foco().constData());
+        QVERIFY2(Activa(v), Foco().constData());
+        QTRY_VERIFY2(v->Grupos()->hasFocus(), Foco().constData());
+        for (const char *t : {"Down", "Down", "Tab", "Down", "Down"})
+            Tecla(QLatin1String(t));
+        QTRY_VERIFY2(v->Subgrupos()->hasFocus() && v->Subgrupos()->Clave() == QLatin1String("3"), Foco().constData());
+        QCOMPARE(v->Grupos()->Clave(), QStringLiteral("C"));
+        Tecla(QStringLiteral("Return"));
+        QTRY_COMPARE(pares(), QStringList{QStringLiteral("C3")});
+
+        // Shift+Tab back to "Grupos", another group, then Tab, Tab to the button and Space.
+        v->activateWindow();
+        QVERIFY2(Activa(v), Foco().constData());
+        v->Subgrupos()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(v->Subgrupos()->hasFocus(), Foco().constData());
+        Tecla(QStringLiteral("shift+Tab"));
+        QTRY_VERIFY2(v->Grupos()->hasFocus(), Foco().constData());
+        Tecla(QStringLiteral("Up"));
+        QTRY_COMPARE(v->Grupos()->Clave(), QStringLiteral("B"));
+        for (const char *t : {"Tab", "Down", "Tab"})
+            Tecla(QLatin1String(t));
+        QTRY_VERIFY2(v->Baceptar()->hasFocus(), Foco().constData());
+        QCOMPARE(v->Subgrupos()->Clave(), QStringLiteral("2"));
+        Tecla(QStringLiteral("space"));
+        QTRY_COMPARE(pares(), (QStringList{QStringLiteral("B2"), QStringLiteral("C3")}));
+        QVERIFY2(contestador.textos.isEmpty(), qPrintable(contestador.textos.join(QLatin1Char('\n'))));
+
+        v->activateWindow();
+        QVERIFY2(Activa(v), Foco().constData());
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!v->isVisible());
+        QVERIFY2(Activa(e.get()), Foco().constData());
+        QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName().startsWith(QLatin1String("Sgrupos")),
+                     Foco().constData());
     }
 
     // Escape closes a row editor without changes, in change mode and in insert mode, with an edit
