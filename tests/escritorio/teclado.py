@@ -2,14 +2,15 @@
 """A keyboard-only run of the real program, under openbox, with key events only (xdotool).
 
 First start on a fresh data root (no configuration) holding a pending works application: the
-control panel opens; Space ticks it and Enter opens it; on page 2 the first group grid takes a new
+control panel opens; Space ticks it and Enter opens it; Alt+2 shows page 2, whose first group grid takes a new
 group with a subgroup other than the first through Insert and the groups window (arrows, Tab,
 Enter); the administrators' table takes a row through Insert and its row editor, which Escape
 then closes; Ctrl+S saves, Ctrl+Shift+V validates, Ctrl+Shift+B drafts the PDF (the converter
 beside the program; without a PDF viewer the program says where the draft is), Ctrl+Shift+Y
 rehearses an accepted submission against the local service; Ctrl+P closes the editor and opens the
-panel again, where Space and Enter reopen the application, which shows the new group and row.
-The accessibility tree (pyatspi) is only read, never acted on.
+panel again, where Space and Enter reopen the application, which shows (Alt+2) the new group and
+the new row. Every key goes through `xdotool key --clearmodifiers` while this script listens to
+the focus events, as a screen reader does. The accessibility tree (pyatspi) is only read, never acted on.
 
   teclado.py <bin folder> <fixtures folder>
 """
