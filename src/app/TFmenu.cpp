@@ -28,7 +28,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -37,6 +39,22 @@
 #include <QUrl>
 
 namespace {
+
+// The menu bar's style: Alt pressed and released alone does not put the bar in keyboard mode.
+// Alt+number belongs to the editor's pages, and when the key events reach the program late (a
+// screen reader listens to them and hands them back), the Alt release after Alt+2 would otherwise
+// open the bar's first entry instead of staying on the page. The menus stay on Alt+letter and F10.
+class EstiloBarraMenu : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *opcion, const QWidget *widget,
+                  QStyleHintReturn *respuesta) const override
+    {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, opcion, widget, respuesta);
+    }
+};
 
 enum class Estado { Habilitado, Deshabilitado, Oculto };
 
@@ -316,6 +334,18 @@ void TFmenu::CrearComandos()
 
     QMenuBar *barraMenu = menuBar();
     barraMenu->setObjectName(QStringLiteral("MainMenu1"));
+    auto *estilo = new EstiloBarraMenu;
+    estilo->setParent(barraMenu);
+    barraMenu->setStyle(estilo);
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("AtajoBarraMenu"));
+    connect(f10, &QShortcut::activated, barraMenu, [barraMenu] {
+        for (QAction *a : barraMenu->actions())
+            if (a->isVisible() && a->isEnabled()) {
+                barraMenu->setActiveAction(a);
+                return;
+            }
+    });
     for (const DefMenu &m : kMenus) {
         QMenu *menu = barraMenu->addMenu(QString::fromUtf8(m.titulo));
         menu->setObjectName(QString::fromLatin1(m.nombre));

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The frame: a child of the focused control's parent, over its siblings, transparent to the mouse.
@@ -24,9 +26,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // White on both sides of the blue band: whatever lies around (a black line of the page
+        // picture, a dark title), the band meets white, and the white meets the blue.
         QPainter p(this);
         p.setPen(QPen(Qt::white, 1));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.drawRect(rect().adjusted(3, 3, -4, -4));
         p.setPen(QPen(QColor(kColorMarcoFoco), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.drawRect(QRectF(rect()).adjusted(2, 2, -2, -2));
     }
@@ -76,7 +81,13 @@ private:
     {
         if (!m_control || !m_marco)
             return;
-        m_marco->setGeometry(m_control->geometry().adjusted(-4, -4, 4, 4));
+        // Inside the parent: a control at its parent's edge (the tab row) gets the frame over its
+        // own border on that side rather than a side cut away.
+        QRect r = m_control->geometry().adjusted(-4, -4, 4, 4);
+        if (QWidget *padre = m_control->parentWidget())
+            r.moveTo(std::clamp(r.left(), 0, std::max(0, padre->width() - r.width())),
+                     std::clamp(r.top(), 0, std::max(0, padre->height() - r.height())));
+        m_marco->setGeometry(r);
         m_marco->raise();
         m_marco->setVisible(m_control->isVisible());
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The keyboard focus, visible and free everywhere in the program:
-//  - a focus frame (3 pixels, dark blue 0x1A3C8C inside a white line: above 8:1 against the white,
-//    yellow and grey of the pages and dialogs, and visible over a dark one) drawn around whatever
-//    control has the focus, also over the page pictures; it follows the control when it moves
-//    and leaves with the focus;
+//  - a focus frame (4 pixels: a dark blue 0x1A3C8C band of 2 between white lines, so the band
+//    meets white on both sides, about 10:1, over black picture lines and dark titles too) drawn
+//    around whatever control has the focus, also over the page pictures, kept inside the
+//    control's parent; it follows the control when it moves and leaves with the focus;
 //  - no list or grid keeps the Tab key for itself: Tab and Shift+Tab leave it, the arrows move
 //    inside (item views lose their tab-key navigation when they are first shown).
 // InstalarFocoVisible is called once, after the QApplication exists; further calls do nothing.

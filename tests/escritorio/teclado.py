@@ -1,17 +1,18 @@
 #!/usr/bin/python3
 """A keyboard-only run of the real program, under openbox, with key events only (xdotool).
 
-First start on a data root holding a pending works application: the control panel opens; Space
-ticks it and Enter opens it; on page 2 the first group grid takes a new group with a subgroup
-other than the first through Insert and the groups window (arrows, Tab, Enter); Ctrl+S saves,
-Ctrl+Shift+V validates, Ctrl+Shift+Y rehearses a submission against the local service; Ctrl+P
-closes the editor and opens the panel again, where Space and Enter reopen the application, which
-shows the new group. The accessibility tree (pyatspi) is only read, never acted on.
+First start on a fresh data root (no configuration) holding a pending works application: the
+control panel opens; Space ticks it and Enter opens it; Alt+2 shows page 2, whose first group grid takes a new
+group with a subgroup other than the first through Insert and the groups window (arrows, Tab,
+Enter); the administrators' table takes a row through Insert and its row editor, which Escape
+then closes; Ctrl+S saves, Ctrl+Shift+V validates, Ctrl+Shift+B drafts the PDF (the converter
+beside the program; without a PDF viewer the program says where the draft is), Ctrl+Shift+Y
+rehearses an accepted submission against the local service; Ctrl+P closes the editor and opens the
+panel again, where Space and Enter reopen the application, which shows (Alt+2) the new group and
+the new row. Every key goes through `xdotool key --clearmodifiers` while this script listens to
+the focus events, as a screen reader does. The accessibility tree (pyatspi) is only read, never acted on.
 
   teclado.py <bin folder> <fixtures folder>
-
-Not yet registered with CTest: it reaches the groups window by Insert, but the arrows, Tab and
-Enter there do not yet write the chosen pair into the grid (see docs/architecture.md).
 """
 import os
 import shutil
@@ -111,8 +112,9 @@ def celdas(tabla):
     return [[t.getAccessibleAt(f, c).name for c in range(t.nColumns)] for f in range(t.nRows)]
 
 
-def aceptar_avisos(app, segundos=2.0):
-    """Accepts every message box that shows (Enter: its default button); answers their texts."""
+def aceptar_avisos(app, segundos=2.0, pregunta="Return"):
+    """Answers every message box that shows: Enter (its default button), or the key `pregunta` for
+    a box with a "No" button; returns their texts."""
     textos = []
     fin = time.monotonic() + segundos
     while time.monotonic() < fin:
@@ -121,7 +123,8 @@ def aceptar_avisos(app, segundos=2.0):
             bombear(0.2)
             continue
         textos.append(" ".join(o.name for o in recorrer(alerta) if o.getRole() == pyatspi.ROLE_LABEL and o.name))
-        tecla("Return")
+        con_no = any(o.getRole() == pyatspi.ROLE_PUSH_BUTTON and o.name.replace("&", "") == "No" for o in recorrer(alerta))
+        tecla(pregunta if con_no else "Return")
         fin = time.monotonic() + segundos
     return textos
 
@@ -145,16 +148,32 @@ def tab_hasta(app, condicion, veces=60):
     return None
 
 
-def grupos_escritos(app):
-    """Filled cells of every group grid of page 2."""
-    total = 0
+def pares_grupos(app):
+    """The (group, subgroup) pairs of every group grid of page 2."""
+    pares = []
     for o in recorrer(app):
         try:
             if o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo"):
-                total += sum(1 for f in celdas(o) for c in f if c)
+                pares += [(f[0], f[1]) for f in celdas(o) if len(f) >= 2 and f[0]]
         except Exception:
             pass
-    return total
+    return sorted(pares)
+
+
+ADMINISTRADORES = "Consejo de administración o administradores"
+
+
+def filas_administradores(app):
+    tabla = buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == ADMINISTRADORES)
+    return None if tabla is None else [f for f in celdas(tabla) if any(f)]
+
+
+def ir_a_administradores(app):
+    for _ in range(20):
+        if filas_administradores(app) is not None:
+            return True
+        tecla("ctrl+Next")
+    return False
 
 
 def fallar(texto):
@@ -171,7 +190,10 @@ os.chmod(raiz, 0o700)
 datos = os.path.join(raiz, "velmoran")
 os.makedirs(os.path.join(datos, "pendientes"))
 shutil.copy(os.path.join(FIXTURES, "obras.pol"), os.path.join(datos, "pendientes", "obras.pol"))
-entorno = dict(os.environ, VELMORAN_DIR=datos, LC_ALL="C.UTF-8")
+# No PDF viewer on the program's PATH (not even the desktop's opener): the draft must say where it is.
+sin_visor = os.path.join(raiz, "bin")
+os.makedirs(sin_visor)
+entorno = dict(os.environ, VELMORAN_DIR=datos, LC_ALL="C.UTF-8", PATH=sin_visor)
 programa = subprocess.Popen([os.path.join(BIN, "velmoran")], env=entorno)
 try:
     app = esperar(aplicacion)
@@ -207,7 +229,7 @@ try:
     paso("solicitud abierta desde el panel")
 
     # The fixture's CIF is refused by its rule: type a valid one on page 2.
-    tecla("ctrl+Next")
+    tecla("alt+2")
     cif = tab_hasta(app, lambda o: o.name == "NIF/CIF")
     if cif is None:
         fallar("el tabulador no llega al campo NIF/CIF de la página 2")
@@ -218,7 +240,7 @@ try:
     grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo")))
     if grid is None:
         fallar("Alt+2 no muestra la página 2 con sus cuadrículas de grupos")
-    antes = grupos_escritos(app)
+    antes = pares_grupos(app)
     # Tab to the first group grid.
     if tab_hasta(app, lambda o: o.name.startswith("Grupo / Subgrupo")
                  or (o.parent is not None and o.parent.name.startswith("Grupo / Subgrupo"))) is None:
@@ -228,14 +250,37 @@ try:
     if ventana is None:
         fallar("Insert en la cuadrícula de grupos no abre la ventana de grupos")
     paso("ventana de grupos abierta con Insert")
+    # The third group (C), then Tab to its subgroups and the third of them (3).
     tecla("Down", "Down", "Tab", "Down", "Down", "Return")
     print("  avisos del grupo:", aceptar_avisos(app), flush=True)
     tecla("Escape")
-    despues = grupos_escritos(app)
-    print(f"  celdas de grupos: {antes} -> {despues}", flush=True)
-    if despues <= antes:
-        fallar("no se ha añadido ningún grupo con el teclado")
-    paso("grupo con un subgrupo que no es el primero añadido")
+    if not esperar(lambda: buscar(app, lambda o: o.name == "Seleccionar Grupo y Subgrupo") is None, 10):
+        fallar("Escape no cierra la ventana de grupos")
+    despues = pares_grupos(app)
+    print(f"  grupos: {antes} -> {despues}", flush=True)
+    if ("C", "3") in antes or sorted(antes + [("C", "3")]) != despues:
+        fallar("el teclado no ha añadido el grupo C, subgrupo 3")
+    paso("grupo C, subgrupo 3 (no el primero) añadido")
+
+    if not ir_a_administradores(app):
+        fallar("Ctrl+AvPág no llega a la página de los administradores")
+    admin_antes = filas_administradores(app)
+    if tab_hasta(app, lambda o: o.name == ADMINISTRADORES
+                 or (o.parent is not None and o.parent.name == ADMINISTRADORES)) is None:
+        fallar("el tabulador no llega a la tabla de administradores")
+    tecla("Insert")
+    if esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TEXT and o.name.startswith("Apellidos")), 20) is None:
+        fallar("Insert en la tabla de administradores no abre su editor de filas")
+    subprocess.run(["xdotool", "type", "--delay", "30", "GARCIA LOPEZ\tANA\tVOCAL\t12345678Z"], check=True)
+    bombear(0.5)
+    tecla("Return")
+    print("  avisos del administrador:", aceptar_avisos(app), flush=True)
+    tecla("Escape")
+    admin_despues = esperar(lambda: (lambda f: f if f is not None and len(f) > len(admin_antes) else None)(
+        filas_administradores(app)), 10)
+    if admin_despues is None or ["GARCIA LOPEZ", "ANA", "VOCAL", "12345678Z"] not in admin_despues:
+        fallar(f"el editor de filas no ha escrito el administrador: {filas_administradores(app)}")
+    paso("fila de administradores añadida con Insert, Intro y Escape")
 
     tecla("ctrl+s")
     print("  avisos al guardar:", aceptar_avisos(app), flush=True)
@@ -245,16 +290,35 @@ try:
         fallar(f"Ctrl+Mayús+V no da la solicitud por correcta: {avisos}")
     paso("validada")
 
+    borradores = os.path.join(datos, "borradores")
+    tecla("ctrl+shift+b")
+    # Without a PDF viewer the program says where the draft is and offers its folder: "No".
+    if esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT), 120) is None:
+        fallar("Ctrl+Mayús+B no dice nada del borrador")
+    avisos = aceptar_avisos(app, 3.0, pregunta="Escape")
+    print("  avisos del borrador:", avisos, flush=True)
+    borrador = os.path.join(borradores, "obras.pdf")
+    if not (os.path.isfile(borrador) and open(borrador, "rb").read(5) == b"%PDF-"):
+        fallar(f"Ctrl+Mayús+B no ha generado el borrador {borrador}")
+    if not any(borrador in a and "ningún visor" in a for a in avisos):
+        fallar(f"el aviso del borrador no dice dónde está: {avisos}")
+    paso("borrador en PDF generado")
+
     tecla("ctrl+shift+y")
     dialogo = esperar(lambda: buscar(app, lambda o: o.name == "Ensayar envío"), 30)
     if dialogo is None:
         fallar("Ctrl+Mayús+Y no abre el ensayo del envío")
-    tecla("Down", "Return")  # the rejected answer: the application stays pending
-    avisos = aceptar_avisos(app, 15.0)
-    print("  avisos del ensayo:", avisos, flush=True)
-    if not avisos:
+    tecla("Return")  # the accepted answer, the first
+    if esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_ALERT), 120) is None:
         fallar("el ensayo del envío no da ninguna respuesta")
-    paso("envío ensayado")
+    avisos = aceptar_avisos(app, 3.0, pregunta="Escape")
+    print("  avisos del ensayo:", avisos, flush=True)
+    if not any("ENSAYO-" in a for a in avisos):
+        fallar(f"el ensayo aceptado no da su número: {avisos}")
+    ensayo = os.path.join(borradores, "obras (ensayo).pdf")
+    if not esperar(lambda: os.path.isfile(ensayo), 60):
+        fallar(f"el ensayo aceptado no deja su PDF {ensayo}")
+    paso("envío ensayado y aceptado")
 
     tecla("ctrl+p")
     for _ in range(3):  # "¿Desea guardar los datos?" and the like: Enter takes the default
@@ -264,11 +328,13 @@ try:
     if not esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name == "Solicitudes")):
         fallar("Ctrl+P no vuelve al panel de control")
     tecla("space", "Return")
-    tecla("ctrl+Next")
+    tecla("alt+2")
     grid = esperar(lambda: buscar(app, lambda o: o.getRole() == pyatspi.ROLE_TABLE and o.name.startswith("Grupo / Subgrupo")))
-    if grid is None or grupos_escritos(app) != despues:
-        fallar("la solicitud reabierta no tiene el grupo añadido")
-    paso("reabierta desde el panel con el grupo guardado")
+    if grid is None or pares_grupos(app) != despues:
+        fallar(f"la solicitud reabierta no tiene el grupo añadido: {pares_grupos(app)}")
+    if not ir_a_administradores(app) or filas_administradores(app) != admin_despues:
+        fallar(f"la solicitud reabierta no tiene el administrador añadido: {filas_administradores(app)}")
+    paso("reabierta desde el panel con el grupo y el administrador guardados")
     print("correcto", flush=True)
 finally:
     programa.terminate()

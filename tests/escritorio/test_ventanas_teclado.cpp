@@ -4,27 +4,105 @@
 // typed next lands in the field the message was about; the date picker opens beside its field
 // without covering it and gives the keyboard back.
 #include "../editor/EditorPrueba.h"
+#include "app/NombreSolicitud.h"
+#include "app/PanelArchivo.h"
+#include "app/TFmenu.h"
 #include "common/Mensajes.h"
+#include "document/SolicitudEnBlanco.h"
 #include "dialogs/CajaMensajes.h"
 #include "dialogs/FiltroInteraccion.h"
 #include "editor/ComandosTablas.h"
 #include "editor/EditorFila.h"
 #include "editor/EditoresActividad.h"
+#include "editor/FocoVisible.h"
 #include "editor/ListaClaves.h"
 #include "editor/TFcalendario.h"
+#include "editor/TFgrupos.h"
+#include "editor/TeclasEditor.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
+
+// WCAG 2.2 relative luminance and contrast ratio.
+double Luminancia(QRgb c)
+{
+    auto canal = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(qRed(c)) + 0.7152 * canal(qGreen(c)) + 0.0722 * canal(qBlue(c));
+}
+double Contraste(QRgb a, QRgb b)
+{
+    const double la = Luminancia(a), lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The focus frame of `control` as drawn in its window: the lowest contrast between the frame's
+// colour and the pixels on either side of its band, along the four sides (`donde` tells where).
+double ContrasteMarco(QWidget *control, QString *donde)
+{
+    QWidget *padre = control->parentWidget();
+    const QRect zona = control->geometry().adjusted(-8, -8, 8, 8).intersected(padre->rect());
+    const QImage img = padre->grab(zona).toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint o = control->geometry().topLeft() - zona.topLeft(); // the control in the image
+    const int w = control->width(), h = control->height();
+    const QRgb marco = kColorMarcoFoco | 0xFF000000u;
+    double peor = 1e9;
+    // Offsets from the control's edge outwards: the band is where the frame colour is; its
+    // neighbours are the first pixels on either side that are not the frame colour.
+    auto lado = [&](QPoint borde, QPoint fuera, const char *nombre) {
+        QPoint p = borde - 4 * fuera; // a frame kept inside its parent lies over the control
+        while (img.valid(p - fuera) && img.pixel(p) == marco)
+            p -= fuera; // from the inner side of the band
+        int paso = 1;
+        while (paso <= 12 && img.valid(p) && img.pixel(p) != marco) {
+            p += fuera;
+            ++paso;
+        }
+        if (!img.valid(p) || img.pixel(p) != marco) {
+            peor = 0;
+            *donde = QStringLiteral("%1: sin marco").arg(QLatin1String(nombre));
+            return;
+        }
+        const QPoint dentro = p - fuera;
+        while (img.valid(p) && img.pixel(p) == marco)
+            p += fuera;
+        for (const QPoint &vecino : {dentro, p}) {
+            if (!img.valid(vecino))
+                continue;
+            const double c = Contraste(marco, img.pixel(vecino));
+            if (c < peor) {
+                peor = c;
+                *donde = QStringLiteral("%1, junto a #%2").arg(QLatin1String(nombre)).arg(img.pixel(vecino) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+            }
+        }
+    };
+    for (int x = 2; x < w - 2; x += 3) {
+        lado(o + QPoint(x, 0), QPoint(0, -1), "arriba");
+        lado(o + QPoint(x, h - 1), QPoint(0, 1), "abajo");
+    }
+    for (int y = 2; y < h - 2; y += 3) {
+        lado(o + QPoint(0, y), QPoint(-1, 0), "izquierda");
+        lado(o + QPoint(w - 1, y), QPoint(1, 0), "derecha");
+    }
+    return peor;
+}
 
 // Real key events through the X server (xdotool), to the window that has the focus there.
 void Teclas(const QStringList &argumentos)
@@ -168,6 +246,114 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), e->Control(QStringLiteral("Scadmin")));
     }
 
+    // The groups window by keyboard alone: Insert in a group grid opens it on "Grupos"; the arrows
+    // move in each list, Tab goes from "Grupos" to "Subgrupos" to the accept button and Shift+Tab
+    // back; Enter, or Space on the button, writes the pair chosen (any subgroup, not only the
+    // first); Escape closes it and the keyboard goes back to the grid.
+    void ventanaDeGruposPorTeclado()
+    {
+        auto e = Editor();
+        FormModel &m = e->Modelo();
+        auto pares = [&m] {
+            QStringList p;
+            for (int n = 1; n <= 6; ++n) {
+                const QString t = QStringLiteral("Sgrupos%1").arg(n);
+                for (int f = 0; f < m.Filas(t); ++f)
+                    if (!m.Celda(t, 0, f).isEmpty())
+                        p << m.Celda(t, 0, f) + m.Celda(t, 1, f);
+            }
+            p.sort();
+            return p;
+        };
+        QWidget *rejilla = e->Control(QStringLiteral("Sgrupos1"));
+        e->PageControl1()->setCurrentIndex(m.Campo(QStringLiteral("Sgrupos1")).definicion->pagina);
+        rejilla->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(rejilla->hasFocus(), Foco().constData());
+        Contestador contestador;
+        Tecla(QStringLiteral("Insert"));
+        TFgrupos *v = nullptr;
+        QTRY_VERIFY2((v = e->findChild<TFgrupos *>()) && v->isVisible(), Foco().constData());
+        QVERIFY2(Activa(v), Foco().constData());
+        QTRY_VERIFY2(v->Grupos()->hasFocus(), Foco().constData());
+        for (const char *t : {"Down", "Down", "Tab", "Down", "Down"})
+            Tecla(QLatin1String(t));
+        QTRY_VERIFY2(v->Subgrupos()->hasFocus() && v->Subgrupos()->Clave() == QLatin1String("3"), Foco().constData());
+        QCOMPARE(v->Grupos()->Clave(), QStringLiteral("C"));
+        Tecla(QStringLiteral("Return"));
+        QTRY_COMPARE(pares(), QStringList{QStringLiteral("C3")});
+
+        // Shift+Tab back to "Grupos", another group, then Tab, Tab to the button and Space.
+        v->activateWindow();
+        QVERIFY2(Activa(v), Foco().constData());
+        v->Subgrupos()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(v->Subgrupos()->hasFocus(), Foco().constData());
+        Tecla(QStringLiteral("shift+Tab"));
+        QTRY_VERIFY2(v->Grupos()->hasFocus(), Foco().constData());
+        Tecla(QStringLiteral("Up"));
+        QTRY_COMPARE(v->Grupos()->Clave(), QStringLiteral("B"));
+        for (const char *t : {"Tab", "Down", "Tab"})
+            Tecla(QLatin1String(t));
+        QTRY_VERIFY2(v->Baceptar()->hasFocus(), Foco().constData());
+        QCOMPARE(v->Subgrupos()->Clave(), QStringLiteral("2"));
+        Tecla(QStringLiteral("space"));
+        QTRY_COMPARE(pares(), (QStringList{QStringLiteral("B2"), QStringLiteral("C3")}));
+        QVERIFY2(contestador.textos.isEmpty(), qPrintable(contestador.textos.join(QLatin1Char('\n'))));
+
+        v->activateWindow();
+        QVERIFY2(Activa(v), Foco().constData());
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!v->isVisible());
+        QVERIFY2(Activa(e.get()), Foco().constData());
+        QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName().startsWith(QLatin1String("Sgrupos")),
+                     Foco().constData());
+    }
+
+    // Escape closes a row editor without changes, in change mode and in insert mode, with an edit
+    // holding a text its check would refuse (no message then): the table keeps its rows, and the
+    // keyboard goes back to the table.
+    void escapeCierraSinCambios_data()
+    {
+        QTest::addColumn<bool>("modificar");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("modificar") << true << QStringLiteral("Perez");
+        QTest::newRow("insertar") << false << QStringLiteral("Perez\tLuis\t2w\t01/02/2020");
+        QTest::newRow("nif rechazado") << true << QStringLiteral("\t\t123");
+    }
+    void escapeCierraSinCambios()
+    {
+        QFETCH(bool, modificar);
+        QFETCH(QString, texto);
+        auto e = Editor();
+        FormModel &m = e->Modelo();
+        const QString tabla = QStringLiteral("Sapoderados");
+        m.EstablecerCeldas(tabla, {{QStringLiteral("GARCIA"), QStringLiteral("ANA"), QString(), QStringLiteral("1R"),
+                                    QStringLiteral("01/01/2020")}});
+        m.EstablecerFilaActual(tabla, 0);
+        e->PageControl1()->setCurrentIndex(e->Modelo().Campo(tabla).definicion->pagina);
+        e->Control(tabla)->setFocus();
+        QTRY_VERIFY2(e->Control(tabla)->hasFocus(), Foco().constData());
+        const QList<QStringList> antes{m.Fila(tabla, 0)};
+        Contestador contestador;
+        Tecla(modificar ? QStringLiteral("Return") : QStringLiteral("Insert"));
+        EditorFila *v = nullptr;
+        QTRY_VERIFY2((v = e->Tablas().EditorDe(tabla, false)) && v->isVisible(), Foco().constData());
+        QVERIFY2(Activa(v), Foco().constData());
+        QCOMPARE(v->ModoModificar(), modificar);
+        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData());
+        Tecla(QStringLiteral("ctrl+a"));
+        Escribir(texto);
+        QTRY_VERIFY(!v->Edit(QStringLiteral("Eapellidos"))->text().isEmpty() || texto.startsWith(QLatin1Char('\t')));
+        QTest::qWait(300);
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY2(!v->isVisible(), "Escape no cierra el editor de filas");
+        QTest::qWait(300);
+        QCOMPARE(m.Filas(tabla), 1);
+        QCOMPARE(m.Fila(tabla, 0), antes.first());
+        QVERIFY2(contestador.textos.isEmpty(), qPrintable(contestador.textos.join(QLatin1Char('\n'))));
+        QVERIFY2(Activa(e.get()), Foco().constData());
+        QTRY_COMPARE(QApplication::focusWidget(), e->Control(tabla));
+    }
+
     // A row editor's message takes the keyboard, Enter answers it, and the correction typed next
     // goes into the field the message was about.
     void mensajeYCorreccion()
@@ -233,6 +419,107 @@ private slots:
 
     // The date picker opens below its field, or above it near the bottom of the screen, never
     // over it; it takes the keyboard, and Escape gives it back to the field.
+    // Alt+number goes to the printed page from the editor inside the main window, as the window
+    // manager delivers it: the menu bar's Alt handling must not take the key (the page is shown,
+    // the focus on its first field, no menu opened or bar entry highlighted). The late key events
+    // of a screen reader's listening are met by the keyboard-only run (teclado.py).
+    void altNumeroVaALaPagina()
+    {
+        TFmenu menu;
+        menu.resize(1200, 900);
+        menu.show();
+        const QString ruta = EscribirSolicitudPendiente(QStringLiteral("Paginas"), TextoSolicitudEnBlanco(QStringLiteral("O")));
+        QString error;
+        auto *e = dynamic_cast<TFPrincipal *>(AbrirEnEditor(menu, ruta, QStringLiteral("O"), &error));
+        QVERIFY2(e, qPrintable(error));
+        menu.activateWindow();
+        QVERIFY2(Activa(&menu), Foco().constData());
+        QTRY_VERIFY2(QApplication::focusWidget() && e->isAncestorOf(QApplication::focusWidget()), Foco().constData());
+        e->PageControl1()->tabBar()->setFocus(Qt::TabFocusReason); // where the keyboard starts
+        QTRY_VERIFY2(e->PageControl1()->tabBar()->hasFocus(), Foco().constData());
+        // Alt released after the digit, and before it (keys rolled, as fast typists do).
+        for (const int numero : {2, 7, 3, 1, 9}) {
+            const int indice = TeclasEditor::IndiceDePaginaImpresa(numero);
+            QVERIFY(indice >= 0);
+            const QString digito = QString::number(numero);
+            if (numero % 2)
+                Teclas({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+%1").arg(numero)});
+            else
+                Teclas({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("keydown"), digito,
+                        QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("keyup"), digito});
+            QTRY_COMPARE(e->PageControl1()->currentIndex(), indice);
+            QTest::qWait(200); // anything the Alt release would still open
+            const QAction *activa = menu.menuBar()->activeAction();
+            QVERIFY2(!activa, qPrintable(QStringLiteral("Alt+%1 ha activado el menú %2").arg(numero).arg(activa ? activa->text() : QString())));
+            QVERIFY2(!qobject_cast<QMenu *>(QApplication::activePopupWidget()), "se ha abierto un menú");
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f && e->PageControl1()->widget(indice)->isAncestorOf(f), Foco().constData());
+        }
+        // The menus stay on the keyboard: F10 opens the first one, Alt+letter its own.
+        Tecla(QStringLiteral("F10"));
+        QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "F10 no abre el menú Archivo");
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), menu.menuBar()->actions().first()->menu()->objectName());
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!menu.menuBar()->activeAction());
+        Tecla(QStringLiteral("alt+s"));
+        QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "Alt+S no abre el menú Solicitud");
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        Tecla(QStringLiteral("Escape"));
+        QTRY_VERIFY(!menu.menuBar()->activeAction());
+        RespondedorMensajesTemporal respondedor([](const QString &, int) { return kRespuestaNo; });
+        QVERIFY(menu.CerrarHijas());
+    }
+
+    // The focus frame stands out at least 3:1 (WCAG 2.2 non-text contrast) against what lies on
+    // either side of it, for every control of pages drawn over pictures (fields, grids, buttons,
+    // check boxes), the tab row and a row editor's buttons.
+    void contrasteDelMarcoDelFoco()
+    {
+        InstalarFocoVisible(); // as the program does at start
+        auto e = Editor();
+        QStringList fallos;
+        int medidos = 0;
+        double minimo = 1e9;
+        auto medir = [&](QWidget *w, const QString &pagina) {
+            w->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([w] { return w->hasFocus() && ControlConMarcoFoco() == w; }, 1000)) {
+                fallos << QStringLiteral("%1 %2: sin foco o sin marco").arg(pagina, w->objectName());
+                return;
+            }
+            QString donde;
+            const double c = ContrasteMarco(w, &donde);
+            ++medidos;
+            minimo = std::min(minimo, c);
+            if (c < 3.0)
+                fallos << QStringLiteral("%1 %2 (%3): %4:1 %5").arg(pagina, w->objectName(),
+                                                                     QString::fromLatin1(w->metaObject()->className()))
+                              .arg(c, 0, 'f', 2).arg(donde);
+        };
+        for (const int pagina : {0, 1, 11, 16}) {
+            e->PageControl1()->setCurrentIndex(pagina);
+            QWidget *hoja = e->PageControl1()->widget(pagina);
+            QTest::qWait(100);
+            for (QWidget *w : hoja->findChildren<QWidget *>()) {
+                if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty()
+                    || w->focusProxy())
+                    continue;
+                medir(w, QStringLiteral("página %1").arg(pagina));
+            }
+        }
+        medir(e->PageControl1()->tabBar(), QStringLiteral("pestañas"));
+        EditorFila *v = e->Tablas().EditorDe(QStringLiteral("Sapoderados"), true);
+        v->Abrir(-1);
+        QVERIFY2(Activa(v), Foco().constData());
+        medir(v->Baceptar(), QStringLiteral("editor de filas"));
+        medir(v->Bsalir(), QStringLiteral("editor de filas"));
+        qInfo("controles medidos: %d, contraste mínimo del marco: %.2f:1", medidos, minimo);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.mid(0, 20).join(QLatin1Char('\n'))));
+        QVERIFY(medidos > 40);
+    }
+
     void calendarioJuntoAlCampo_data()
     {
         QTest::addColumn<bool>("abajoDeLaPantalla");
