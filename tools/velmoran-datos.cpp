@@ -80,15 +80,16 @@ int main(int argc, char **argv)
     bool relleno = false;
     QStringList rutas;
     for (const QString &a : argumentos) {
-        if (a == QLatin1String("--relleno") && (orden == QLatin1String("cifrar") || orden == QLatin1String("descifrar")))
+        if (a == QLatin1String("--relleno")
+            && (orden == QLatin1String("cifrar") || orden == QLatin1String("descifrar")))
             relleno = true;
         else if (a.startsWith(QLatin1String("--")))
             return UsoIncorrecto(QStringLiteral("opción desconocida «%1».").arg(a));
         else
             rutas.append(a);
     }
-    if (orden != QLatin1String("cifrar") && orden != QLatin1String("descifrar") && orden != QLatin1String("construir") &&
-        orden != QLatin1String("iconos"))
+    if (orden != QLatin1String("cifrar") && orden != QLatin1String("descifrar") && orden != QLatin1String("construir")
+        && orden != QLatin1String("iconos"))
         return UsoIncorrecto(QStringLiteral("orden desconocida «%1».").arg(orden));
     if (rutas.size() != 2)
         return UsoIncorrecto(QStringLiteral("«%1» lleva dos rutas y hay %2.").arg(orden).arg(rutas.size()));
@@ -100,9 +101,10 @@ int main(int argc, char **argv)
             Descifrar(rutas[0], rutas[1], relleno);
         } else if (orden == QLatin1String("iconos")) {
             const int hechos = DibujarIconos(rutas[0], rutas[1], QStringLiteral("velmoran"));
-            Escribir(stdout, QStringLiteral("velmoran-datos: %1 iconos en %2\n")
-                                 .arg(hechos)
-                                 .arg(QDir::toNativeSeparators(rutas[1])));
+            Escribir(stdout,
+                     QStringLiteral("velmoran-datos: %1 iconos en %2\n")
+                         .arg(hechos)
+                         .arg(QDir::toNativeSeparators(rutas[1])));
         } else {
             const int hechas = ConstruirInstalacion(rutas[0], rutas[1]);
             Escribir(stdout,

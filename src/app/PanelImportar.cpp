@@ -20,8 +20,7 @@ QString ConDetalle(const QString &mensaje, const QString &detalle)
 }
 } // namespace
 
-ComandosEditor *ImportarSolicitud(const ServiciosPanel &servicios, QWidget *padre, const QString &elegido,
-                                  bool &seguir)
+ComandosEditor *ImportarSolicitud(const ServiciosPanel &servicios, QWidget *padre, const QString &elegido, bool &seguir)
 {
     seguir = false;
     const QFileInfo info(elegido);

@@ -2,8 +2,8 @@
 
 #include "PanelArchivo.h"
 #include "PanelImportar.h"
-#include "TFpanel.h"
 #include "TFmenu.h"
+#include "TFpanel.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
 #include "editor/TFPrincipal.h"

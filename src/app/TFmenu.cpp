@@ -7,8 +7,8 @@
 #include "TFInfoerrores.h"
 #include "common/Comando.h"
 #include "common/Mensajes.h"
-#include "dialogs/FiltroInteraccion.h"
 #include "config/Configuracion.h"
+#include "dialogs/FiltroInteraccion.h"
 #include "draft/GenerarPDF.h"
 #include "draft/NotificadorGeneracion.h"
 #include "editor/ComandosEditor.h"
@@ -157,10 +157,10 @@ const DefMenu kMenus[] = {
           nullptr, "Ctrl+Shift+V"},
          {"BorradorTeclado", "Generar &borrador", Estado::Deshabilitado, &TFmenu::BborradorClick, true, kSinIcono,
           nullptr, "Ctrl+Shift+B"},
-         {"EnviarTeclado", "&Enviar solicitud", Estado::Deshabilitado, &TFmenu::BenviarClick, true, kSinIcono,
-          nullptr, "Ctrl+Shift+E"},
-         {"EnsayarTeclado", "Ensa&yar envío", Estado::Deshabilitado, &TFmenu::BensayoClick, true, kSinIcono,
-          nullptr, "Ctrl+Shift+Y"},
+         {"EnviarTeclado", "&Enviar solicitud", Estado::Deshabilitado, &TFmenu::BenviarClick, true, kSinIcono, nullptr,
+          "Ctrl+Shift+E"},
+         {"EnsayarTeclado", "Ensa&yar envío", Estado::Deshabilitado, &TFmenu::BensayoClick, true, kSinIcono, nullptr,
+          "Ctrl+Shift+Y"},
          {nullptr, nullptr, Estado::Habilitado, nullptr, false, kSinIcono, nullptr, nullptr},
          {"IrPaginaTeclado", "&Ir a la página…", Estado::Deshabilitado, &TFmenu::BirPaginaClick, true, kSinIcono,
           nullptr, "Ctrl+G"},
@@ -169,9 +169,12 @@ const DefMenu kMenus[] = {
 
 // Tool tips of the commands that save, send and leave; the others show their caption.
 const std::pair<const char *, const char *> kPistas[] = {
-    {"Bguardar", "Guarda los datos del formulario"}, {"Guardar1", "Guarda los datos del formulario"},
-    {"Benviar", "Envia los datos del formulario"},   {"Enviar1", "Envia los datos del formulario"},
-    {"Bsalir", "Salir de la aplicación"},            {"Cerrar1", "Salir de la aplicación"},
+    {"Bguardar", "Guarda los datos del formulario"},
+    {"Guardar1", "Guarda los datos del formulario"},
+    {"Benviar", "Envia los datos del formulario"},
+    {"Enviar1", "Envia los datos del formulario"},
+    {"Bsalir", "Salir de la aplicación"},
+    {"Cerrar1", "Salir de la aplicación"},
 };
 
 const char *PistaDe(const DefComando &d)

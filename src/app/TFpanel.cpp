@@ -19,7 +19,6 @@
 #include "editor/ComandosEditor.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -28,8 +27,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTableView>
@@ -37,6 +36,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -247,7 +247,8 @@ bool TFpanel::eventFilter(QObject *objeto, QEvent *evento)
             }
             if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
                 const auto &filas = m_modelo->Filas();
-                const bool marcada = std::any_of(filas.begin(), filas.end(), [](const FilaPanel &f) { return f.seleccionada; });
+                const bool marcada
+                    = std::any_of(filas.begin(), filas.end(), [](const FilaPanel &f) { return f.seleccionada; });
                 if (!marcada && actual.isValid())
                     m_modelo->InvertirSeleccion(actual.row());
                 EjecutarComando([this] { AbrirSeleccionada(); });

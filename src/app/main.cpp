@@ -1,8 +1,8 @@
 #include "Arranque.h"
-#include "RecuperacionArranque.h"
-#include "ServiciosPrograma.h"
 #include "Configurar.h"
 #include "Idioma.h"
+#include "RecuperacionArranque.h"
+#include "ServiciosPrograma.h"
 #include "TFNuevaSolicitud.h"
 #include "TFmenu.h"
 #include "TFpanel.h"
@@ -10,8 +10,8 @@
 #include "common/Error.h"
 #include "dialogs/AnchoVentanas.h"
 #include "dialogs/CajaMensajes.h"
-#include "dialogs/FiltroInteraccion.h"
 #include "dialogs/Contraste.h"
+#include "dialogs/FiltroInteraccion.h"
 #include "editor/FocoVisible.h"
 
 #include <QApplication>

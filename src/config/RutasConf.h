@@ -45,8 +45,14 @@ public:
     // Whether GuardarRutas can store the paths: a document is held and conf.bd is present.
     bool PuedeGuardar() const;
     const std::optional<TXMLConfType> &Documento() const { return m_conf; }
-    QString &Ruta(ProgramaExterno programa) { return programa == ProgramaExterno::Conversor ? m_conversor : m_visorPdf; }
-    QString Ruta(ProgramaExterno programa) const { return programa == ProgramaExterno::Conversor ? m_conversor : m_visorPdf; }
+    QString &Ruta(ProgramaExterno programa)
+    {
+        return programa == ProgramaExterno::Conversor ? m_conversor : m_visorPdf;
+    }
+    QString Ruta(ProgramaExterno programa) const
+    {
+        return programa == ProgramaExterno::Conversor ? m_conversor : m_visorPdf;
+    }
 
     // "Obtener Ruta ...": searches the host; a path found goes into its field and is answered.
     // Otherwise asks (unless told to stay silent) whether to open the download page (Yes opens

@@ -387,8 +387,7 @@ const QHash<QString, Aplicacion> &Propiedades()
              }},
             {QStringLiteral("padding"),
              [](const Declaracion &d) {
-                 d.e.relleno
-                     = Lados<LongitudCss>(d.propiedad, d.v, [&d](const QString &s) { return d.NoNegativa(s); });
+                 d.e.relleno = Lados<LongitudCss>(d.propiedad, d.v, [&d](const QString &s) { return d.NoNegativa(s); });
              }},
             {QStringLiteral("border"),
              [](const Declaracion &d) {
@@ -398,8 +397,8 @@ const QHash<QString, Aplicacion> &Propiedades()
              }},
             {QStringLiteral("border-width"),
              [](const Declaracion &d) {
-                 const auto anchos = Lados<double>(d.propiedad, d.v,
-                                                   [&d](const QString &s) { return AnchoBorde(d.propiedad, s); });
+                 const auto anchos
+                     = Lados<double>(d.propiedad, d.v, [&d](const QString &s) { return AnchoBorde(d.propiedad, s); });
                  for (int i = 0; i < 4; ++i)
                      d.e.borde[i].ancho = anchos[i];
              }},
@@ -421,7 +420,10 @@ const QHash<QString, Aplicacion> &Propiedades()
                      d.e.borde[i].color = colores[i];
              }},
             // Cell borders are always drawn collapsed: both words are accepted.
-            {QStringLiteral("border-collapse"), [](const Declaracion &d) { d.Palabra<bool>({{"collapse", true}, {"separate", true}}); }},
+            {QStringLiteral("border-collapse"),
+             [](const Declaracion &d) {
+                 d.Palabra<bool>({{"collapse", true}, {"separate", true}});
+             }},
             {QStringLiteral("width"), [](const Declaracion &d) { Medida(d, &EstiloCss::ancho); }},
             {QStringLiteral("height"), [](const Declaracion &d) { Medida(d, &EstiloCss::alto); }},
             {QStringLiteral("vertical-align"),

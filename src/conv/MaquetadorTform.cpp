@@ -458,7 +458,8 @@ private:
         std::vector<Tirada> tiradas;
         for (const Tirada &r : a.formatos)
             if (r.length > 0 && r.start < a.texto.size())
-                tiradas.push_back({r.start, std::min<int>(r.length, static_cast<int>(a.texto.size()) - r.start), r.estilo});
+                tiradas.push_back(
+                    {r.start, std::min<int>(r.length, static_cast<int>(a.texto.size()) - r.start), r.estilo});
         // Most text is one run in one style over the whole paragraph (a table cell, say): its
         // font is then the layout's and the painter's pen its colour, with no format list to
         // build, index and free for every cell. The lines and glyphs are the same either way.

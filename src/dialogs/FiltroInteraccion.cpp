@@ -334,8 +334,8 @@ private:
         if (auto *linea = qobject_cast<QLineEdit *>(campo))
             menu.reset(linea->createStandardContextMenu());
         else if (auto *memo = qobject_cast<QPlainTextEdit *>(campo))
-            menu.reset(memo->createStandardContextMenu(
-                objeto == memo ? memo->viewport()->mapFrom(memo, evento->pos()) : evento->pos()));
+            menu.reset(memo->createStandardContextMenu(objeto == memo ? memo->viewport()->mapFrom(memo, evento->pos())
+                                                                      : evento->pos()));
         if (!menu)
             return false;
         const QPointer<QWidget> destino(campo);

@@ -38,7 +38,7 @@ TFConfInternet::TFConfInternet(QString rutaConf, QWidget *parent, std::function<
     puertoProxy = Crear<QLineEdit>(grupoProxy, "Edit2");
     puertoProxy->setMaxLength(5);
     autentificacion = Crear<QCheckBox>(grupoProxy, "CheckBox1",
-                                 QStringLiteral("Se requiere autentificación mediante usuario y contraseña"));
+                                       QStringLiteral("Se requiere autentificación mediante usuario y contraseña"));
     usuario = Crear<QLineEdit>(grupoProxy, "usuario");
     password = Crear<QLineEdit>(grupoProxy, "password");
     password->setEchoMode(QLineEdit::Password);
@@ -145,8 +145,8 @@ void TFConfInternet::Mostrar(const CamposProxy &c)
 
 CamposProxy TFConfInternet::Campos() const
 {
-    return {conexionDirecta->isChecked(), servidorProxy->text(),   puertoProxy->text(),
-            autentificacion->isChecked(),    usuario->text(), password->text()};
+    return {conexionDirecta->isChecked(), servidorProxy->text(), puertoProxy->text(),
+            autentificacion->isChecked(), usuario->text(),       password->text()};
 }
 
 void TFConfInternet::DirectaPulsada()

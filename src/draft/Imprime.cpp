@@ -32,9 +32,8 @@ void MostrarPDF(const ServiciosImpresion &servicios, const QString &pdf)
     if (MostrarMensaje(AvisoSinVisor(pdf), kMensajeConfirmacion) != kRespuestaSi)
         return;
     const QString carpeta = QFileInfo(pdf).absolutePath();
-    const bool abierta = servicios.abrirCarpeta
-        ? servicios.abrirCarpeta(carpeta)
-        : QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta));
+    const bool abierta = servicios.abrirCarpeta ? servicios.abrirCarpeta(carpeta)
+                                                : QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta));
     if (!abierta)
         MostrarMensaje(QStringLiteral("No se ha podido abrir la carpeta. Puede abrirla a mano:\n")
                            + QDir::toNativeSeparators(carpeta),

@@ -1,8 +1,8 @@
 #include "ControlesEditor.h"
 
 #include "common/Comando.h"
-#include "dialogs/FiltroInteraccion.h"
 #include "dialogs/Contraste.h"
+#include "dialogs/FiltroInteraccion.h"
 #include "formulario/FiltroEntrada.h"
 
 #include <QAbstractButton>
@@ -307,18 +307,14 @@ QWidget *ControlesEditor::Crear(const QString &nombre, QWidget *padre)
     // The widget of each kind of field; panels have none.
     using Fabrica = QWidget *(ControlesEditor::*)(const QString &, const DefinicionCampo &, QWidget *);
     static const std::pair<TipoCampo, Fabrica> kFabricas[] = {
-        {TipoCampo::Edicion, &ControlesEditor::CrearEdicion},
-        {TipoCampo::Memo, &ControlesEditor::CrearMemo},
-        {TipoCampo::Casilla, &ControlesEditor::CrearCasilla},
-        {TipoCampo::Lista, &ControlesEditor::CrearLista},
-        {TipoCampo::Radio, &ControlesEditor::CrearRadio},
-        {TipoCampo::Tabla, &ControlesEditor::CrearTabla},
-        {TipoCampo::Boton, &ControlesEditor::CrearBoton},
-        {TipoCampo::Etiqueta, &ControlesEditor::CrearEtiqueta},
+        {TipoCampo::Edicion, &ControlesEditor::CrearEdicion},   {TipoCampo::Memo, &ControlesEditor::CrearMemo},
+        {TipoCampo::Casilla, &ControlesEditor::CrearCasilla},   {TipoCampo::Lista, &ControlesEditor::CrearLista},
+        {TipoCampo::Radio, &ControlesEditor::CrearRadio},       {TipoCampo::Tabla, &ControlesEditor::CrearTabla},
+        {TipoCampo::Boton, &ControlesEditor::CrearBoton},       {TipoCampo::Etiqueta, &ControlesEditor::CrearEtiqueta},
         {TipoCampo::Contador, &ControlesEditor::CrearContador},
     };
-    const auto fabrica = std::find_if(std::begin(kFabricas), std::end(kFabricas),
-                                      [&d](const auto &f) { return f.first == d.tipo; });
+    const auto fabrica
+        = std::find_if(std::begin(kFabricas), std::end(kFabricas), [&d](const auto &f) { return f.first == d.tipo; });
     if (fabrica == std::end(kFabricas))
         return nullptr;
     QWidget *w = (this->*fabrica->second)(nombre, d, padre);

@@ -5,8 +5,8 @@
 #include "TFcalendario.h"
 
 #include "common/Comando.h"
-#include "dialogs/FiltroInteraccion.h"
 #include "dialogs/AnchoVentanas.h"
+#include "dialogs/FiltroInteraccion.h"
 #include "formulario/FiltroEntrada.h"
 #include "formulario/FormModel.h"
 
@@ -65,8 +65,7 @@ void PonerTexto(QWidget *w, const QString &texto)
 } // namespace
 
 EditorFila::EditorFila(TFPrincipal &editor, const DefinicionEditorFila &definicion)
-    : QDialog(&editor, Qt::Tool), m_editor(&editor), m_definicion(definicion),
-      m_tabla(definicion.tabla)
+    : QDialog(&editor, Qt::Tool), m_editor(&editor), m_definicion(definicion), m_tabla(definicion.tabla)
 {
     setObjectName(definicion.clase);
     setWindowTitle(definicion.titulo);
@@ -249,7 +248,8 @@ void EditorFila::AnadirFila(const QString &rotulo, QWidget *widget)
     auto *etiqueta = new QLabel(rotulo, this);
     etiqueta->setBuddy(widget); // the screen reader names the widget by its caption
     if (widget->accessibleName().isEmpty())
-        widget->setAccessibleName(QString(rotulo).remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        widget->setAccessibleName(
+            QString(rotulo).remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     m_rejilla->addWidget(etiqueta, fila, 0);
     m_rejilla->addWidget(widget, fila, 1);
 }

@@ -246,7 +246,7 @@ void TFmaquinaria::Mostrar()
     // A row described by free text is changed in that text; one from the lists, from its units.
     if (ModoModificar())
         Enfocar(Edit(QStringLiteral("Etipo"))->text().isEmpty() ? QStringLiteral("Eunidades")
-                                                                 : QStringLiteral("Etipo"));
+                                                                : QStringLiteral("Etipo"));
 }
 
 void TFmaquinaria::LlenarDesdeFila(int fila)

@@ -93,9 +93,9 @@ void MarcasFallos::Aplicar(const QList<FalloSolicitud> &fallos, bool soloQuitar)
         control->setToolTip(m.mensajes.join(u'\n'));
         // A screen reader reads the fault when the control takes the focus (F8 walks them).
         m.descripcionAnterior = control->accessibleDescription();
-        control->setAccessibleDescription(QStringLiteral("Error: ") + m.mensajes.join(QLatin1Char(' '))
-                                          + (m.descripcionAnterior.isEmpty() ? QString()
-                                                                             : QStringLiteral(" ") + m.descripcionAnterior));
+        control->setAccessibleDescription(
+            QStringLiteral("Error: ") + m.mensajes.join(QLatin1Char(' '))
+            + (m.descripcionAnterior.isEmpty() ? QString() : QStringLiteral(" ") + m.descripcionAnterior));
         auto *marco = new QFrame(padre);
         marco->setObjectName(QStringLiteral("MarcaError_") + m.campo);
         marco->setFrameShape(QFrame::Box);

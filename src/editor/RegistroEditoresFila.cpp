@@ -20,10 +20,9 @@ struct EntradaRegistro {
 const EntradaRegistro kRegistro[] = {
     {"Scadmin", &Crear<TFadministradores>},    {"Sapoderados", &Crear<TFapoderados>},
     {"Sdireccion", &Crear<TFDireccion>},       {"Scapital", &Crear<TFCapitalSocial>},
-    {"Sescrituras", &Crear<TFCaracjuridicas>},
-    {"Sgrupos", &Crear<TFgrupos>},             {"Spadmin", &Crear<TFefectivos>},
-    {"Smaquinaria", &Crear<TFmaquinaria>},     {"Smateriales", &Crear<TFmateriales>},
-    {"Sexperiencia", &Crear<TFexperiencia>},
+    {"Sescrituras", &Crear<TFCaracjuridicas>}, {"Sgrupos", &Crear<TFgrupos>},
+    {"Spadmin", &Crear<TFefectivos>},          {"Smaquinaria", &Crear<TFmaquinaria>},
+    {"Smateriales", &Crear<TFmateriales>},     {"Sexperiencia", &Crear<TFexperiencia>},
 };
 
 } // namespace

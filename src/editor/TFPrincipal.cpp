@@ -449,8 +449,7 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud(QByteArray *texto)
                               : MostrarMensaje(pregunta, kMensajeConfirmacionSi) == kRespuestaSi;
         };
     QByteArray guardado;
-    const ResultadoGuardado resultado
-        = GuardarDesdeModelo(*m_archivo, m_modelo, m_fichero, confirmar, &guardado);
+    const ResultadoGuardado resultado = GuardarDesdeModelo(*m_archivo, m_modelo, m_fichero, confirmar, &guardado);
     if (m_autoguardado) {
         if (resultado == ResultadoGuardado::Descartada)
             m_autoguardado->Descartar();

@@ -49,8 +49,9 @@ const DatosPagina *Datos(int imagen)
     if (it == cache.end() || it->fecha != fecha) {
         try {
             const DisposicionPagina d = LeerDisposicion(LeerArchivo(ruta), QStringLiteral("O"), ruta);
-            it = cache.insert(ruta, {fecha, NombresAccesibles(d), OrdenLecturaPagina(d, QStringLiteral("O")),
-                                     OrdenLecturaPagina(d, QStringLiteral("S"))});
+            it = cache.insert(ruta,
+                              {fecha, NombresAccesibles(d), OrdenLecturaPagina(d, QStringLiteral("O")),
+                               OrdenLecturaPagina(d, QStringLiteral("S"))});
         } catch (const ErrorVelmoran &) {
             return nullptr; // the editor itself refused this layout already
         }
@@ -290,8 +291,7 @@ void TeclasEditor::Atajos()
     atajo(QKeySequence(Qt::CTRL | Qt::Key_Tab), "AtajoPaginaSiguienteTab", [this] { PaginaSiguiente(1); });
     atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), "AtajoPaginaAnteriorTab",
           [this] { PaginaSiguiente(-1); });
-    atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), "AtajoPaginaAnteriorTab2",
-          [this] { PaginaSiguiente(-1); });
+    atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), "AtajoPaginaAnteriorTab2", [this] { PaginaSiguiente(-1); });
     for (int n = 1; n <= 9; ++n)
         atajo(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_0 + n)), "AtajoIrAPagina",
               [this, n] { IrAPaginaImpresa(n); });

@@ -122,7 +122,8 @@ public:
     QList<std::pair<QString, int>> omitidas;
 
     // The first `maximo` rows of a table; the others are counted as left out.
-    template <typename Fila> QList<Fila> Recortar(QList<Fila> filas, int maximo, const char *nombre)
+    template <typename Fila>
+    QList<Fila> Recortar(QList<Fila> filas, int maximo, const char *nombre)
     {
         if (filas.size() > maximo) {
             omitidas.append({QString::fromUtf8(nombre), static_cast<int>(filas.size()) - maximo});
@@ -402,7 +403,9 @@ QString MensajeFilasOmitidas(const QList<std::pair<QString, int>> &omitidas)
     QString texto = QStringLiteral("Algunas tablas de la solicitud antigua tienen más filas de las que admite esta "
                                    "versión. Se han importado las que caben; no se han importado:");
     for (const auto &[tabla, filas] : omitidas)
-        texto += QStringLiteral("\n- %1: %2 %3").arg(tabla).arg(filas).arg(filas == 1 ? QStringLiteral("fila")
-                                                                                      : QStringLiteral("filas"));
+        texto += QStringLiteral("\n- %1: %2 %3")
+                     .arg(tabla)
+                     .arg(filas)
+                     .arg(filas == 1 ? QStringLiteral("fila") : QStringLiteral("filas"));
     return texto + QStringLiteral("\nEl fichero antiguo no se ha modificado.");
 }

@@ -105,7 +105,7 @@ QString Nombre(const DisposicionPagina &d, const DefinicionCampo &def, const QRe
             if (!resto.isEmpty())
                 resto[0] = resto[0].toUpper();
             return (pregunta.isEmpty() ? QStringLiteral("¿%1?").arg(resto) : pregunta) + QLatin1Char(' ')
-                   + QString::fromUtf8(respuesta);
+                + QString::fromUtf8(respuesta);
         }
     }
     if (!rotulo.isEmpty())
@@ -155,8 +155,8 @@ QString RotuloLegible(const QString &rotulo)
         return t;
     // Printed in capitals: sentence case; short words other than articles and prepositions are
     // acronyms and stay.
-    static const QStringList kMenores{"de", "del", "la", "las", "el", "los", "y", "o", "a", "en", "por", "con",
-                                      "al", "e", "u", "su", "sus", "un", "una", "para"};
+    static const QStringList kMenores{"de",  "del", "la", "las", "el", "los", "y",   "o",  "a",   "en",
+                                      "por", "con", "al", "e",   "u",  "su",  "sus", "un", "una", "para"};
     static const QRegularExpression palabra(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
     QString r = t;
     bool primera = true;

@@ -37,8 +37,9 @@ QStringList OrdenLectura(const QList<ColocacionCampo> &campos)
         qsizetype fin = i + 1;
         while (fin < orden.size() && orden[fin].rect.top() <= limite)
             ++fin;
-        std::stable_sort(orden.begin() + i, orden.begin() + fin,
-                         [](const ColocacionCampo &a, const ColocacionCampo &b) { return a.rect.left() < b.rect.left(); });
+        std::stable_sort(
+            orden.begin() + i, orden.begin() + fin,
+            [](const ColocacionCampo &a, const ColocacionCampo &b) { return a.rect.left() < b.rect.left(); });
         for (qsizetype k = i; k < fin; ++k)
             nombres << orden[k].nombre;
         i = fin;

@@ -94,7 +94,6 @@ void PonerTablaMaquinaria(FormModel &modelo, const QList<QStringList> &tabla)
 }
 } // namespace
 
-
 void ImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas)
 {
     const QList<QStringList> filas = LeerFilasAnexo(anexo, ruta);

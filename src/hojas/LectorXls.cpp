@@ -25,7 +25,7 @@ std::optional<LectorXlsExterno> &LectorFijado()
 // The answer, read front to back; every fault raises the same Spanish reason.
 class Respuesta {
 public:
-    Respuesta(const QByteArray &bytes, const QString &ruta) : m_bytes(bytes), m_ruta(ruta) {}
+    Respuesta(const QByteArray &bytes, const QString &ruta) : m_bytes(bytes), m_ruta(ruta) { }
 
     [[noreturn]] void NoValida(const char *detalle) const
     {
@@ -210,7 +210,8 @@ Hoja LeerXls(const QString &ruta)
                 .arg(ruta));
     case FinProceso::SalidaExcesiva:
         throw ErrorVelmoran(
-            QStringLiteral("El lector de libros .xls ha dado más datos de los que cabe esperar de «%1» y se ha detenido.")
+            QStringLiteral(
+                "El lector de libros .xls ha dado más datos de los que cabe esperar de «%1» y se ha detenido.")
                 .arg(ruta));
     }
     if (r.codigo != 0)

@@ -2,11 +2,11 @@
 // active child window, the main window's commands reach it, and closing asks as it should.
 #include "../data/solicitudes/SolicitudValida.h"
 #include "ApoyoPruebas.h"
+#include "app/ListaErrores.h"
 #include "app/NombreSolicitud.h"
 #include "app/PanelArchivo.h"
 #include "app/TFInfoerrores.h"
 #include "app/TFmenu.h"
-#include "app/ListaErrores.h"
 #include "common/Mensajes.h"
 #include "document/FicheroSolicitud.h"
 #include "editor/TFPrincipal.h"
@@ -15,8 +15,8 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QTabWidget>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QtTest>
 
 // A blank application written under `nombre` and opened as the program opens it; nullptr (with

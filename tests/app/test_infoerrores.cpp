@@ -12,10 +12,10 @@
 #include <QMdiSubWindow>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
-#include <QPrintEngine>
-#include <QPrinter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -415,4 +415,3 @@ private slots:
 
 QTEST_MAIN(PruebaInfoerrores)
 #include "test_infoerrores.moc"
-

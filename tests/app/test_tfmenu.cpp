@@ -133,7 +133,8 @@ private slots:
         QCOMPARE(visibles, (QStringList{"Archivo", "Edición", "Solicitud", "Ver"}));
         // Every command of an editor has a menu entry with a shortcut.
         QCOMPARE(menu.Accion("Guardar1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        for (const char *nombre : {"ValidarTeclado", "BorradorTeclado", "EnviarTeclado", "EnsayarTeclado", "IrPaginaTeclado"})
+        for (const char *nombre :
+             {"ValidarTeclado", "BorradorTeclado", "EnviarTeclado", "EnsayarTeclado", "IrPaginaTeclado"})
             QVERIFY2(!menu.Accion(QLatin1String(nombre))->shortcut().isEmpty(), nombre);
         QCOMPARE(menu.Accion("Panel")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(menu.Accion("Nueva")->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));

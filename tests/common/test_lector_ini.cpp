@@ -201,7 +201,8 @@ private slots:
         QCOMPARE(ini->Valor(QStringLiteral("grupos"), QStringLiteral("a")),
                  QStringLiteral("Movimiento de tierras y perforaciones"));
         // The folder may also be given without its final '/'.
-        QCOMPARE(CargarIni(dir.path(), QStringLiteral("grupos_O"))->Claves(QStringLiteral("grupos")), QStringList({"A"}));
+        QCOMPARE(CargarIni(dir.path(), QStringLiteral("grupos_O"))->Claves(QStringLiteral("grupos")),
+                 QStringList({"A"}));
         LiberarIni(ini);
     }
 

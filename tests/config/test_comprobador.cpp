@@ -1,7 +1,7 @@
 // velmoran-comprobar on requests written by the configuration panel, against the local service:
 // reachable, unreachable, untrusted certificate, through the authenticating proxy.
-#include "ServicioLocal.h"
 #include "ApoyoPruebas.h"
+#include "ServicioLocal.h"
 #include "common/Error.h"
 #include "config/PeticionComprobacion.h"
 

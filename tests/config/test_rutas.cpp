@@ -229,9 +229,10 @@ private slots:
         RutasConf rutas(conf, host.Entorno());
         rutas.Ruta(ProgramaExterno::VisorPdf) = QStringLiteral("/no/existe/evince");
         QCOMPARE(rutas.RutaPrograma(ProgramaExterno::VisorPdf), QString());
-        QCOMPARE(preguntas,
-                 QStringList{QStringLiteral("No dispone de un visor de PDF, que es necesario para poder visualizar los "
-                                            "documentos.\r¿Quiere ir a la Web de un visor de PDF e instalarlo ahora?")});
+        QCOMPARE(
+            preguntas,
+            QStringList{QStringLiteral("No dispone de un visor de PDF, que es necesario para poder visualizar los "
+                                       "documentos.\r¿Quiere ir a la Web de un visor de PDF e instalarlo ahora?")});
         QVERIFY(host.abiertas.isEmpty());
         // Told to stay silent, the search asks nothing.
         QCOMPARE(rutas.RutaPrograma(ProgramaExterno::VisorPdf, SiFalta::Callar), QString());

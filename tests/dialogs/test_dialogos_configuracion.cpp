@@ -20,7 +20,8 @@
 
 // The texts the user reads, written out: a wrong text in the program fails here.
 namespace {
-const QString kEsperadoRutasSinConfiguracion = QStringLiteral("No se han guardado las rutas: el fichero de configuración conf.bd no existe o no se puede leer. "
+const QString kEsperadoRutasSinConfiguracion
+    = QStringLiteral("No se han guardado las rutas: el fichero de configuración conf.bd no existe o no se puede leer. "
                      "Reinstale el programa.");
 } // namespace
 
@@ -471,4 +472,3 @@ private slots:
 
 QTEST_MAIN(PruebaDialogosConfiguracion)
 #include "test_dialogos_configuracion.moc"
-

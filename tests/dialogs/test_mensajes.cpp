@@ -130,9 +130,12 @@ private slots:
     void saltosDeLinea_data()
     {
         QTest::addColumn<QString>("texto");
-        QTest::newRow("CR") << QStringLiteral("Formulario No Generado\rSe ha producido el siguiente error: \rdisco lleno");
-        QTest::newRow("CR LF") << QStringLiteral("Formulario No Generado\r\nSe ha producido el siguiente error: \r\ndisco lleno");
-        QTest::newRow("LF") << QStringLiteral("Formulario No Generado\nSe ha producido el siguiente error: \ndisco lleno");
+        QTest::newRow("CR") << QStringLiteral(
+            "Formulario No Generado\rSe ha producido el siguiente error: \rdisco lleno");
+        QTest::newRow("CR LF") << QStringLiteral(
+            "Formulario No Generado\r\nSe ha producido el siguiente error: \r\ndisco lleno");
+        QTest::newRow("LF") << QStringLiteral(
+            "Formulario No Generado\nSe ha producido el siguiente error: \ndisco lleno");
     }
     void saltosDeLinea()
     {

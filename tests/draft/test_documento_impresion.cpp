@@ -164,7 +164,9 @@ void PruebaDocumentoImpresion::unaSolaPasada_data()
                                         << "&amp;amp;";
     // XML cannot carry these: a pasted control character prints as a blank, not as a page the
     // converter cannot read.
-    QTest::newRow("caracteres de control") << QStringLiteral("a\x0c" "b\x01" "c\td")
+    QTest::newRow("caracteres de control") << QStringLiteral("a\x0c"
+                                                             "b\x01"
+                                                             "c\td")
                                            << QStringLiteral("a b c\td");
 }
 
@@ -177,11 +179,11 @@ void PruebaDocumentoImpresion::unaSolaPasada()
     m.EstablecerTexto(QStringLiteral("Ecp"), QStringLiteral("45003"));
     m.EstablecerTexto(QStringLiteral("Mobjsocial"), QStringLiteral("objeto"));
     m.EstablecerCeldas(QStringLiteral("Sescrituras"), {{QStringLiteral("fila")}});
-    const TXMLTFORMS d = ObtenerXMLTFORMS(
-        m,
-        Plantillas(QStringLiteral("<p>#Enombre#</p><table><tr><td>#Sescrituras_1#</td></tr></table>"
-                                  "<p class=\"m\"><span>#Mobjsocial#</span></p>")),
-        ModoImpresion::Borrador);
+    const TXMLTFORMS d
+        = ObtenerXMLTFORMS(m,
+                           Plantillas(QStringLiteral("<p>#Enombre#</p><table><tr><td>#Sescrituras_1#</td></tr></table>"
+                                                     "<p class=\"m\"><span>#Mobjsocial#</span></p>")),
+                           ModoImpresion::Borrador);
     const QString cuerpo = Cuerpo(d, 0);
     // The page is not parsed again when built: it must be well-formed as it stands.
     TDocumento(d.TextoDocumento(0));
@@ -349,7 +351,8 @@ void PruebaDocumentoImpresion::paginaMalFormadaRechazada_data()
 {
     QTest::addColumn<QString>("plantilla");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("etiqueta sin cerrar") << "<p>1</b>" << "";
+    QTest::newRow("etiqueta sin cerrar") << "<p>1</b>"
+                                         << "";
     QTest::newRow("fila que cierra otra tabla")
         << "<table><tr><td><table><tr><td>x</td></tr></table></td><td>#Sapoderados_1#</td></tr></table>"
         << "la fila de «Sapoderados» no es un elemento completo";

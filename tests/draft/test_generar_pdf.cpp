@@ -394,7 +394,9 @@ void PruebaGenerarPDF::imprimeVisorYPlantillas()
         return kRespuestaAceptar;
     });
     FormModel m;
-    ServiciosImpresion s{[&] { return b.conversor; }, [&] { return visor; }, [&](const QString &t) { espera << t; },
+    ServiciosImpresion s{[&] { return b.conversor; },
+                         [&] { return visor; },
+                         [&](const QString &t) { espera << t; },
                          [&] { espera << "fin"; },
                          [&](const QString &v, const QString &pdf) {
                              visores << v;
@@ -428,7 +430,11 @@ void PruebaGenerarPDF::sinVisorAbreLaCarpeta()
             return kRespuestaSi;
         });
         FormModel m;
-        ServiciosImpresion s{[&] { return b.conversor; }, [] { return QString(); }, {}, {}, {},
+        ServiciosImpresion s{[&] { return b.conversor; },
+                             [] { return QString(); },
+                             {},
+                             {},
+                             {},
                              [&](const QString &carpeta) {
                                  carpetas << carpeta;
                                  return seAbre;

@@ -136,4 +136,3 @@ private slots:
 
 QTEST_MAIN(PruebaBotonesAnexo)
 #include "test_botones_anexo.moc"
-

@@ -114,7 +114,7 @@ private slots:
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("0, a la izquierda") << "Eprimemi1" << 3 << "45000"
-                                          << "45000";
+                                           << "45000";
         QTest::newRow("0, a la derecha") << "Eprimemi1" << -1 << "45000"
                                          << "45000";
         QTest::newRow("0 de otra fila") << "Eresre1" << 3 << "7"
@@ -264,20 +264,23 @@ private slots:
                 << via << "Emovil"
                 << "655123456" << QStringLiteral("Ωmega") << "655123456" << QStringLiteral("«Ω»");
             QTest::newRow(fila("letras en un importe").constData()) << via << "Eadmon1"
-                                                                    << "" << "12a"
+                                                                    << ""
+                                                                    << "12a"
                                                                     << ""
                                                                     << "no lo admite entero";
-            QTest::newRow(fila("importe con espacios y fin de línea").constData())
-                << via << "Eadmon1"
-                << "" << " 45000\r\n"
-                << "45000"
-                << "";
+            QTest::newRow(fila("importe con espacios y fin de línea").constData()) << via << "Eadmon1"
+                                                                                   << ""
+                                                                                   << " 45000\r\n"
+                                                                                   << "45000"
+                                                                                   << "";
             QTest::newRow(fila("móvil válido").constData()) << via << "Emovil"
-                                                            << "" << "655123456"
+                                                            << ""
+                                                            << "655123456"
                                                             << "655123456"
                                                             << "";
             QTest::newRow(fila("no cabe").constData()) << via << "Emovil"
-                                                       << "6" << "LARGO"
+                                                       << "6"
+                                                       << "LARGO"
                                                        << "6"
                                                        << "no lo admite entero";
         }

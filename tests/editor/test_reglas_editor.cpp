@@ -13,7 +13,8 @@
 
 // The texts the user reads, written out: a wrong text in the program fails here.
 namespace {
-const QString kEsperadoAvisoEuros = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
+const QString kEsperadoAvisoEuros
+    = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
                      "como separador de decimales; por ejemplo: 12345,67.");
 } // namespace
 
@@ -181,4 +182,3 @@ private slots:
 
 QTEST_MAIN(PruebaReglasEditor)
 #include "test_reglas_editor.moc"
-

@@ -8,9 +8,9 @@
 #include "app/PanelArchivo.h"
 #include "app/TFmenu.h"
 #include "common/Mensajes.h"
-#include "document/SolicitudEnBlanco.h"
 #include "dialogs/CajaMensajes.h"
 #include "dialogs/FiltroInteraccion.h"
+#include "document/SolicitudEnBlanco.h"
 #include "editor/ComandosTablas.h"
 #include "editor/EditorFila.h"
 #include "editor/EditoresActividad.h"
@@ -89,7 +89,9 @@ double ContrasteMarco(QWidget *control, QString *donde)
             const double c = Contraste(marco, img.pixel(vecino));
             if (c < peor) {
                 peor = c;
-                *donde = QStringLiteral("%1, junto a #%2").arg(QLatin1String(nombre)).arg(img.pixel(vecino) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+                *donde = QStringLiteral("%1, junto a #%2")
+                             .arg(QLatin1String(nombre))
+                             .arg(img.pixel(vecino) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
             }
         }
     };
@@ -105,11 +107,11 @@ double ContrasteMarco(QWidget *control, QString *donde)
 }
 
 // Real key events through the X server (xdotool), to the window that has the focus there.
-void Teclas(const QStringList &argumentos)
+void Teclas(const QStringList &argumentos) { QProcess::execute(QStringLiteral("xdotool"), argumentos); }
+void Escribir(const QString &texto)
 {
-    QProcess::execute(QStringLiteral("xdotool"), argumentos);
+    Teclas({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), texto});
 }
-void Escribir(const QString &texto) { Teclas({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), texto}); }
 void Tecla(const QString &tecla) { Teclas({QStringLiteral("key"), tecla}); }
 
 // Answers each message box as a person would: once the box is the active window, with Enter. A
@@ -158,8 +160,10 @@ QByteArray Foco()
     QWidget *f = QApplication::focusWidget();
     QWidget *a = QApplication::activeWindow();
     return QStringLiteral("foco: %1 (%2), ventana activa: %3")
-        .arg(f ? f->objectName() : QStringLiteral("ninguno"), f ? QString::fromLatin1(f->metaObject()->className()) : QString(),
-             a ? a->objectName() + QLatin1Char('/') + QString::fromLatin1(a->metaObject()->className()) : QStringLiteral("ninguna"))
+        .arg(f ? f->objectName() : QStringLiteral("ninguno"),
+             f ? QString::fromLatin1(f->metaObject()->className()) : QString(),
+             a ? a->objectName() + QLatin1Char('/') + QString::fromLatin1(a->metaObject()->className())
+               : QStringLiteral("ninguna"))
         .toUtf8();
 }
 
@@ -228,7 +232,8 @@ private slots:
         QCOMPARE(v->Edit(QStringLiteral("Enombre"))->text(), QStringLiteral("Ana"));
         Tecla(QStringLiteral("Return"));
         FormModel &m = e->Modelo();
-        QTRY_COMPARE(m.Fila(QStringLiteral("Scadmin"), 0).join(QLatin1Char('|')), QStringLiteral("Garcia|Ana|Vocal|1R"));
+        QTRY_COMPARE(m.Fila(QStringLiteral("Scadmin"), 0).join(QLatin1Char('|')),
+                     QStringLiteral("Garcia|Ana|Vocal|1R"));
         QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData()); // ready for the next row
 
         // Back to the editor with the row editor still open, then "Insertar" again.
@@ -304,7 +309,8 @@ private slots:
         Tecla(QStringLiteral("Escape"));
         QTRY_VERIFY(!v->isVisible());
         QVERIFY2(Activa(e.get()), Foco().constData());
-        QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName().startsWith(QLatin1String("Sgrupos")),
+        QTRY_VERIFY2(QApplication::focusWidget()
+                         && QApplication::focusWidget()->objectName().startsWith(QLatin1String("Sgrupos")),
                      Foco().constData());
     }
 
@@ -326,8 +332,9 @@ private slots:
         auto e = Editor();
         FormModel &m = e->Modelo();
         const QString tabla = QStringLiteral("Sapoderados");
-        m.EstablecerCeldas(tabla, {{QStringLiteral("GARCIA"), QStringLiteral("ANA"), QString(), QStringLiteral("1R"),
-                                    QStringLiteral("01/01/2020")}});
+        m.EstablecerCeldas(tabla,
+                           {{QStringLiteral("GARCIA"), QStringLiteral("ANA"), QString(), QStringLiteral("1R"),
+                             QStringLiteral("01/01/2020")}});
         m.EstablecerFilaActual(tabla, 0);
         e->PageControl1()->setCurrentIndex(e->Modelo().Campo(tabla).definicion->pagina);
         e->Control(tabla)->setFocus();
@@ -403,7 +410,8 @@ private slots:
         Tecla(QStringLiteral("Return"));
         QTRY_COMPARE(contestador.textos.size(), 1);
         QVERIFY(contestador.textos.first().startsWith(QStringLiteral("Este campo es necesario, por favor rellénelo.")));
-        QVERIFY2(contestador.textos.first().contains(QStringLiteral("certificado")), qPrintable(contestador.textos.first()));
+        QVERIFY2(contestador.textos.first().contains(QStringLiteral("certificado")),
+                 qPrintable(contestador.textos.first()));
         QVERIFY(contestador.sinActivar.isEmpty());
         QVERIFY2(Activa(v), Foco().constData());
         QTRY_VERIFY2(v->Edit(QStringLiteral("Ecertif"))->hasFocus(), Foco().constData());
@@ -428,7 +436,8 @@ private slots:
         TFmenu menu;
         menu.resize(1200, 900);
         menu.show();
-        const QString ruta = EscribirSolicitudPendiente(QStringLiteral("Paginas"), TextoSolicitudEnBlanco(QStringLiteral("O")));
+        const QString ruta
+            = EscribirSolicitudPendiente(QStringLiteral("Paginas"), TextoSolicitudEnBlanco(QStringLiteral("O")));
         QString error;
         auto *e = dynamic_cast<TFPrincipal *>(AbrirEnEditor(menu, ruta, QStringLiteral("O"), &error));
         QVERIFY2(e, qPrintable(error));
@@ -443,14 +452,18 @@ private slots:
             QVERIFY(indice >= 0);
             const QString digito = QString::number(numero);
             if (numero % 2)
-                Teclas({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+%1").arg(numero)});
+                Teclas(
+                    {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+%1").arg(numero)});
             else
                 Teclas({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("keydown"), digito,
                         QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("keyup"), digito});
             QTRY_COMPARE(e->PageControl1()->currentIndex(), indice);
             QTest::qWait(200); // anything the Alt release would still open
             const QAction *activa = menu.menuBar()->activeAction();
-            QVERIFY2(!activa, qPrintable(QStringLiteral("Alt+%1 ha activado el menú %2").arg(numero).arg(activa ? activa->text() : QString())));
+            QVERIFY2(!activa,
+                     qPrintable(QStringLiteral("Alt+%1 ha activado el menú %2")
+                                    .arg(numero)
+                                    .arg(activa ? activa->text() : QString())));
             QVERIFY2(!qobject_cast<QMenu *>(QApplication::activePopupWidget()), "se ha abierto un menú");
             QWidget *f = QApplication::focusWidget();
             QVERIFY2(f && e->PageControl1()->widget(indice)->isAncestorOf(f), Foco().constData());
@@ -458,7 +471,8 @@ private slots:
         // The menus stay on the keyboard: F10 opens the first one, Alt+letter its own.
         Tecla(QStringLiteral("F10"));
         QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "F10 no abre el menú Archivo");
-        QCOMPARE(QApplication::activePopupWidget()->objectName(), menu.menuBar()->actions().first()->menu()->objectName());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(),
+                 menu.menuBar()->actions().first()->menu()->objectName());
         Tecla(QStringLiteral("Escape"));
         QTRY_VERIFY(!QApplication::activePopupWidget());
         Tecla(QStringLiteral("Escape"));
@@ -494,17 +508,18 @@ private slots:
             ++medidos;
             minimo = std::min(minimo, c);
             if (c < 3.0)
-                fallos << QStringLiteral("%1 %2 (%3): %4:1 %5").arg(pagina, w->objectName(),
-                                                                     QString::fromLatin1(w->metaObject()->className()))
-                              .arg(c, 0, 'f', 2).arg(donde);
+                fallos << QStringLiteral("%1 %2 (%3): %4:1 %5")
+                              .arg(pagina, w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                              .arg(c, 0, 'f', 2)
+                              .arg(donde);
         };
         for (const int pagina : {0, 1, 11, 16}) {
             e->PageControl1()->setCurrentIndex(pagina);
             QWidget *hoja = e->PageControl1()->widget(pagina);
             QTest::qWait(100);
             for (QWidget *w : hoja->findChildren<QWidget *>()) {
-                if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty()
-                    || w->focusProxy())
+                if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
+                    || w->objectName().isEmpty() || w->focusProxy())
                     continue;
                 medir(w, QStringLiteral("página %1").arg(pagina));
             }
@@ -559,8 +574,12 @@ private slots:
         });
         boton->click(); // modal until Escape
         QVERIFY2(activo, "el calendario no ha tomado el teclado");
-        QVERIFY2(!Tapa(marco, fecha), qPrintable(QStringLiteral("el calendario (%1,%2 %3x%4) tapa su campo")
-                                                    .arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height())));
+        QVERIFY2(!Tapa(marco, fecha),
+                 qPrintable(QStringLiteral("el calendario (%1,%2 %3x%4) tapa su campo")
+                                .arg(marco.x())
+                                .arg(marco.y())
+                                .arg(marco.width())
+                                .arg(marco.height())));
         const QRect campo(fecha->mapToGlobal(QPoint(0, 0)), fecha->size());
         if (abajoDeLaPantalla)
             QVERIFY(marco.bottom() < campo.top());

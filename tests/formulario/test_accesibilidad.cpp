@@ -53,15 +53,34 @@ private slots:
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("descripcion");
         QTest::addColumn<QString>("anyo");
-        QTest::newRow("rótulo en capitales") << 1 << "Enombre" << "Empresa" << "Página 1, Datos de la empresa" << "";
-        QTest::newRow("siglas cortas") << 1 << "Ecp" << "C.P." << "Página 1, Datos de la empresa" << "";
-        QTest::newRow("casilla Sí") << 1 << "Csoli1" << "¿Solicita la clasificación por primera vez? Sí"
-                                    << "Página 1, Antecedentes de clasificación" << "";
-        QTest::newRow("casilla No") << 1 << "Csoli1N" << "¿Solicita la clasificación por primera vez? No"
-                                    << "Página 1, Antecedentes de clasificación" << "";
-        QTest::newRow("fila de una lista") << 8 << "Efalta2" << "Fecha de alta, fila 2" << "Página 8, D) Actividades empresariales dadas de alta en el Impuesto sobre Actividades Económicas" << "";
-        QTest::newRow("calendario de su fecha") << 8 << "BEfalta3" << "Calendario: Fecha de alta, fila 3" << "Página 8, D) Actividades empresariales dadas de alta en el Impuesto sobre Actividades Económicas" << "";
-        QTest::newRow("columna de año") << 11 << "Ecapsus2" << "I. Capital suscrito"
+        QTest::newRow("rótulo en capitales") << 1 << "Enombre"
+                                             << "Empresa"
+                                             << "Página 1, Datos de la empresa"
+                                             << "";
+        QTest::newRow("siglas cortas") << 1 << "Ecp"
+                                       << "C.P."
+                                       << "Página 1, Datos de la empresa"
+                                       << "";
+        QTest::newRow("casilla Sí") << 1 << "Csoli1"
+                                    << "¿Solicita la clasificación por primera vez? Sí"
+                                    << "Página 1, Antecedentes de clasificación"
+                                    << "";
+        QTest::newRow("casilla No") << 1 << "Csoli1N"
+                                    << "¿Solicita la clasificación por primera vez? No"
+                                    << "Página 1, Antecedentes de clasificación"
+                                    << "";
+        QTest::newRow("fila de una lista")
+            << 8 << "Efalta2"
+            << "Fecha de alta, fila 2"
+            << "Página 8, D) Actividades empresariales dadas de alta en el Impuesto sobre Actividades Económicas"
+            << "";
+        QTest::newRow("calendario de su fecha")
+            << 8 << "BEfalta3"
+            << "Calendario: Fecha de alta, fila 3"
+            << "Página 8, D) Actividades empresariales dadas de alta en el Impuesto sobre Actividades Económicas"
+            << "";
+        QTest::newRow("columna de año") << 11 << "Ecapsus2"
+                                        << "I. Capital suscrito"
                                         << "Página 11, A) Patrimonio neto de los tres últimos ejercicios (euros)"
                                         << "E3aano2";
     }
@@ -94,11 +113,16 @@ private slots:
     {
         QTest::addColumn<QString>("rotulo");
         QTest::addColumn<QString>("legible");
-        QTest::newRow("capitales") << "DOMICILIO SOCIAL" << "Domicilio social";
-        QTest::newRow("acento") << "POBLACIÓN" << "Población";
-        QTest::newRow("siglas") << "NIF DEL REPRESENTANTE:" << "NIF del representante";
-        QTest::newRow("ya legible") << "Fecha de inscripción" << "Fecha de inscripción";
-        QTest::newRow("número delante") << "3. SOLVENCIA ECONÓMICA Y FINANCIERA" << "3. Solvencia económica y financiera";
+        QTest::newRow("capitales") << "DOMICILIO SOCIAL"
+                                   << "Domicilio social";
+        QTest::newRow("acento") << "POBLACIÓN"
+                                << "Población";
+        QTest::newRow("siglas") << "NIF DEL REPRESENTANTE:"
+                                << "NIF del representante";
+        QTest::newRow("ya legible") << "Fecha de inscripción"
+                                    << "Fecha de inscripción";
+        QTest::newRow("número delante") << "3. SOLVENCIA ECONÓMICA Y FINANCIERA"
+                                        << "3. Solvencia económica y financiera";
     }
     void rotulos()
     {

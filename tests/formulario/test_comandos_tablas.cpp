@@ -392,4 +392,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(PruebaComandosTablas)
 #include "test_comandos_tablas.moc"
-

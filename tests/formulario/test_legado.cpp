@@ -404,9 +404,9 @@ private slots:
         QCOMPARE(f.mensajes.size(), 2);
         QCOMPARE(f.mensajes.first(), QString::fromUtf8(kAvisoVersionAntigua));
         const QString aviso = f.mensajes.last();
-        for (const char *parte : {"escrituras sociales: 2 filas", "administradores: 1 fila\n",
-                                  "grupos y subgrupos: 1 fila", "obras ejecutadas por año: 1 fila",
-                                  "no se ha modificado"})
+        for (const char *parte :
+             {"escrituras sociales: 2 filas", "administradores: 1 fila\n", "grupos y subgrupos: 1 fila",
+              "obras ejecutadas por año: 1 fila", "no se ha modificado"})
             QVERIFY2(aviso.contains(QString::fromUtf8(parte)), qPrintable(aviso));
         QVERIFY2(!aviso.contains(QLatin1String("directores")), qPrintable(aviso));
         QVERIFY(archivo.open(QIODevice::ReadOnly));

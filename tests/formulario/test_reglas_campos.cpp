@@ -14,7 +14,8 @@
 
 // The texts the user reads, written out: a wrong text in the program fails here.
 namespace {
-const QString kEsperadoAvisoEuros = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
+const QString kEsperadoAvisoEuros
+    = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
                      "como separador de decimales; por ejemplo: 12345,67.");
 } // namespace
 
@@ -862,4 +863,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(PruebaReglasCampos)
 #include "test_reglas_campos.moc"
-

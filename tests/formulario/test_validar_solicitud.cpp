@@ -329,7 +329,6 @@ private slots:
         QCOMPARE(obtenidos, mensajes);
     }
 
-
     void avisosVuelvenASuEstado()
     {
         FormModel m;

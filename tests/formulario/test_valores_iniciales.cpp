@@ -93,8 +93,8 @@ private slots:
     {
         QFETCH(QByteArray, via);
         QFETCH(QString, esperado);
-        const std::unique_ptr<LectorIni> maquinas =
-            LectorIni::DesdeArchivo(CarpetaFuentes() + QStringLiteral("/data/maquinas.ini"));
+        const std::unique_ptr<LectorIni> maquinas
+            = LectorIni::DesdeArchivo(CarpetaFuentes() + QStringLiteral("/data/maquinas.ini"));
         QByteArray texto = TextoSolicitudEnBlanco(QStringLiteral("O"));
         texto.replace("</codtipo>", "</codtipo>" + via);
         FormModel m;

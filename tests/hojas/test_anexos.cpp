@@ -20,7 +20,8 @@ namespace {
 const QString kEsperadoMensajeBorrado = QStringLiteral("Se ha borrado correctamente la los datos cargados");
 const QString kEsperadoMensajeImportacionCorrecta = QStringLiteral("Se ha realizado correctamente la importación");
 const QString kEsperadoMensajeImportacionFallida = QStringLiteral("No se ha podido realizar la importación.\r\n\r\n");
-const QString kEsperadoPreguntaVaciarMaquinaria = QStringLiteral("Los datos importados se van a añadir a la tabla 'Parque de maquinaria y equipos de propiedad de la "
+const QString kEsperadoPreguntaVaciarMaquinaria = QStringLiteral(
+    "Los datos importados se van a añadir a la tabla 'Parque de maquinaria y equipos de propiedad de la "
     "empresa (o en arrendamiento financiero)'. que ya contiene datos.\r\n\r\n¿Quiere vaciar la tabla "
     "antes de importar los datos?");
 const QString kEsperadoMensajeExportacionFallida = QStringLiteral("No se ha podido realizar la exportación\r\n\r\n");
@@ -450,4 +451,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(PruebaAnexos)
 #include "test_anexos.moc"
-

@@ -59,7 +59,8 @@ private slots:
         QTest::addColumn<QByteArray>("respuesta");
         QTest::addColumn<QString>("error"); // a piece of the message; empty: read
         const QByteArray buena = Celda(0, 0, 't', "Título") + Celda(3, 0, 'e', "-7") + Celda(3, 2, 'r', "2.5")
-            + Celda(3, 3, 'f', "2003-02-01") + Celda(3, 4, 'h', "10:30:00") + Celda(3, 5, 't', "") + Celda(4, 1, 't', "a\nb");
+            + Celda(3, 3, 'f', "2003-02-01") + Celda(3, 4, 'h', "10:30:00") + Celda(3, 5, 't', "")
+            + Celda(4, 1, 't', "a\nb");
         QTest::newRow("buena") << Respuesta(buena) << QString();
         QTest::newRow("hoja vacía") << Respuesta("", "hoja 0 0") << QString();
         QTest::newRow("no abre") << QByteArray("velmoran-xls 1\nerror abrir\n") << "no es un libro .xls válido";
@@ -133,8 +134,7 @@ private slots:
         QTest::newRow("se cuelga") << QByteArray("exec sleep 60") << "no ha terminado en 1 segundos";
         QTest::newRow("inunda su salida") << QByteArray("exec cat /dev/zero") << "ha dado más datos";
         QTest::newRow("inunda con líneas válidas")
-            << QByteArray("printf 'velmoran-xls 1\\nhoja 5 11\\n'; exec yes 'c 0 0 t 1'")
-            << "ha dado más datos";
+            << QByteArray("printf 'velmoran-xls 1\\nhoja 5 11\\n'; exec yes 'c 0 0 t 1'") << "ha dado más datos";
         QTest::newRow("dice otra cosa") << QByteArray("echo hola") << "respuesta no válida";
         QTest::newRow("se corta") << QByteArray("printf 'velmoran-xls 1\\nhoja 5 11\\nc 0 0 t 5\\nab'")
                                   << "respuesta no válida";
@@ -165,8 +165,9 @@ private slots:
         });
         QVERIFY(!ComandoImportarAnexo(modelo, Anexo::Personal, kLibro));
         QCOMPARE(mensajes.size(), 1);
-        QVERIFY2(mensajes[0].startsWith(kEsperadoMensajeImportacionFallida + kEsperadoAvisoAbierto + QStringLiteral("\r\n")),
-                 qPrintable(mensajes[0]));
+        QVERIFY2(
+            mensajes[0].startsWith(kEsperadoMensajeImportacionFallida + kEsperadoAvisoAbierto + QStringLiteral("\r\n")),
+            qPrintable(mensajes[0]));
         QVERIFY2(mensajes[0].contains(motivo), qPrintable(mensajes[0]));
         QCOMPARE(modelo.FotoValores(), foto);
         QCOMPARE(FilasAnexo(modelo, Anexo::Personal), antes);
@@ -175,4 +176,3 @@ private slots:
 
 QTEST_MAIN(PruebaLectorXls)
 #include "test_lector_xls.moc"
-

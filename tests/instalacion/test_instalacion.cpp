@@ -58,9 +58,8 @@ private slots:
 
     void disposicion()
     {
-        for (const char *programa :
-             {"velmoran", "velmoran-conv", "velmoran-datos", "velmoran-comprobar", "velmoran-cli", "velmoran-servicio",
-              "velmoran-xls"})
+        for (const char *programa : {"velmoran", "velmoran-conv", "velmoran-datos", "velmoran-comprobar",
+                                     "velmoran-cli", "velmoran-servicio", "velmoran-xls"})
             QVERIFY2(QFileInfo(P("bin/") + programa).isExecutable(), programa);
         // The installation data, as the build lays it out.
         for (const char *f :
@@ -68,9 +67,9 @@ private slots:
             QVERIFY2(QFile::exists(P("share/velmoran/") + f), f);
         QVERIFY(!QDir(P("share/velmoran/paginas")).isEmpty());
         QVERIFY(!QDir(P("share/velmoran/PNGS/Obras")).isEmpty());
-        for (const char *f : {"share/applications/es.velmoran.Velmoran.desktop",
-                              "share/metainfo/es.velmoran.Velmoran.metainfo.xml", "share/mime/packages/velmoran.xml",
-                              "share/icons/hicolor/scalable/apps/velmoran.svg"})
+        for (const char *f :
+             {"share/applications/es.velmoran.Velmoran.desktop", "share/metainfo/es.velmoran.Velmoran.metainfo.xml",
+              "share/mime/packages/velmoran.xml", "share/icons/hicolor/scalable/apps/velmoran.svg"})
             QVERIFY2(QFile::exists(P(f)), f);
     }
 
@@ -88,9 +87,9 @@ private slots:
         QTest::addColumn<QStringList>("argumentos");
         QTest::newRow("desktop-file-validate")
             << "desktop-file-validate" << QStringList{P("share/applications/es.velmoran.Velmoran.desktop")};
-        QTest::newRow("appstreamcli")
-            << "appstreamcli"
-            << QStringList{"validate", "--no-net", P("share/metainfo/es.velmoran.Velmoran.metainfo.xml")};
+        QTest::newRow("appstreamcli") << "appstreamcli"
+                                      << QStringList{"validate", "--no-net",
+                                                     P("share/metainfo/es.velmoran.Velmoran.metainfo.xml")};
     }
     void validadores()
     {
@@ -143,7 +142,8 @@ private slots:
 
         QByteArray salida, errores;
         QVERIFY2(Ejecutar(P("bin/velmoran-datos"), {"descifrar", datos + "/conf.bd", raiz.filePath("conf.xml")},
-                          &salida, &errores) == 0,
+                          &salida, &errores)
+                     == 0,
                  errores.constData());
         QVERIFY(LeerTodo(raiz.filePath("conf.xml")).contains("<conf>"));
     }

@@ -8,11 +8,14 @@
 // The texts the user reads, written out: a wrong text in the program fails here.
 namespace {
 const QString kEsperadoAvisoCampoRequerido = QStringLiteral("Este campo es necesario; por favor, rellénelo.");
-const QString kEsperadoAvisoEuros = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
+const QString kEsperadoAvisoEuros
+    = QStringLiteral("Tiene que introducir una cantidad en euros, usando la coma \",\" del teclado alfabético "
                      "como separador de decimales; por ejemplo: 12345,67.");
-const QString kEsperadoAvisoEurosPositivos = QStringLiteral("Tiene que introducir una cantidad positiva en euros, sin separación de millares y usando la "
+const QString kEsperadoAvisoEurosPositivos
+    = QStringLiteral("Tiene que introducir una cantidad positiva en euros, sin separación de millares y usando la "
                      "coma \",\" del teclado alfabético como separador de decimales; por ejemplo: 12345,67.");
-const QString kEsperadoAvisoPorcentaje = QStringLiteral("El porcentaje tiene que estar entre 0 y 100; por ejemplo: 99,9.");
+const QString kEsperadoAvisoPorcentaje
+    = QStringLiteral("El porcentaje tiene que estar entre 0 y 100; por ejemplo: 99,9.");
 } // namespace
 
 enum class Validador {
@@ -132,13 +135,16 @@ private slots:
         fila("euros positivos exponente", V::EurosPositivos, "1E3", true, "1.000,00");
         fila("euros positivos su propio texto", V::EurosPositivos, "1.234,56", true, "1.234,56");
         fila("euros positivos millones", V::EurosPositivos, "1.234.567,89", true, "1.234.567,89");
-        fila("euros positivos punto como decimal", V::EurosPositivos, "1.5", false, "1.5", kEsperadoAvisoEurosPositivos);
+        fila("euros positivos punto como decimal", V::EurosPositivos, "1.5", false, "1.5",
+             kEsperadoAvisoEurosPositivos);
         fila("euros positivos millares sin decimales", V::EurosPositivos, "1.234", false, "1.234",
              kEsperadoAvisoEurosPositivos);
-        fila("euros positivos grupo mal", V::EurosPositivos, "12.34,56", false, "12.34,56", kEsperadoAvisoEurosPositivos);
+        fila("euros positivos grupo mal", V::EurosPositivos, "12.34,56", false, "12.34,56",
+             kEsperadoAvisoEurosPositivos);
         fila("euros positivos grupo de cuatro", V::EurosPositivos, "1234.567,00", false, "1234.567,00",
              kEsperadoAvisoEurosPositivos);
-        fila("euros positivos punto decimal", V::EurosPositivos, "1234.56", false, "1234.56", kEsperadoAvisoEurosPositivos);
+        fila("euros positivos punto decimal", V::EurosPositivos, "1234.56", false, "1234.56",
+             kEsperadoAvisoEurosPositivos);
         fila("euros positivos 0.", V::EurosPositivos, "0.", false, "0.", kEsperadoAvisoEurosPositivos);
         fila("euros positivos negativo", V::EurosPositivos, "-5", false, "-5", kEsperadoAvisoEurosPositivos);
         fila("euros positivos letras", V::EurosPositivos, "abc", false, "abc", kEsperadoAvisoEurosPositivos);
@@ -248,4 +254,3 @@ private slots:
 
 VELMORAN_MAIN_DOS_LOCALES(PruebaValidadores)
 #include "test_validadores.moc"
-

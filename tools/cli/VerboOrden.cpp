@@ -38,7 +38,7 @@ int VerboOrden(const QStringList &argumentos)
             const QHash<QString, NombreAccesible> nombres = NombresAccesibles(d);
             for (const QString &campo : OrdenLecturaPagina(d, tipo)) {
                 const QString nombre = BuscarDefinicion(campo)->pagina < 0 ? NombreAccesibleSinPagina(campo).nombre
-                                                                             : nombres.value(campo).nombre;
+                                                                           : nombres.value(campo).nombre;
                 std::fputs(QStringLiteral("%1\t%2\t%3\n").arg(pagina).arg(campo, nombre).toUtf8().constData(), stdout);
             }
         }

@@ -41,8 +41,9 @@ QString RutaDe(ProgramaExterno programa, const EntornoCheck &entorno, QString *o
     }
     *origen = QStringLiteral("buscado en este equipo");
     const AlmacenMemoria almacen = AlmacenSistema(entorno.carpetaPrograma);
-    return programa == ProgramaExterno::Conversor ? ObtenerRutaConversor(QLatin1String(kVersionMinimaConversor), almacen)
-                                             : ObtenerRutaVisorPdf(QLatin1String(kVersionInicialVisorPdf), almacen);
+    return programa == ProgramaExterno::Conversor
+        ? ObtenerRutaConversor(QLatin1String(kVersionMinimaConversor), almacen)
+        : ObtenerRutaVisorPdf(QLatin1String(kVersionInicialVisorPdf), almacen);
 }
 
 ResultadoCheck ComprobarConversor(const EntornoCheck &entorno)
