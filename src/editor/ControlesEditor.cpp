@@ -287,8 +287,8 @@ QWidget *ControlesEditor::CrearContador(const QString &nombre, const DefinicionC
         // field being left runs before its year moves.
         connect(b, &QToolButton::clicked, this, [this, nombre, paso] {
             if (nombre == QLatin1String("UpDown1"))
-                if (QWidget *caja = Control(QStringLiteral("PBEdit1")); caja && caja->isVisible())
-                    caja->setFocus(Qt::MouseFocusReason);
+                if (QWidget *anyo = Control(QStringLiteral("PBEdit1")); anyo && anyo->isVisible())
+                    anyo->setFocus(Qt::MouseFocusReason);
             m_modelo.EstablecerPosicion(nombre, m_modelo.Posicion(nombre) + paso);
         });
         caja->addWidget(b);

@@ -245,7 +245,7 @@ DisposicionPagina LeerDisposicion(const QByteArray &texto, const QString &tipo, 
         }
         const QString verbo = p[0];
         const auto instruccion = std::find_if(std::begin(kInstrucciones), std::end(kInstrucciones),
-                                              [&verbo](const auto &i) { return verbo == QLatin1String(i.first); });
+                                              [&verbo](const auto &x) { return verbo == QLatin1String(x.first); });
         if (instruccion == std::end(kInstrucciones))
             throw ErrorLinea(origen, numero, QStringLiteral("instrucción desconocida «%1».").arg(verbo));
         Lector l{p};

@@ -116,7 +116,7 @@ private:
 
 class Importador {
 public:
-    Importador(const LectorIni &ini, FormModel &m) : ini(ini), m(m) { }
+    Importador(const LectorIni &lector, FormModel &modelo) : ini(lector), m(modelo) { }
 
     // Rows of the file that its table cannot hold: the table's name and how many.
     QList<std::pair<QString, int>> omitidas;

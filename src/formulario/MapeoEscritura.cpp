@@ -19,8 +19,8 @@ const QString kUno = QStringLiteral("1");
 
 class Escritor {
 public:
-    Escritor(const FormModel &m, const LectorIni &maquinas)
-        : m(m), maquinas(maquinas), obras(m.Texto(QStringLiteral("Etiposol")) == QLatin1String("O"))
+    Escritor(const FormModel &modelo, const LectorIni &catalogo)
+        : m(modelo), maquinas(catalogo), obras(modelo.Texto(QStringLiteral("Etiposol")) == QLatin1String("O"))
     {
     }
 

@@ -105,8 +105,8 @@ QString ConCero(const QString &codigo) { return codigo.size() == 1 ? QLatin1Char
 
 class Lector {
 public:
-    Lector(const TXMLSolicitudType &doc, FormModel &m, ReglasCarga *reglas, const LectorIni &maquinas)
-        : soli(doc.Get_soli()), m(m), reglas(reglas), maquinas(maquinas),
+    Lector(const TXMLSolicitudType &doc, FormModel &modelo, ReglasCarga *reglasCarga, const LectorIni &catalogo)
+        : soli(doc.Get_soli()), m(modelo), reglas(reglasCarga), maquinas(catalogo),
           v(InterruptoresDeVersion(doc.Get_version().Get_versionform()))
     {
     }
@@ -567,7 +567,7 @@ private:
 // Clears the loading flag on every way out.
 class Cargando {
 public:
-    explicit Cargando(ReglasCarga *r) : r(r)
+    explicit Cargando(ReglasCarga *reglas) : r(reglas)
     {
         if (r)
             r->FijarCargando(true);

@@ -122,8 +122,8 @@ QString Nombre(const DisposicionPagina &d, const DefinicionCampo &def, const QRe
                 if (c.rect.right() < r.left() && std::abs(c.rect.top() - r.top()) <= 4
                     && (!fecha || c.rect.left() > fecha->rect.left()))
                     fecha = &c;
-            const DefinicionCampo *def = fecha ? BuscarDefinicion(fecha->nombre) : nullptr;
-            QString junto = def && !def->rotulo.isEmpty() ? RotuloLegible(def->rotulo) : QString();
+            const DefinicionCampo *defFecha = fecha ? BuscarDefinicion(fecha->nombre) : nullptr;
+            QString junto = defFecha && !defFecha->rotulo.isEmpty() ? RotuloLegible(defFecha->rotulo) : QString();
             if (junto.isEmpty())
                 junto = RotuloLegible(TextoIzquierda(d, r));
             return junto.isEmpty() ? hint : hint + QStringLiteral(": ") + junto;

@@ -21,7 +21,7 @@
 
 // A blank application written under `nombre` and opened as the program opens it; nullptr (with
 // the reason) when it could not be opened.
-TFPrincipal *AbrirEnBlanco(TFmenu &menu, const QString &tipo, const QString &nombre, QString *error = nullptr)
+static TFPrincipal *AbrirEnBlanco(TFmenu &menu, const QString &tipo, const QString &nombre, QString *error = nullptr)
 {
     const QString ruta = EscribirSolicitudPendiente(nombre, TextoSolicitudEnBlanco(tipo));
     return dynamic_cast<TFPrincipal *>(AbrirEnEditor(menu, ruta, tipo, error));

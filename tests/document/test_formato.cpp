@@ -225,10 +225,10 @@ private slots:
             // Copy each section's content from c through the tree.
             const NodoXML *origen = c.Get_soli().Nodo().Buscar(secciones[i]);
             NodoXML *destino = sb.Nodo().Buscar(secciones[i]);
-            std::function<void(const NodoXML &, NodoXML &)> copiar = [&](const NodoXML &de, NodoXML &a) {
-                a.FijarTexto(de.Texto());
+            std::function<void(const NodoXML &, NodoXML &)> copiar = [&](const NodoXML &de, NodoXML &hacia) {
+                hacia.FijarTexto(de.Texto());
                 for (qsizetype k = 0; k < de.NumHijos(); ++k)
-                    copiar(*de.Hijo(k), *a.Anadir(de.Hijo(k)->Nombre()));
+                    copiar(*de.Hijo(k), *hacia.Anadir(de.Hijo(k)->Nombre()));
             };
             copiar(*origen, *destino);
         }

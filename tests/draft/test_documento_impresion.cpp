@@ -451,7 +451,7 @@ void PruebaDocumentoImpresion::plantillasInstaladasCubrenElCatalogo()
             faltan << d.nombre;
     }
     QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(' ')));
-    for (const QString &rejilla : {"grid_personal", "grid_asistencia", "grid_maquinaria", "Stexperiencia"})
+    for (const QString &rejilla : QStringList{"grid_personal", "grid_asistencia", "grid_maquinaria", "Stexperiencia"})
         QVERIFY2(marcadores.contains(rejilla), qPrintable(rejilla));
 }
 
@@ -461,11 +461,11 @@ void PruebaDocumentoImpresion::plantillaPorTipo()
     const QByteArray fuente = LeerTodo(CarpetaFuentes() + "/data/impresion/pagina3.xml");
     const QString obras = De1252(ConstruirPlantillaImpresion(fuente, "O"));
     const QString servicios = De1252(ConstruirPlantillaImpresion(fuente, "S"));
-    for (const QString &campo : {"#E6aano1#", "#E5bano1#", "#Sexperiencia_10#", "#Eadmon1#"}) {
+    for (const QString &campo : QStringList{"#E6aano1#", "#E5bano1#", "#Sexperiencia_10#", "#Eadmon1#"}) {
         QVERIFY2(obras.contains(campo), qPrintable(campo));
         QVERIFY2(!servicios.contains(campo), qPrintable(campo));
     }
-    for (const QString &campo : {"#E6aano3#", "#Eadmon3#", "#Sexperiencia_9#", "#Sexperiencia_14#"})
+    for (const QString &campo : QStringList{"#E6aano3#", "#Eadmon3#", "#Sexperiencia_9#", "#Sexperiencia_14#"})
         QVERIFY2(servicios.contains(campo) && obras.contains(campo), qPrintable(campo));
     QVERIFY_THROWS_EXCEPTION(ErrorVelmoran,
                              ConstruirPlantillaImpresion("<tforms><campos pagina=\"99\"/></tforms>", "O"));

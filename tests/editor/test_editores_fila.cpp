@@ -39,7 +39,7 @@ void Personas(FormModel &m, const QString &tabla, int n)
 } // namespace
 
 // Types the text key by key (letters outside ASCII too).
-void Escribir(QWidget *w, const QString &texto)
+static void Escribir(QWidget *w, const QString &texto)
 {
     for (const QChar c : texto) {
         if (c.unicode() < 0x80)

@@ -70,7 +70,7 @@ TXMLSolicitudType Generar(const FormModel &m, const LectorIni &cat)
 // Records what the load hook is told.
 class Registro : public ReglasCarga {
 public:
-    explicit Registro(const FormModel *m = nullptr) : m(m) { }
+    explicit Registro(const FormModel *modelo = nullptr) : m(modelo) { }
     void FijarCargando(bool c) override
     {
         cargando = c;
@@ -98,7 +98,7 @@ public:
 // load the way the editor does.
 class TotalPersonal : public ReglasCarga {
 public:
-    explicit TotalPersonal(FormModel &m) : m(m) { }
+    explicit TotalPersonal(FormModel &modelo) : m(modelo) { }
     void AjustarTrasCarga(const QString &) override
     {
         int total = 0;
