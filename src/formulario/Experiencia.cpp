@@ -15,14 +15,11 @@
 
 namespace {
 
-const QString &kExperiencia = kTablaExperiencia;
 const QString kResumen = QStringLiteral("Stexperiencia");
 
 constexpr int kColGrupo = 1;
 constexpr int kColSubgrupo = 2;
 constexpr int kColAnual = 8;
-constexpr int kColPrimerAnyo = kColumnaPrimerAnyoExperiencia;
-constexpr int kAnyos = kAnyosExperiencia;
 constexpr int kColumnasResumen = 19;
 
 struct Par {
@@ -36,9 +33,9 @@ size_t qHash(const Par &p, size_t semilla = 0) { return qHashMulti(semilla, p.gr
 struct Agregado {
     Par par;
     double maximoAnual = 0; // the largest annual amount of the pair's rows
-    std::array<QString, kAnyos> textos; // the yearly sums as the table shows them
-    std::array<double, kAnyos> sumas{};
-    std::array<int, kAnyos> cuentas{}; // rows with an amount other than 0 in the year
+    std::array<QString, kAnyosExperiencia> textos; // the yearly sums as the table shows them
+    std::array<double, kAnyosExperiencia> sumas{};
+    std::array<int, kAnyosExperiencia> cuentas{}; // rows with an amount other than 0 in the year
 };
 
 QString Celda(const QStringList &fila, int columna) { return columna < fila.size() ? fila[columna] : QString(); }
@@ -76,9 +73,9 @@ std::vector<Agregado> Agregar(const QList<QStringList> &filas)
             Agregado nuevo;
             nuevo.par = par;
             nuevo.maximoAnual = anual;
-            for (int k = 0; k < kAnyos; ++k) {
-                const QString texto = Celda(fila, kColPrimerAnyo + k);
-                const double v = Importe(texto, f, kColPrimerAnyo + k);
+            for (int k = 0; k < kAnyosExperiencia; ++k) {
+                const QString texto = Celda(fila, kColumnaPrimerAnyoExperiencia + k);
+                const double v = Importe(texto, f, kColumnaPrimerAnyoExperiencia + k);
                 nuevo.textos[k] = texto; // the first row's cell as it is
                 nuevo.sumas[k] = v;
                 nuevo.cuentas[k] = v != 0 ? 1 : 0;
@@ -89,11 +86,11 @@ std::vector<Agregado> Agregar(const QList<QStringList> &filas)
         }
         Agregado &a = pares[*it];
         a.maximoAnual = std::max(a.maximoAnual, anual);
-        for (int k = 0; k < kAnyos; ++k) {
-            const QString texto = Celda(fila, kColPrimerAnyo + k);
+        for (int k = 0; k < kAnyosExperiencia; ++k) {
+            const QString texto = Celda(fila, kColumnaPrimerAnyoExperiencia + k);
             if (texto.isEmpty())
                 continue;
-            const double v = Importe(texto, f, kColPrimerAnyo + k);
+            const double v = Importe(texto, f, kColumnaPrimerAnyoExperiencia + k);
             a.sumas[k] += v;
             a.textos[k] = RealATextoGeneral(a.sumas[k]);
             if (v != 0)
@@ -122,7 +119,7 @@ QString AnyoColumna(const FormModel &modelo, int k)
     if (ok)
         return QString::number(anyo);
     const int referencia = modelo.Texto(QStringLiteral("PBEdit1")).trimmed().toInt(&ok);
-    return ok ? QString::number(referencia + k - (kAnyos - 1)) : caja;
+    return ok ? QString::number(referencia + k - (kAnyosExperiencia - 1)) : caja;
 }
 
 struct Resultado {
@@ -141,14 +138,14 @@ Resultado Resumir(const FormModel &modelo, const std::vector<Agregado> &pares)
         QStringList fila(kColumnasResumen);
         fila[0] = a.par.grupo;
         fila[1] = a.par.subgrupo;
-        for (int k = 0; k < kAnyos; ++k) {
+        for (int k = 0; k < kAnyosExperiencia; ++k) {
             fila[2 + k] = a.textos[k];
             fila[8 + k] = QString::number(a.cuentas[k]);
         }
         fila[7] = RealATextoGeneral(a.maximoAnual);
         double maximo = 0;
         QString mensaje;
-        for (int k = primerAnyo; k < kAnyos; ++k) {
+        for (int k = primerAnyo; k < kAnyosExperiencia; ++k) {
             double v = 0;
             if (obras) {
                 fila[13 + k] = a.textos[k];
@@ -184,7 +181,7 @@ Resultado Resumir(const FormModel &modelo, const std::vector<Agregado> &pares)
 
 double ImporteAnualMaximo(const FormModel &modelo, const QString &grupo, const QString &subgrupo)
 {
-    const QList<QStringList> &filas = modelo.Campo(kExperiencia).celdas;
+    const QList<QStringList> &filas = modelo.Campo(kTablaExperiencia).celdas;
     double maximo = 0;
     bool hay = false;
     for (int f = 0; f < filas.size(); ++f) {
@@ -202,7 +199,7 @@ void ComprobarExperiencia(FormModel &modelo)
 {
     // Everything is read and computed first, so an amount that cannot be read leaves the
     // working table as it was.
-    const Resultado r = Resumir(modelo, Agregar(modelo.Campo(kExperiencia).celdas));
+    const Resultado r = Resumir(modelo, Agregar(modelo.Campo(kTablaExperiencia).celdas));
     modelo.EstablecerCeldas(kResumen, r.filas);
     for (const QString &mensaje : r.mensajes)
         MostrarMensaje(mensaje, kMensajeInformacion);

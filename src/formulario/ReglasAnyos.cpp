@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kPrimeraColumnaExperiencia = kColumnaPrimerAnyoExperiencia;
-const QString &kExperiencia = kTablaExperiencia;
-
 QString N(const char *prefijo, int n) { return FormModel::Nombre(QLatin1String(prefijo), n); }
 
 QStringList Textos(const FormModel &m, const QStringList &campos)
@@ -140,9 +137,9 @@ void VentanasAnyos::GuardarAlquiler()
 
 void VentanasAnyos::GuardarExperiencia()
 {
-    const QList<QStringList> &celdas = m_modelo.Campo(kExperiencia).celdas;
+    const QList<QStringList> &celdas = m_modelo.Campo(kTablaExperiencia).celdas;
     for (int k = 1; k <= kAnyosExperiencia; ++k) {
-        const int col = kPrimeraColumnaExperiencia + k - 1;
+        const int col = kColumnaPrimerAnyoExperiencia + k - 1;
         QStringList columna;
         columna.reserve(celdas.size());
         for (const QStringList &fila : celdas)
@@ -245,21 +242,21 @@ bool VentanasAnyos::Experiencia(int primero)
     // The shown columns are stored too, so values entered since the last load are not lost.
     if (!guardia)
         GuardarExperiencia();
-    QList<QStringList> celdas = m_modelo.Campo(kExperiencia).celdas;
+    QList<QStringList> celdas = m_modelo.Campo(kTablaExperiencia).celdas;
     for (int k = 1; k <= kAnyosExperiencia; ++k) {
         const QString anyo = QString::number(primero + k - 1);
         m_modelo.EstablecerTexto(N("E6aano", k), anyo);
         QStringList columna;
         experiencia.Recuperar(anyo, columna);
-        const int col = kPrimeraColumnaExperiencia + k - 1;
+        const int col = kColumnaPrimerAnyoExperiencia + k - 1;
         for (qsizetype f = 0; f < celdas.size(); ++f) {
             QStringList &fila = celdas[f];
             if (col < fila.size())
                 fila[col] = f < columna.size() ? columna[f] : QString();
         }
     }
-    if (celdas != m_modelo.Campo(kExperiencia).celdas)
-        m_modelo.EstablecerCeldas(kExperiencia, celdas);
+    if (celdas != m_modelo.Campo(kTablaExperiencia).celdas)
+        m_modelo.EstablecerCeldas(kTablaExperiencia, celdas);
     return true;
 }
 
