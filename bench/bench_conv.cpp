@@ -34,8 +34,10 @@ QByteArray PaginaConTabla(int pagina, int primera, int filas)
           "<th width=\"14%\">Importe</th></tr></thead><tbody>\r\n";
     for (int i = primera; i < primera + filas; ++i)
         t += "<tr><td class=\"num\">" + QByteArray::number(i) + "</td><td>Persona n\xFAmero " + QByteArray::number(i)
-            + " P\xE9rez Garc\xEDa</td><td>Ingenier\xEDa</td><td class=\"num\">" + QByteArray::number(i * 1234)
-            + ",00</td></tr>\r\n";
+            + " P\xE9rez Garc\xED"
+              "a</td><td>Ingenier\xED"
+              "a</td><td class=\"num\">"
+            + QByteArray::number(i * 1234) + ",00</td></tr>\r\n";
     t += "</tbody></table></body></tform>\r\n";
     return t;
 }

@@ -15,6 +15,8 @@
 #include "formulario/InterfazUsuario.h"
 #include "net/ThttpRTC.h"
 
+#include "Humo.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,7 +39,13 @@ const QString kFixture = QStringLiteral(VELMORAN_SOURCE_DIR "/tests/data/solicit
 class Editor : public InterfazEnvio {
 public:
     bool Validar() override { return true; }
-    void Guardar(const QString &ruta) override { QFile::copy(kFixture, ruta); }
+    // Stores the fixture as it is, as the editor stores what it shows, and answers its text.
+    QByteArray Guardar(const QString &ruta) override
+    {
+        const QByteArray texto = LeerTextoFicheroSolicitud(kFixture);
+        EscribirTextoFicheroSolicitud(texto, ruta);
+        return texto;
+    }
     void Conectar(TfConexion &c) override
     {
         ThttpRTC cliente;
@@ -107,7 +115,7 @@ void BM_EnviarHastaElPdf(benchmark::State &estado)
             estado.SkipWithError("no se ha generado el PDF definitivo");
     }
 }
-BENCHMARK(BM_EnviarHastaElPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_EnviarHastaElPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Veces(5));
 
 // From the click on "Cancelar" to the dialog closed, while the service delays its answer 5 s.
 void BM_CancelarCierra(benchmark::State &estado)
@@ -124,7 +132,7 @@ void BM_CancelarCierra(benchmark::State &estado)
         estado.SetIterationTime(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_CancelarCierra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_CancelarCierra)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Veces(5));
 
 } // namespace
 
