@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "Humo.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,8 +55,8 @@ void Arranque(benchmark::State &estado, const char *hito)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Arranque, ventana, "ventana")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(Arranque, panel, "panel")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(Arranque, ventana, "ventana")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Veces(10));
+BENCHMARK_CAPTURE(Arranque, panel, "panel")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Veces(10));
 
 int main(int argc, char **argv)
 {

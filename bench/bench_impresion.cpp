@@ -17,6 +17,8 @@
 #include "formulario/FormModel.h"
 #include "hojas/AnexosModelo.h"
 
+#include "Humo.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -141,14 +143,14 @@ void BM_GenerarBorrador_AlLimite(benchmark::State &estado)
     const auto m = AlLimite();
     Borrador(estado, *m);
 }
-BENCHMARK(BM_GenerarBorrador_AlLimite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GenerarBorrador_AlLimite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Veces(3));
 
 void BM_GenerarBorrador_Obras(benchmark::State &estado)
 {
     const auto m = Fixture("obras.pol");
     Borrador(estado, *m);
 }
-BENCHMARK(BM_GenerarBorrador_Obras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_GenerarBorrador_Obras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Veces(5));
 
 // The works fixture's draft as GenerarPDF leaves it in its work folder before each run: page
 // files, exchange document, header and overlay templates. Built and converted once.
@@ -247,13 +249,13 @@ void Conversor(benchmark::State &estado, TrabajoObras::Etapa etapa)
 }
 
 void BM_Conversor_Obras_Paginas(benchmark::State &estado) { Conversor(estado, TrabajoObras::Etapa::Paginas); }
-BENCHMARK(BM_Conversor_Obras_Paginas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Conversor_Obras_Paginas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Veces(10));
 
 void BM_Conversor_Obras_Union(benchmark::State &estado) { Conversor(estado, TrabajoObras::Etapa::Union); }
-BENCHMARK(BM_Conversor_Obras_Union)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Conversor_Obras_Union)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Veces(10));
 
 void BM_Conversor_Obras_Cabeceras(benchmark::State &estado) { Conversor(estado, TrabajoObras::Etapa::Cabeceras); }
-BENCHMARK(BM_Conversor_Obras_Cabeceras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Conversor_Obras_Cabeceras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Veces(10));
 
 } // namespace
 

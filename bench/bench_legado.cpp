@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Humo.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -116,7 +118,7 @@ void ImportarLegado(benchmark::State &estado)
         estado.ResumeTiming();
     }
 }
-BENCHMARK(ImportarLegado)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ImportarLegado)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(Veces(5));
 
 } // namespace
 

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QProcess>
 
+#include "Humo.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -71,7 +73,7 @@ void CliMilSolicitudes(benchmark::State &estado)
         }
     }
 }
-BENCHMARK(CliMilSolicitudes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CliMilSolicitudes)->Unit(benchmark::kMillisecond)->Iterations(Veces(3));
 
 void PoblacionesPrimeraCarga(benchmark::State &estado)
 {
