@@ -16,13 +16,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from comun import ESPERA, Foco, aplicacion, bombear, esperar, tecla
 
 BIN, FIXTURES = sys.argv[1], sys.argv[2]
-ESPERA = 60.0
 
 fallos = []
 
@@ -32,47 +31,12 @@ def fallo(texto):
     fallos.append(texto)
 
 
-# ---- focus events
-
-foco = {"obj": None}
+foco = Foco()
 
 
-def al_enfocar(evento):
-    if evento.detail1:
-        foco["obj"] = evento.source
-
-
-pyatspi.Registry.registerEventListener(al_enfocar, "object:state-changed:focused")
-
-
-def bombear(segundos):
-    contexto = GLib.MainContext.default()
-    fin = time.monotonic() + segundos
-    while time.monotonic() < fin:
-        while contexto.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def tecla(nombre):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", nombre], check=True)
-
-
-def enfocado_tras(nombre, anterior=None, espera=3.0):
+def enfocado_tras(nombre):
     """Sends a key and answers the object that takes the focus after it."""
-    foco["obj"] = None
-    tecla(nombre)
-    fin = time.monotonic() + espera
-    while time.monotonic() < fin:
-        bombear(0.05)
-        if foco["obj"] is not None:
-            # Let the focus settle: a page change or a rule may move it once more.
-            while True:
-                visto = foco["obj"]
-                bombear(0.3)
-                if foco["obj"] is visto:
-                    return visto
-    return None
+    return foco.tras(nombre)
 
 
 # ---- the tree
@@ -112,12 +76,6 @@ def recorrer(obj, profundidad=0):
         yield from recorrer(hijo, profundidad + 1)
 
 
-def aplicacion():
-    escritorio = pyatspi.Registry.getDesktop(0)
-    for app in escritorio:
-        if app is not None and app.name == "velmoran":
-            return app
-    return None
 
 
 def visibles(obj):
@@ -200,15 +158,6 @@ def coincide(nombre, esperado):
 
 # ---- one application
 
-def esperar(condicion, segundos=ESPERA):
-    fin = time.monotonic() + segundos
-    while time.monotonic() < fin:
-        valor = condicion()
-        if valor:
-            return valor
-        bombear(0.2)
-    return None
-
 
 def cerrar_avisos(app):
     """Accepts the message boxes of a first start (Enter is their default button)."""
@@ -251,17 +200,20 @@ def probar(fixture, tipo):
         if not esperar(editor_listo):
             fallo(f"{fixture}: no se ve ninguna página del editor")
             return
-        bombear(1.0)
         # To the last page (Ctrl+PgUp wraps); then Ctrl+PgDn enters each page in turn.
         if enfocado_tras("ctrl+Prior") is None:
             fallo(f"{fixture}: Ctrl+RePág no pone el foco en ningún control")
             return
+        anterior = esperar(lambda: pagina_en_pantalla(app))
         for pagina in PAGINAS_VISIBLES:
             entrado = enfocado_tras("ctrl+Next")
-            caja = esperar(lambda: pagina_en_pantalla(app), 10)
+            # The page that has replaced the one before on screen.
+            caja = esperar(lambda: (lambda c: c if c is not None and c.name != anterior.name else None)(
+                pagina_en_pantalla(app)))
             if caja is None:
                 fallo(f"{fixture}: página {pagina}: no se ve")
                 continue
+            anterior = caja
             objetos = [o for o in recorrer(caja) if alcanzable(o)]
             for o in objetos:
                 if not nombre_parada(o).strip() or not re.search(r"[a-záéíóúñ]", nombre_parada(o), re.I):

@@ -2,6 +2,7 @@
 // the focus to the year box, so the field being typed into is left, and its exit rule has run,
 // before its year column moves.
 #include "../editor/EditorPrueba.h"
+#include "EsperaEscritorio.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,12 +24,12 @@ private slots:
         e->resize(1000, 700);
         e->show();
         e->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(e.get()));
+        QVERIFY(QTest::qWaitForWindowActive(e.get(), kEsperaEscritorio));
         e->PageControl1()->setCurrentIndex(11);
         FormModel &m = e->Modelo();
         auto *campo = qobject_cast<QLineEdit *>(e->Control("Ecapsus1"));
         campo->setFocus();
-        QTRY_VERIFY(campo->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(campo->hasFocus(), kEsperaEscritorio);
         QTest::keyClicks(campo, "1000,4");
         const QString anyo = m.Texto("E3aano1");
         auto *arriba = e->Control("UpDown1")->findChild<QToolButton *>(QStringLiteral("arriba"));
@@ -39,7 +40,7 @@ private slots:
         QCOMPARE(m.Texto("E3aano1"), anyo);
         // The year came back with the amount its exit rule checked, and the year box holds the focus.
         QCOMPARE(m.Texto("Ecapsus1"), QStringLiteral("1000"));
-        QTRY_VERIFY(e->Control("PBEdit1")->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(e->Control("PBEdit1")->hasFocus(), kEsperaEscritorio);
     }
 };
 

@@ -4,6 +4,7 @@
 // typed next lands in the field the message was about; the date picker opens beside its field
 // without covering it and gives the keyboard back.
 #include "../editor/EditorPrueba.h"
+#include "EsperaEscritorio.h"
 #include "app/NombreSolicitud.h"
 #include "app/PanelArchivo.h"
 #include "app/TFmenu.h"
@@ -139,18 +140,27 @@ private:
             m_caja = caja;
             m_espera.start();
         }
+        if (caja == m_contestada) {
+            // Answered: the key is on its way and the box closes when it arrives.
+            if (m_espera.elapsed() > kEsperaEscritorio / 2) {
+                sinActivar << caja->text();
+                caja->done(QMessageBox::Ok);
+            }
+            return;
+        }
         if (caja->isActiveWindow() && QApplication::focusWidget() && QApplication::focusWidget()->window() == caja) {
             textos << caja->text();
-            m_caja = nullptr;
+            m_contestada = caja;
+            m_espera.start();
             Tecla(QStringLiteral("Return"));
-            QTest::qWait(300); // the key reaches the box before the next look
-        } else if (m_espera.elapsed() > 5000) {
+        } else if (m_espera.elapsed() > kEsperaEscritorio / 2) {
             sinActivar << caja->text();
             caja->done(QMessageBox::Ok);
         }
     }
     QTimer m_reloj;
     QPointer<QMessageBox> m_caja;
+    QPointer<QMessageBox> m_contestada;
     QElapsedTimer m_espera;
 };
 
@@ -171,7 +181,7 @@ QByteArray Foco()
 // window whose parent is active).
 bool Activa(QWidget *w)
 {
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 5000);
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, kEsperaEscritorio);
 }
 
 bool Tapa(const QRect &marco, const QLineEdit *campo)
@@ -192,7 +202,7 @@ class PruebaVentanasTeclado : public QObject {
         e->resize(1000, 800);
         e->show();
         e->activateWindow();
-        if (!QTest::qWaitForWindowActive(e.get()))
+        if (!QTest::qWaitForWindowActive(e.get(), kEsperaEscritorio))
             qWarning("el editor no se ha activado");
         return e;
     }
@@ -225,16 +235,18 @@ private slots:
         EditorFila *v = e->Tablas().EditorDe(QStringLiteral("Scadmin"), false);
         QVERIFY(v && v->isVisible());
         QVERIFY2(Activa(v), "el editor de filas no ha tomado el teclado");
-        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData(),
+                                  kEsperaEscritorio);
         Escribir(QStringLiteral("Garcia\tAna\tVocal\t1r"));
-        QTRY_COMPARE(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("1r"));
+        QTRY_COMPARE_WITH_TIMEOUT(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("1r"), kEsperaEscritorio);
         QCOMPARE(v->Edit(QStringLiteral("Eapellidos"))->text(), QStringLiteral("Garcia"));
         QCOMPARE(v->Edit(QStringLiteral("Enombre"))->text(), QStringLiteral("Ana"));
         Tecla(QStringLiteral("Return"));
         FormModel &m = e->Modelo();
-        QTRY_COMPARE(m.Fila(QStringLiteral("Scadmin"), 0).join(QLatin1Char('|')),
-                     QStringLiteral("Garcia|Ana|Vocal|1R"));
-        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData()); // ready for the next row
+        QTRY_COMPARE_WITH_TIMEOUT(m.Fila(QStringLiteral("Scadmin"), 0).join(QLatin1Char('|')),
+                                  QStringLiteral("Garcia|Ana|Vocal|1R"), kEsperaEscritorio);
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData(),
+                                  kEsperaEscritorio); // ready for the next row
 
         // Back to the editor with the row editor still open, then "Insertar" again.
         e->activateWindow();
@@ -242,12 +254,14 @@ private slots:
         Pulsar(*e, "SpeedButton3");
         QVERIFY2(Activa(v), "el editor de filas abierto no ha vuelto a tomar el teclado");
         Escribir(QStringLiteral("Perez"));
-        QTRY_COMPARE(v->Edit(QStringLiteral("Eapellidos"))->text(), QStringLiteral("Perez"));
+        QTRY_COMPARE_WITH_TIMEOUT(v->Edit(QStringLiteral("Eapellidos"))->text(), QStringLiteral("Perez"),
+                                  kEsperaEscritorio);
 
         // "Salir" gives the keyboard back to the editor, on its table.
         v->Bsalir()->click();
         QVERIFY2(Activa(e.get()), Foco().constData());
-        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == e.get());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() && QApplication::focusWidget()->window() == e.get(),
+                                 kEsperaEscritorio);
         QCOMPARE(QApplication::focusWidget(), e->Control(QStringLiteral("Scadmin")));
     }
 
@@ -273,45 +287,48 @@ private slots:
         QWidget *rejilla = e->Control(QStringLiteral("Sgrupos1"));
         e->PageControl1()->setCurrentIndex(m.Campo(QStringLiteral("Sgrupos1")).definicion->pagina);
         rejilla->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY2(rejilla->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(rejilla->hasFocus(), Foco().constData(), kEsperaEscritorio);
         Contestador contestador;
         Tecla(QStringLiteral("Insert"));
         TFgrupos *v = nullptr;
-        QTRY_VERIFY2((v = e->findChild<TFgrupos *>()) && v->isVisible(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT((v = e->findChild<TFgrupos *>()) && v->isVisible(), Foco().constData(),
+                                  kEsperaEscritorio);
         QVERIFY2(Activa(v), Foco().constData());
-        QTRY_VERIFY2(v->Grupos()->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Grupos()->hasFocus(), Foco().constData(), kEsperaEscritorio);
         for (const char *t : {"Down", "Down", "Tab", "Down", "Down"})
             Tecla(QLatin1String(t));
-        QTRY_VERIFY2(v->Subgrupos()->hasFocus() && v->Subgrupos()->Clave() == QLatin1String("3"), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Subgrupos()->hasFocus() && v->Subgrupos()->Clave() == QLatin1String("3"),
+                                  Foco().constData(), kEsperaEscritorio);
         QCOMPARE(v->Grupos()->Clave(), QStringLiteral("C"));
         Tecla(QStringLiteral("Return"));
-        QTRY_COMPARE(pares(), QStringList{QStringLiteral("C3")});
+        QTRY_COMPARE_WITH_TIMEOUT(pares(), QStringList{QStringLiteral("C3")}, kEsperaEscritorio);
 
         // Shift+Tab back to "Grupos", another group, then Tab, Tab to the button and Space.
         v->activateWindow();
         QVERIFY2(Activa(v), Foco().constData());
         v->Subgrupos()->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY2(v->Subgrupos()->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Subgrupos()->hasFocus(), Foco().constData(), kEsperaEscritorio);
         Tecla(QStringLiteral("shift+Tab"));
-        QTRY_VERIFY2(v->Grupos()->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Grupos()->hasFocus(), Foco().constData(), kEsperaEscritorio);
         Tecla(QStringLiteral("Up"));
-        QTRY_COMPARE(v->Grupos()->Clave(), QStringLiteral("B"));
+        QTRY_COMPARE_WITH_TIMEOUT(v->Grupos()->Clave(), QStringLiteral("B"), kEsperaEscritorio);
         for (const char *t : {"Tab", "Down", "Tab"})
             Tecla(QLatin1String(t));
-        QTRY_VERIFY2(v->Baceptar()->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Baceptar()->hasFocus(), Foco().constData(), kEsperaEscritorio);
         QCOMPARE(v->Subgrupos()->Clave(), QStringLiteral("2"));
         Tecla(QStringLiteral("space"));
-        QTRY_COMPARE(pares(), (QStringList{QStringLiteral("B2"), QStringLiteral("C3")}));
+        QTRY_COMPARE_WITH_TIMEOUT(pares(), (QStringList{QStringLiteral("B2"), QStringLiteral("C3")}),
+                                  kEsperaEscritorio);
         QVERIFY2(contestador.textos.isEmpty(), qPrintable(contestador.textos.join(QLatin1Char('\n'))));
 
         v->activateWindow();
         QVERIFY2(Activa(v), Foco().constData());
         Tecla(QStringLiteral("Escape"));
-        QTRY_VERIFY(!v->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!v->isVisible(), kEsperaEscritorio);
         QVERIFY2(Activa(e.get()), Foco().constData());
-        QTRY_VERIFY2(QApplication::focusWidget()
-                         && QApplication::focusWidget()->objectName().startsWith(QLatin1String("Sgrupos")),
-                     Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget()
+                                      && QApplication::focusWidget()->objectName().startsWith(QLatin1String("Sgrupos")),
+                                  Foco().constData(), kEsperaEscritorio);
     }
 
     // Escape closes a row editor without changes, in change mode and in insert mode, with an edit
@@ -338,27 +355,30 @@ private slots:
         m.EstablecerFilaActual(tabla, 0);
         e->PageControl1()->setCurrentIndex(e->Modelo().Campo(tabla).definicion->pagina);
         e->Control(tabla)->setFocus();
-        QTRY_VERIFY2(e->Control(tabla)->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(e->Control(tabla)->hasFocus(), Foco().constData(), kEsperaEscritorio);
         const QList<QStringList> antes{m.Fila(tabla, 0)};
         Contestador contestador;
         Tecla(modificar ? QStringLiteral("Return") : QStringLiteral("Insert"));
         EditorFila *v = nullptr;
-        QTRY_VERIFY2((v = e->Tablas().EditorDe(tabla, false)) && v->isVisible(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT((v = e->Tablas().EditorDe(tabla, false)) && v->isVisible(), Foco().constData(),
+                                  kEsperaEscritorio);
         QVERIFY2(Activa(v), Foco().constData());
         QCOMPARE(v->ModoModificar(), modificar);
-        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData(),
+                                  kEsperaEscritorio);
         Tecla(QStringLiteral("ctrl+a"));
         Escribir(texto);
-        QTRY_VERIFY(!v->Edit(QStringLiteral("Eapellidos"))->text().isEmpty() || texto.startsWith(QLatin1Char('\t')));
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(!v->Edit(QStringLiteral("Eapellidos"))->text().isEmpty()
+                                     || texto.startsWith(QLatin1Char('\t')),
+                                 kEsperaEscritorio);
         Tecla(QStringLiteral("Escape"));
-        QTRY_VERIFY2(!v->isVisible(), "Escape no cierra el editor de filas");
-        QTest::qWait(300);
+        QTRY_VERIFY2_WITH_TIMEOUT(!v->isVisible(), "Escape no cierra el editor de filas", kEsperaEscritorio);
+        // Closed: whatever the keys would have written is in the model by now.
         QCOMPARE(m.Filas(tabla), 1);
         QCOMPARE(m.Fila(tabla, 0), antes.first());
         QVERIFY2(contestador.textos.isEmpty(), qPrintable(contestador.textos.join(QLatin1Char('\n'))));
         QVERIFY2(Activa(e.get()), Foco().constData());
-        QTRY_COMPARE(QApplication::focusWidget(), e->Control(tabla));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), e->Control(tabla), kEsperaEscritorio);
     }
 
     // A row editor's message takes the keyboard, Enter answers it, and the correction typed next
@@ -370,20 +390,22 @@ private slots:
         Pulsar(*e, "SpeedButton3");
         EditorFila *v = e->Tablas().EditorDe(QStringLiteral("Scadmin"), false);
         QVERIFY2(Activa(v), Foco().constData());
-        QTRY_VERIFY2(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Edit(QStringLiteral("Eapellidos"))->hasFocus(), Foco().constData(),
+                                  kEsperaEscritorio);
         Escribir(QStringLiteral("Garcia\tAna\tVocal\t123"));
-        QTRY_COMPARE(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("123"));
+        QTRY_COMPARE_WITH_TIMEOUT(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("123"), kEsperaEscritorio);
         Tecla(QStringLiteral("Tab")); // leaving the NIF runs its check: a message box
-        QTRY_COMPARE(contestador.textos, QStringList{QStringLiteral("Debe indicar un NIF o NIE válido.")});
+        QTRY_COMPARE_WITH_TIMEOUT(contestador.textos, QStringList{QStringLiteral("Debe indicar un NIF o NIE válido.")},
+                                  kEsperaEscritorio);
         QVERIFY2(contestador.sinActivar.isEmpty(), qPrintable(contestador.sinActivar.join(QLatin1Char('\n'))));
         QVERIFY2(Activa(v), Foco().constData());
-        QTRY_VERIFY2(v->Edit(QStringLiteral("Enif"))->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Edit(QStringLiteral("Enif"))->hasFocus(), Foco().constData(), kEsperaEscritorio);
         Escribir(QStringLiteral("1r"));
-        QTRY_COMPARE(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("1r"));
+        QTRY_COMPARE_WITH_TIMEOUT(v->Edit(QStringLiteral("Enif"))->text(), QStringLiteral("1r"), kEsperaEscritorio);
         QCOMPARE(v->Edit(QStringLiteral("Eapellidos"))->text(), QStringLiteral("Garcia"));
         Tecla(QStringLiteral("Return"));
-        QTRY_COMPARE(e->Modelo().Fila(QStringLiteral("Scadmin"), 0).join(QLatin1Char('|')),
-                     QStringLiteral("Garcia|Ana|Vocal|1R"));
+        QTRY_COMPARE_WITH_TIMEOUT(e->Modelo().Fila(QStringLiteral("Scadmin"), 0).join(QLatin1Char('|')),
+                                  QStringLiteral("Garcia|Ana|Vocal|1R"), kEsperaEscritorio);
         QCOMPARE(contestador.textos.size(), 1);
     }
 
@@ -402,25 +424,28 @@ private slots:
         QVERIFY2(Activa(v), Foco().constData());
         QVERIFY(v->Grupos()->SeleccionarClave(QStringLiteral("C")));
         QVERIFY(v->Subgrupos()->SeleccionarClave(QStringLiteral("2")));
-        QTRY_VERIFY2(v->Edit(QStringLiteral("Edenominacion"))->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Edit(QStringLiteral("Edenominacion"))->hasFocus(), Foco().constData(),
+                                  kEsperaEscritorio);
         // Everything but the certificate number, typed field by field with Tab.
         Escribir(QStringLiteral("Colegio\tAyuntamiento\t2000\t\t12\t100\t100\t100\t100\t1600"));
-        QTRY_COMPARE(v->Edit(QStringLiteral("Eanyo5"))->text(), QStringLiteral("1600"));
+        QTRY_COMPARE_WITH_TIMEOUT(v->Edit(QStringLiteral("Eanyo5"))->text(), QStringLiteral("1600"), kEsperaEscritorio);
         QCOMPARE(v->Edit(QStringLiteral("Edur_trabajos"))->text(), QStringLiteral("12"));
         Tecla(QStringLiteral("Return"));
-        QTRY_COMPARE(contestador.textos.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(contestador.textos.size(), 1, kEsperaEscritorio);
         QVERIFY(contestador.textos.first().startsWith(QStringLiteral("Este campo es necesario, por favor rellénelo.")));
         QVERIFY2(contestador.textos.first().contains(QStringLiteral("certificado")),
                  qPrintable(contestador.textos.first()));
         QVERIFY(contestador.sinActivar.isEmpty());
         QVERIFY2(Activa(v), Foco().constData());
-        QTRY_VERIFY2(v->Edit(QStringLiteral("Ecertif"))->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(v->Edit(QStringLiteral("Ecertif"))->hasFocus(), Foco().constData(),
+                                  kEsperaEscritorio);
         Escribir(QStringLiteral("C1"));
-        QTRY_COMPARE(v->Edit(QStringLiteral("Ecertif"))->text(), QStringLiteral("C1"));
+        QTRY_COMPARE_WITH_TIMEOUT(v->Edit(QStringLiteral("Ecertif"))->text(), QStringLiteral("C1"), kEsperaEscritorio);
         QCOMPARE(v->Edit(QStringLiteral("Eanyo1"))->text(), QStringLiteral("100"));
         QCOMPARE(v->Edit(QStringLiteral("Eanyo5"))->text(), QStringLiteral("1600"));
         Tecla(QStringLiteral("Return"));
-        QTRY_COMPARE(m.Celda(QStringLiteral("Sexperiencia"), 0, 0), QStringLiteral("C1"));
+        QTRY_COMPARE_WITH_TIMEOUT(m.Celda(QStringLiteral("Sexperiencia"), 0, 0), QStringLiteral("C1"),
+                                  kEsperaEscritorio);
         QCOMPARE(m.Celda(QStringLiteral("Sexperiencia"), 3, 0), QStringLiteral("Colegio"));
         QCOMPARE(contestador.textos.size(), 1);
     }
@@ -443,9 +468,10 @@ private slots:
         QVERIFY2(e, qPrintable(error));
         menu.activateWindow();
         QVERIFY2(Activa(&menu), Foco().constData());
-        QTRY_VERIFY2(QApplication::focusWidget() && e->isAncestorOf(QApplication::focusWidget()), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(QApplication::focusWidget() && e->isAncestorOf(QApplication::focusWidget()),
+                                  Foco().constData(), kEsperaEscritorio);
         e->PageControl1()->tabBar()->setFocus(Qt::TabFocusReason); // where the keyboard starts
-        QTRY_VERIFY2(e->PageControl1()->tabBar()->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(e->PageControl1()->tabBar()->hasFocus(), Foco().constData(), kEsperaEscritorio);
         // Alt released after the digit, and before it (keys rolled, as fast typists do).
         for (const int numero : {2, 7, 3, 1, 9}) {
             const int indice = TeclasEditor::IndiceDePaginaImpresa(numero);
@@ -457,8 +483,9 @@ private slots:
             else
                 Teclas({QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("keydown"), digito,
                         QStringLiteral("keyup"), QStringLiteral("alt"), QStringLiteral("keyup"), digito});
-            QTRY_COMPARE(e->PageControl1()->currentIndex(), indice);
-            QTest::qWait(200); // anything the Alt release would still open
+            QTRY_COMPARE_WITH_TIMEOUT(e->PageControl1()->currentIndex(), indice, kEsperaEscritorio);
+            // Nothing must open now; this is the one fixed look, for something that must not happen.
+            QTest::qWait(200);
             const QAction *activa = menu.menuBar()->activeAction();
             QVERIFY2(!activa,
                      qPrintable(QStringLiteral("Alt+%1 ha activado el menú %2")
@@ -470,19 +497,21 @@ private slots:
         }
         // The menus stay on the keyboard: F10 opens the first one, Alt+letter its own.
         Tecla(QStringLiteral("F10"));
-        QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "F10 no abre el menú Archivo");
+        QTRY_VERIFY2_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()),
+                                  "F10 no abre el menú Archivo", kEsperaEscritorio);
         QCOMPARE(QApplication::activePopupWidget()->objectName(),
                  menu.menuBar()->actions().first()->menu()->objectName());
         Tecla(QStringLiteral("Escape"));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kEsperaEscritorio);
         Tecla(QStringLiteral("Escape"));
-        QTRY_VERIFY(!menu.menuBar()->activeAction());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu.menuBar()->activeAction(), kEsperaEscritorio);
         Tecla(QStringLiteral("alt+s"));
-        QTRY_VERIFY2(qobject_cast<QMenu *>(QApplication::activePopupWidget()), "Alt+S no abre el menú Solicitud");
+        QTRY_VERIFY2_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()),
+                                  "Alt+S no abre el menú Solicitud", kEsperaEscritorio);
         Tecla(QStringLiteral("Escape"));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kEsperaEscritorio);
         Tecla(QStringLiteral("Escape"));
-        QTRY_VERIFY(!menu.menuBar()->activeAction());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu.menuBar()->activeAction(), kEsperaEscritorio);
         RespondedorMensajesTemporal respondedor([](const QString &, int) { return kRespuestaNo; });
         QVERIFY(menu.CerrarHijas());
     }
@@ -499,7 +528,7 @@ private slots:
         double minimo = 1e9;
         auto medir = [&](QWidget *w, const QString &pagina) {
             w->setFocus(Qt::TabFocusReason);
-            if (!QTest::qWaitFor([w] { return w->hasFocus() && ControlConMarcoFoco() == w; }, 1000)) {
+            if (!QTest::qWaitFor([w] { return w->hasFocus() && ControlConMarcoFoco() == w; }, kEsperaEscritorio)) {
                 fallos << QStringLiteral("%1 %2: sin foco o sin marco").arg(pagina, w->objectName());
                 return;
             }
@@ -516,7 +545,6 @@ private slots:
         for (const int pagina : {0, 1, 11, 16}) {
             e->PageControl1()->setCurrentIndex(pagina);
             QWidget *hoja = e->PageControl1()->widget(pagina);
-            QTest::qWait(100);
             for (QWidget *w : hoja->findChildren<QWidget *>()) {
                 if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
                     || w->objectName().isEmpty() || w->focusProxy())
@@ -556,24 +584,27 @@ private slots:
         auto *boton = v->findChild<QPushButton *>(QStringLiteral("BEfeescritura"));
         QVERIFY(fecha && boton);
         fecha->setFocus();
-        QTRY_VERIFY2(fecha->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(fecha->hasFocus(), Foco().constData(), kEsperaEscritorio);
 
         QRect marco, cliente;
         bool activo = false;
+        bool enmarcado = false;
         QTimer::singleShot(0, this, [&] {
             auto *calendario = v->findChild<TFcalendario *>();
-            QTRY_VERIFY(calendario && calendario->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(calendario && calendario->isVisible(), kEsperaEscritorio);
             activo = Activa(calendario);
-            QTest::qWait(200); // the frame as the window manager placed it
+            // The frame as the window manager placed it: once its decorations are known.
+            enmarcado = QTest::qWaitFor([calendario] { return calendario->frameGeometry() != calendario->geometry(); },
+                                        kEsperaEscritorio);
             marco = calendario->frameGeometry();
             cliente = calendario->geometry();
             Tecla(QStringLiteral("Escape"));
-            QTest::qWait(300);
-            if (calendario->isVisible())
-                calendario->reject();
+            if (!QTest::qWaitFor([calendario] { return !calendario->isVisible(); }, kEsperaEscritorio))
+                calendario->reject(); // so that the test ends; the check below tells
         });
         boton->click(); // modal until Escape
         QVERIFY2(activo, "el calendario no ha tomado el teclado");
+        QVERIFY2(enmarcado, "el gestor de ventanas no ha enmarcado el calendario");
         QVERIFY2(!Tapa(marco, fecha),
                  qPrintable(QStringLiteral("el calendario (%1,%2 %3x%4) tapa su campo")
                                 .arg(marco.x())
@@ -587,7 +618,7 @@ private slots:
             QVERIFY(marco.top() > campo.bottom());
         QVERIFY(util.contains(marco));
         QVERIFY2(Activa(v), Foco().constData());
-        QTRY_VERIFY2(fecha->hasFocus(), Foco().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(fecha->hasFocus(), Foco().constData(), kEsperaEscritorio);
     }
 };
 
