@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +31,27 @@ int Precisar(int numeroError, const QString &ruta, OperacionArchivo operacion)
         return EACCES;
     return 0;
 }
+
+// Links followed to the file a save writes, as the system itself allows.
+constexpr int kMaximoEnlaces = 40;
+// Names drawn again when the one drawn is taken.
+constexpr int kIntentosNombre = 100;
+
+// A save's temporary: deleted on every way out unless it was renamed over the file.
+struct Temporal {
+    QFile archivo;
+    bool creado = false;
+    Temporal() = default;
+    Temporal(const Temporal &) = delete;
+    Temporal &operator=(const Temporal &) = delete;
+    ~Temporal()
+    {
+        if (creado) {
+            archivo.close();
+            archivo.remove();
+        }
+    }
+};
 
 [[noreturn]] void NoSeEscribe(const QString &ruta, const QString &motivo)
 {
@@ -71,28 +95,47 @@ void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino
                     .arg(QDir::toNativeSeparators(carpeta), MotivoErrorArchivo(error, OperacionArchivo::Escribir)));
         }
     }
-    LimpiarRestosGuardado(carpeta);
 
-    QSaveFile archivo(ruta);
-    // Unbuffered: every write reaches the system at once, so its error number is the one read here.
-    BorrarErrorSistema();
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int error = Precisar(ErrorSistema(), ruta, OperacionArchivo::Escribir);
-        NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString()));
-    }
-    // On the open temporary, so the file is never readable by others, not even for a moment.
-    if (permisos == PermisosArchivo::SoloPropietario
-        && !archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    // A link is written through: its target gets the new content, the link stays.
+    QString final = QFileInfo(ruta).absoluteFilePath();
+    for (int i = 0; i < kMaximoEnlaces && QFileInfo(final).isSymLink(); ++i)
+        final = QFileInfo(final).symLinkTarget();
+    const QFileInfo existente(final);
+    if (const int error = Precisar(0, final, OperacionArchivo::Escribir); error != 0)
+        NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir));
+    const QString carpetaFinal = existente.absolutePath();
+    LimpiarRestosGuardado(carpetaFinal);
+
+    // Over an existing file the temporary is private from its creation until it takes that file's
+    // permissions; a new file gets the system's defaults, or stays private when asked to.
+    const bool privado = permisos == PermisosArchivo::SoloPropietario || existente.exists();
+    Temporal temporal;
+    for (int intento = 0;; ++intento) {
+        temporal.archivo.setFileName(
+            QDir(carpetaFinal).filePath(NombreTemporalGuardado(existente.fileName(), ParteAleatoriaGuardado())));
+        // Unbuffered: every write reaches the system at once, so its error number is the one read here.
+        const QIODevice::OpenMode modo = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+        BorrarErrorSistema();
+        if (privado ? temporal.archivo.open(modo, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                    : temporal.archivo.open(modo))
+            break;
         const int error = ErrorSistema();
-        archivo.cancelWriting();
-        NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString()));
+        if (error != EEXIST || intento >= kIntentosNombre)
+            NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, temporal.archivo.errorString()));
     }
+    temporal.creado = true;
+    if (permisos == PermisosArchivo::Normales && existente.exists()
+        && !temporal.archivo.setPermissions(existente.permissions())) {
+        const int error = ErrorSistema();
+        NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, temporal.archivo.errorString()));
+    }
+
     const std::optional<FalloEscritura> fallo = FalloEscrituraActivo();
     const qint64 total = datos.size();
     const qint64 permitidos = fallo ? std::clamp<qint64>(fallo->bytes, 0, total) : total;
     if (permitidos > 0) {
         BorrarErrorSistema();
-        const qint64 escritos = archivo.write(datos.constData(), permitidos);
+        const qint64 escritos = temporal.archivo.write(datos.constData(), permitidos);
         if (escritos != permitidos) {
             // A write that stops short without an error number ran out of room.
             const int error = ErrorSistema();
@@ -101,11 +144,19 @@ void GuardarArchivo(const QString &ruta, const QByteArray &datos, CarpetaDestino
     }
     if (permitidos < total)
         NoSeEscribe(ruta, MotivoErrorArchivo(fallo->numeroError, OperacionArchivo::Escribir));
+    // On the disk before the rename, so a crash leaves the old content or the new one, never an
+    // empty file. A file system that cannot sync (EINVAL) is written as it can.
     BorrarErrorSistema();
-    if (!archivo.commit()) {
-        int error = ErrorSistema();
-        if (error == 0 && (archivo.error() == QFileDevice::WriteError || archivo.error() == QFileDevice::ResourceError))
-            error = ENOSPC; // the data written could not be completed
-        NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir, archivo.errorString()));
+    if (::fsync(temporal.archivo.handle()) != 0) {
+        const int error = ErrorSistema();
+        if (error != EINVAL)
+            NoSeEscribe(ruta, MotivoErrorArchivo(error, OperacionArchivo::Escribir));
     }
+    temporal.archivo.close();
+    std::error_code renombrado;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporal.archivo.fileName()).toStdString()),
+                            std::filesystem::path(QFile::encodeName(final).toStdString()), renombrado);
+    if (renombrado)
+        NoSeEscribe(ruta, MotivoErrorArchivo(renombrado.value(), OperacionArchivo::Escribir));
+    temporal.creado = false;
 }

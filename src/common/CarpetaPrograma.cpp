@@ -1,5 +1,6 @@
 #include "CarpetaPrograma.h"
 #include "Error.h"
+#include "RestosGuardado.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,24 @@ QStringList CarpetasDocumentadas()
 {
     return {QStringLiteral("pendientes"), QStringLiteral("enviados"), QStringLiteral("presentadas"),
             QStringLiteral("borradores")};
+}
+
+QStringList CarpetasPropias() { return CarpetasDocumentadas() << QStringLiteral("recuperacion"); }
+
+bool EsCarpetaPropia(const QString &carpeta)
+{
+    if (g_carpeta.isEmpty())
+        return false;
+    const QString raiz = QDir(g_carpeta).canonicalPath();
+    const QString buscada = QDir(carpeta).canonicalPath();
+    if (raiz.isEmpty() || buscada.isEmpty())
+        return false;
+    if (buscada == raiz)
+        return true;
+    for (const QString &propia : CarpetasPropias())
+        if (buscada == raiz + QLatin1Char('/') + propia)
+            return true;
+    return false;
 }
 
 QStringList ArchivosSemilla() { return {QStringLiteral("conf.bd"), QString::fromLatin1(kMarcaPrimerArranque)}; }
@@ -59,6 +78,8 @@ ResultadoPreparacion PrepararCarpetaPrograma(const QString &raiz, const QString 
         QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::WriteOwner);
         resultado.copiados << relativo;
     }
+    // A new data root holds nothing an older version left; the record alone is written.
+    LimpiarRestosAntiguos(raiz);
     return resultado;
 }
 

@@ -12,6 +12,15 @@
 // Folders that always exist under the data root.
 QStringList CarpetasDocumentadas();
 
+// The data root's own folders, relative: the documented ones and the store of recovery copies.
+// Only there, and in the data root itself, are leftovers of interrupted saves deleted.
+QStringList CarpetasPropias();
+
+// True when `carpeta` is the data root in use (CarpetaPrograma) or one of its own folders
+// (CarpetasPropias), links resolved; false when no data root is set or either folder is missing.
+// Raises nothing.
+bool EsCarpetaPropia(const QString &carpeta);
+
 // Files of the installation data that seed the data root: copied in when missing (the
 // first-start marker only on the first start), never overwritten, and from then on the user's.
 QStringList ArchivosSemilla();
@@ -28,7 +37,8 @@ struct ResultadoPreparacion {
 };
 
 // Creates the data root and its folders and copies in the seed files that are missing; never
-// overwrites. Raises ErrorVelmoran when a folder cannot be created or a file cannot be copied;
+// overwrites. On a data root an older version used, its leftovers of interrupted saves are
+// deleted once (LimpiarRestosAntiguos). Raises ErrorVelmoran when a folder cannot be created or a file cannot be copied;
 // what was made until then stays.
 ResultadoPreparacion PrepararCarpetaPrograma(const QString &raiz, const QString &instalacion);
 

@@ -102,7 +102,8 @@ int EjecutarYEsperar(const QString &programa, const QString &parametros, ModoVen
     return proceso.exitCode();
 }
 
-ResultadoProceso EjecutarAcotado(const QString &programa, const QStringList &argumentos, const LimitesProceso &limites)
+ResultadoProceso EjecutarAcotado(const QString &programa, const QStringList &argumentos, const LimitesProceso &limites,
+                                 const std::function<bool()> &cancelado)
 {
     ResultadoProceso resultado;
     QProcess proceso;
@@ -137,6 +138,11 @@ ResultadoProceso EjecutarAcotado(const QString &programa, const QStringList &arg
         if (proceso.state() == QProcess::NotRunning)
             break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, kRodajaMs);
+        if (cancelado && cancelado()) {
+            Detener(proceso);
+            resultado.fin = FinProceso::Cancelado;
+            return resultado;
+        }
         if (limite.hasExpired()) {
             Detener(proceso);
             resultado.fin = FinProceso::TiempoAgotado;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 // How the started program shows itself. The converters run hidden; the installation checker
 // shows its window. On this platform a program decides its own windows: the mode is passed to
@@ -44,7 +45,7 @@ struct LimitesProceso {
 };
 
 // How a fenced program ended. `codigo` is its exit code when it ended Normal.
-enum class FinProceso { Normal, NoArranca, Anormal, TiempoAgotado, SalidaExcesiva };
+enum class FinProceso { Normal, NoArranca, Anormal, TiempoAgotado, SalidaExcesiva, Cancelado };
 struct ResultadoProceso {
     FinProceso fin = FinProceso::NoArranca;
     int codigo = -1;
@@ -55,6 +56,9 @@ struct ResultadoProceso {
 // event loop goes on). The program gets an empty standard input, its standard output comes back,
 // its error output goes to ours, and it inherits no other open file; in the child, before the
 // program starts, the memory and processor limits are set, core dumps and file writing are
-// forbidden (setrlimit). Its environment holds only LC_ALL=C.UTF-8. Answers how it ended; raises
-// nothing. Leaves no process behind: one past a limit is killed and has ended when this returns.
-ResultadoProceso EjecutarAcotado(const QString &programa, const QStringList &argumentos, const LimitesProceso &limites);
+// forbidden (setrlimit). Its environment holds only LC_ALL=C.UTF-8. `cancelado`, when given, is
+// asked after every slice of the event loop (so within 25 ms of the user's "Cancelar"); once it
+// answers true the program is killed (Cancelado). Answers how it ended; raises nothing. Leaves no
+// process behind: one past a limit or cancelled is killed and has ended when this returns.
+ResultadoProceso EjecutarAcotado(const QString &programa, const QStringList &argumentos, const LimitesProceso &limites,
+                                 const std::function<bool()> &cancelado = {});

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <variant>
+
 namespace {
 
 QString Nativa(const QString &ruta) { return QDir::toNativeSeparators(ruta); }
@@ -86,33 +88,56 @@ void EscribirFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString 
     EscribirTextoFicheroSolicitud(solicitud.XMLFichero(), ruta, cifrar);
 }
 
+namespace {
+
+// The document of the file's bytes, or the reason why they hold none.
+std::variant<TXMLSolicitudType, QString> DocumentoDe(const QByteArray &bytes, const QString &ruta)
+{
+    try {
+        const QByteArray texto = EsSolicitudEnClaro(bytes) ? bytes : TCrypto().Descifrar(bytes);
+        return LeerSolicitud(texto);
+    } catch (const ErrorVelmoran &e) {
+        return QStringLiteral("El fichero %1 no contiene una solicitud legible. %2").arg(Nativa(ruta), e.mensaje());
+    }
+}
+
+} // namespace
+
 QString TipoDeFichero(const QString &ruta, const Avisador &avisar)
 {
-    const auto Avisar = [&](const char *texto, int tipo) {
+    const auto Avisar = [&](const QString &texto, int tipo) {
         if (avisar)
-            avisar(QString::fromUtf8(texto), tipo);
+            avisar(texto, tipo);
     };
+    QByteArray bytes;
     try {
-        const std::unique_ptr<LectorIni> ini = LectorIni::DesdeArchivo(ruta);
-        if (ini->ExisteSeccion(QStringLiteral("edit")) || ini->ExisteSeccion(QStringLiteral("altres")))
-            return QStringLiteral("ini");
-    } catch (const ErrorVelmoran &) {
-        // Not readable as an INI file: the document read below tells why.
-    }
-    std::optional<TXMLSolicitudType> solicitud;
-    try {
-        solicitud = LeerFicheroSolicitud(ruta);
-    } catch (const ErrorVelmoran &) {
-        Avisar(kErrorNoAbre, kMensajeError);
+        bytes = LeerArchivo(ruta);
+    } catch (const ErrorVelmoran &e) {
+        Avisar(QString::fromUtf8(kErrorNoAbre) + QLatin1Char('\n') + e.mensaje(), kMensajeError);
         return {};
     }
-    const TXMLVersionType version = solicitud->Get_version();
+    // An application first: its texts keep their line breaks, so a memo may hold a line that reads
+    // as an older file's section ("[edit]"). A plain text that begins as an XML document is never
+    // taken for an older file.
+    std::variant<TXMLSolicitudType, QString> documento = DocumentoDe(bytes, ruta);
+    if (std::holds_alternative<QString>(documento) && !EsSolicitudEnClaro(bytes)) {
+        const LectorIni ini(bytes, ruta);
+        if (ini.ExisteSeccion(QStringLiteral("edit")) || ini.ExisteSeccion(QStringLiteral("altres")))
+            return QStringLiteral("ini");
+    }
+    if (const QString *motivo = std::get_if<QString>(&documento)) {
+        Avisar(QString::fromUtf8(kErrorNoAbre) + QLatin1Char('\n') + *motivo
+                   + QStringLiteral(" Tampoco es una solicitud de una versión antigua."),
+               kMensajeError);
+        return {};
+    }
+    const TXMLVersionType version = std::get<TXMLSolicitudType>(documento).Get_version();
     if (!version.Get_versionproy().startsWith(NombreAplicacion)) {
-        Avisar(kErrorCorrupto, kMensajeError);
+        Avisar(QString::fromUtf8(kErrorCorrupto), kMensajeError);
         return {};
     }
     if (version.Get_versionform() != VersionFormulario)
-        Avisar(kAvisoOtraVersion, kMensajeAdvertencia);
+        Avisar(QString::fromUtf8(kAvisoOtraVersion), kMensajeAdvertencia);
     return QStringLiteral("xml");
 }
 

@@ -35,9 +35,11 @@ void EscribirFicheroSolicitud(const TXMLSolicitudType &solicitud, const QString 
 // How a check tells the user something: text and kind (TipoMensaje of common/Mensajes.h).
 using Avisador = std::function<void(const QString &texto, int tipo)>;
 
-// "ini" for a legacy application (an INI file with a section "edit" or "altres"), "xml" for an
-// application of this program (with a warning when its form version differs), or the empty text
-// after an error message.
+// "xml" for an application of this program (plain or encrypted; with a warning when its form
+// version differs), "ini" for a legacy application (not an application, not a plain XML text, and
+// an INI file with a section "edit" or "altres"), or the empty text after an error message that
+// says why (missing, unreadable, neither kind). An application is recognised first, so a text of
+// it holding a line "[edit]" never makes it a legacy file. Raises nothing.
 QString TipoDeFichero(const QString &ruta, const Avisador &avisar);
 
 inline constexpr char kAvisoOtraVersion[]

@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QUrl>
 
 namespace {
+// A read shorter than this shows no progress at all.
+constexpr int kEsperaAntesDeMostrarMs = 400;
+
 bool Abrir(const AccionesAnexo &acciones, const QString &ruta)
 {
     const bool abierto = acciones.abrir ? acciones.abrir(ruta) : QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
@@ -55,7 +60,21 @@ void Importar(FormModel &modelo, Anexo anexo, QWidget *padre, const AccionesAnex
                                        nullptr, QFileDialog::ReadOnly);
     if (ruta.isEmpty())
         return;
-    ComandoImportarAnexo(modelo, anexo, ruta);
+    // A workbook read apart may take a while: the user sees it and may end it at once. The dialog
+    // shows only when the read lasts; the reader asks it on every turn of the event loop.
+    QProgressDialog progreso(QStringLiteral("Leyendo «%1»…").arg(QFileInfo(ruta).fileName()),
+                             QStringLiteral("Cancelar"), 0, 0, padre);
+    progreso.setObjectName(QStringLiteral("ProgresoImportarAnexo"));
+    progreso.setWindowTitle(QStringLiteral("Importar"));
+    progreso.setWindowModality(Qt::WindowModal);
+    progreso.setAutoReset(false);
+    progreso.setAutoClose(false);
+    progreso.setMinimumDuration(kEsperaAntesDeMostrarMs);
+    progreso.setValue(0); // starts the clock of the minimum duration
+    EsperaLectura espera;
+    espera.cancelado = [&progreso] { return progreso.wasCanceled(); };
+    espera.terminada = [&progreso] { progreso.hide(); };
+    ComandoImportarAnexo(modelo, anexo, ruta, nullptr, espera);
 }
 
 void Exportar(const FormModel &modelo, Anexo anexo, const AccionesAnexo &acciones)

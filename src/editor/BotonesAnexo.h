@@ -1,7 +1,9 @@
 #pragma once
 // The fifteen annex buttons of the editor (n/i/e/b/a + Personal/Asistencia/Maquinaria + "Btn"):
 // open the input template, import, export, clear, help. The work is done by the hojas layer on
-// the form model; this file only picks files, opens documents and shows the messages.
+// the form model; this file only picks files, opens documents and shows the messages. While an
+// import reads its file, a progress dialog ("ProgresoImportarAnexo", shown after 400 ms) offers
+// "Cancelar", which ends the .xls reader at once and leaves the annex as it was.
 //
 // Every failure is shown to the user (MostrarMensaje); nothing raises out of here.
 #include <QString>

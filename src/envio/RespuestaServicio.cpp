@@ -25,9 +25,13 @@ QString ExpedienteLegible(const QString &expediente)
 {
     if (expediente.isEmpty())
         return QStringLiteral("(ninguno)");
+    // The line and paragraph separators break a message's lines as a line break does.
+    const auto Legible = [](QChar c) {
+        return c.isPrint() && c.category() != QChar::Separator_Line && c.category() != QChar::Separator_Paragraph;
+    };
     QString r;
     for (const QChar c : expediente.left(200))
-        r += c.isPrint() ? c : QChar(u'?');
+        r += Legible(c) ? c : QChar(u'?');
     return expediente.size() > 200 ? r + QStringLiteral("…") : r;
 }
 

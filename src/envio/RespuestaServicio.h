@@ -25,6 +25,6 @@ QString TextoRespuesta(const QByteArray &cuerpo);
 // message says how to check before sending again).
 RespuestaServicio InterpretarRespuesta(const QByteArray &cuerpo);
 
-// A file number as the user reads it in a message: control characters shown as '?', cut after
-// 200 characters; "(ninguno)" when empty.
+// A file number as the user reads it in a message: control characters and the line and paragraph
+// separators (U+2028, U+2029) shown as '?', cut after 200 characters; "(ninguno)" when empty.
 QString ExpedienteLegible(const QString &expediente);

@@ -4,11 +4,15 @@
 #include "Pesetas.h"
 #include "ReglasAnyos.h"
 #include "ReglasCampos.h"
+#include "common/ArchivoAtomico.h"
 #include "common/Error.h"
 #include "common/LectorIni.h"
 #include "common/Mensajes.h"
+#include "document/FicheroSolicitud.h"
 #include "validadores/Avisos.h"
 #include "validadores/Numeros.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <memory>
@@ -373,12 +377,26 @@ private:
 
 } // namespace
 
+std::unique_ptr<LectorIni> LeerIniAntiguo(const QString &fichero)
+{
+    const QByteArray bytes = LeerArchivo(fichero);
+    const QString nativa = QDir::toNativeSeparators(fichero);
+    // An application of this program is opened, never read as an older file: its texts may hold a
+    // line "[edit]", and the import would leave the form empty.
+    if (EsSolicitudEnClaro(bytes))
+        throw ErrorVelmoran(
+            QStringLiteral("El fichero %1 es una solicitud de esta versión, no de una antigua: ábralo en lugar de "
+                           "importarlo.")
+                .arg(nativa));
+    return std::make_unique<LectorIni>(bytes, fichero);
+}
+
 void ImportarSolicitudIni(const QString &fichero, FormModel &modelo, ReglasFormulario &reglas,
                           const std::function<void(bool)> &interactivo)
 {
+    const std::unique_ptr<LectorIni> ini = LeerIniAntiguo(fichero);
     EstadoImportacion estado(reglas, interactivo);
     MostrarAvisosTemporal avisos(false);
-    const std::unique_ptr<LectorIni> ini = LectorIni::DesdeArchivo(fichero);
     MostrarMensaje(QString::fromUtf8(kAvisoVersionAntigua), kMensajeInformacion);
     Importador importar(*ini, modelo);
     // The company type comes first, so the check boxes meet the rules of the file's type.

@@ -29,7 +29,10 @@
 #include <QList>
 #include <QString>
 
+#include "common/LectorIni.h"
+
 #include <functional>
+#include <memory>
 #include <utility>
 
 class FormModel;
@@ -47,7 +50,13 @@ inline constexpr int kMaximoFilasLibres = 5000;
 inline constexpr int kMaximoLineasMemo = 1000;
 inline constexpr int kMaximoAnual = 5;
 
+// The older file `fichero` read as INI. Raises ErrorVelmoran, before anything else is done, when
+// it cannot be read or when it is a plain application of this program (an XML text, which is
+// opened, not imported).
+std::unique_ptr<LectorIni> LeerIniAntiguo(const QString &fichero);
+
 // `interactivo` sets the editor's interactive flag (false while importing, true afterwards).
+// Raises as LeerIniAntiguo before the model is touched.
 void ImportarSolicitudIni(const QString &fichero, FormModel &modelo, ReglasFormulario &reglas,
                           const std::function<void(bool)> &interactivo = {});
 

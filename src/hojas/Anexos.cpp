@@ -245,13 +245,13 @@ QList<QStringList> FilasDeCsv(Anexo anexo, const Hoja &registros, const QDate &h
     return filas;
 }
 
-QList<QStringList> LeerFilasAnexo(Anexo anexo, const QString &ruta, const QDate &hoy)
+QList<QStringList> LeerFilasAnexo(Anexo anexo, const QString &ruta, const QDate &hoy, const LecturaCancelada &cancelado)
 {
     if (QFileInfo(ruta).suffix() == QLatin1String("csv"))
         return FilasDeCsv(anexo, LeerCsv(ruta), hoy);
     Hoja hoja;
     try {
-        hoja = LeerHoja(ruta);
+        hoja = LeerHoja(ruta, cancelado);
     } catch (const ErrorVelmoran &e) {
         throw ErrorVelmoran(kAvisoAbierto + QStringLiteral("\r\n") + e.mensaje());
     }

@@ -53,7 +53,9 @@ QList<QStringList> FilasDeCsv(Anexo anexo, const Hoja &registros, const QDate &h
 // Reads the file: by the CSV rules when its extension is exactly ".csv", otherwise as a
 // workbook. Raises ErrorVelmoran; a workbook that cannot be read gives
 // "Compruebe que el archivo no esté abierto en otra aplicación." followed by the reason.
-QList<QStringList> LeerFilasAnexo(Anexo anexo, const QString &ruta, const QDate &hoy = QDate::currentDate());
+// `cancelado` as LeerHoja takes it.
+QList<QStringList> LeerFilasAnexo(Anexo anexo, const QString &ruta, const QDate &hoy = QDate::currentDate(),
+                                  const LecturaCancelada &cancelado = {});
 
 // Message texts.
 extern const QString kAvisoAbierto;

@@ -6,6 +6,28 @@
 #include "formulario/TablasFormulario.h"
 
 const QString kMensajeImportacionCorrecta = QStringLiteral("Se ha realizado correctamente la importación");
+const QString kMensajeImportacionCancelada
+    = QStringLiteral("Se ha cancelado la importación. El anexo conserva los datos que tenía.");
+
+namespace {
+
+// Tells the wait that the read is over when it goes out of scope.
+class FinEspera {
+public:
+    explicit FinEspera(const EsperaLectura &espera) : m_espera(espera) { }
+    ~FinEspera()
+    {
+        if (m_espera.terminada)
+            m_espera.terminada();
+    }
+    FinEspera(const FinEspera &) = delete;
+    FinEspera &operator=(const FinEspera &) = delete;
+
+private:
+    const EsperaLectura &m_espera;
+};
+
+} // namespace
 const QString kMensajeImportacionFallida = QStringLiteral("No se ha podido realizar la importación.\r\n\r\n");
 const QString kMensajeBorrado = QStringLiteral("Se ha borrado correctamente la los datos cargados");
 const QString kPreguntaVaciarMaquinaria = QStringLiteral(
@@ -94,9 +116,13 @@ void PonerTablaMaquinaria(FormModel &modelo, const QList<QStringList> &tabla)
 }
 } // namespace
 
-void ImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas)
+void ImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas,
+                   const EsperaLectura &espera)
 {
-    const QList<QStringList> filas = LeerFilasAnexo(anexo, ruta);
+    const QList<QStringList> filas = [&] {
+        const FinEspera fin(espera); // the wait ends with the read, also when it raises
+        return LeerFilasAnexo(anexo, ruta, QDate::currentDate(), espera.cancelado);
+    }();
     std::unique_ptr<LectorIni> propio;
     if (anexo == Anexo::Maquinaria && !maquinas) {
         propio = CargarIni(QStringLiteral("maquinas"));
@@ -117,13 +143,17 @@ void ImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const Le
     }
 }
 
-bool ComandoImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas)
+bool ComandoImportarAnexo(FormModel &modelo, Anexo anexo, const QString &ruta, const LectorIni *maquinas,
+                          const EsperaLectura &espera)
 {
     try {
-        ImportarAnexo(modelo, anexo, ruta, maquinas);
+        ImportarAnexo(modelo, anexo, ruta, maquinas, espera);
     } catch (const ErrorVelmoran &e) {
         ActualizarContadores(modelo);
-        MostrarMensaje(kMensajeImportacionFallida + e.mensaje(), kMensajeError);
+        if (espera.cancelado && espera.cancelado())
+            MostrarMensaje(kMensajeImportacionCancelada, kMensajeInformacion);
+        else
+            MostrarMensaje(kMensajeImportacionFallida + e.mensaje(), kMensajeError);
         return false;
     }
     MostrarMensaje(kMensajeImportacionCorrecta, kMensajeInformacion);

@@ -25,12 +25,12 @@ FormatoHoja FormatoDeRuta(const QString &ruta)
                             .arg(QFileInfo(ruta).fileName()));
 }
 
-Hoja LeerHoja(const QString &ruta)
+Hoja LeerHoja(const QString &ruta, const LecturaCancelada &cancelado)
 {
     switch (FormatoDeRuta(ruta)) {
     case FormatoHoja::Xlsx: return LeerXlsx(ruta);
     case FormatoHoja::Ods: return LeerOds(ruta);
-    case FormatoHoja::Xls: return LeerXls(ruta);
+    case FormatoHoja::Xls: return LeerXls(ruta, cancelado);
     case FormatoHoja::Csv: break;
     }
     return LeerCsv(ruta);

@@ -14,7 +14,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
 #include <QStringList>
+#include <functional>
 
 using Hoja = QList<QStringList>;
 
@@ -30,12 +32,16 @@ enum class FormatoHoja { Xlsx, Ods, Xls, Csv };
 // Raises ErrorVelmoran for an extension none of the readers takes.
 FormatoHoja FormatoDeRuta(const QString &ruta);
 
+// Asked while a workbook is read whether the user has cancelled the read.
+using LecturaCancelada = std::function<bool()>;
+
 // The first worksheet of a .xlsx, .ods or .xls file (by FormatoDeRuta). Raises ErrorVelmoran
-// when the file cannot be read or is not a workbook of that kind.
-Hoja LeerHoja(const QString &ruta);
+// when the file cannot be read or is not a workbook of that kind. Only the .xls reader, which
+// runs apart, heeds `cancelado`: its helper is ended at once and the read raises.
+Hoja LeerHoja(const QString &ruta, const LecturaCancelada &cancelado = {});
 Hoja LeerXlsx(const QString &ruta);
 Hoja LeerOds(const QString &ruta);
-Hoja LeerXls(const QString &ruta);
+Hoja LeerXls(const QString &ruta, const LecturaCancelada &cancelado = {});
 
 // The records of a CSV file: ';' between fields, fields in double quotes may hold ';', line
 // breaks and doubled quotes (""), as spreadsheet programs write them. Windows-1252, or UTF-8

@@ -111,6 +111,14 @@ QString Valor(Respuesta &r, char tipo, const QByteArray &bytes)
 
 } // namespace
 
+LimitesProceso LimitesXls()
+{
+    LimitesProceso limites;
+    limites.tiempo = std::chrono::seconds(20);
+    limites.segundosCpu = 10;
+    return limites;
+}
+
 LectorXlsExterno LectorXlsActual()
 {
     if (LectorFijado())
@@ -118,7 +126,7 @@ LectorXlsExterno LectorXlsActual()
     QString programa = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmoran-xls"));
     if (!QFileInfo(programa).isExecutable())
         programa = QDir::cleanPath(CarpetaInstalacion() + QStringLiteral("../../bin/velmoran-xls"));
-    return {programa, LimitesProceso{}};
+    return {programa, LimitesXls()};
 }
 
 LectorXlsTemporal::LectorXlsTemporal(LectorXlsExterno lector) : m_antes(LectorFijado())
@@ -184,7 +192,7 @@ Hoja LeerRespuestaXls(const QByteArray &respuesta, const QString &ruta)
     return celdas;
 }
 
-Hoja LeerXls(const QString &ruta)
+Hoja LeerXls(const QString &ruta, const LecturaCancelada &cancelado)
 {
     const QFileInfo info(ruta);
     if (!info.isFile())
@@ -192,7 +200,7 @@ Hoja LeerXls(const QString &ruta)
     if (info.size() > kMaxBytesArchivo)
         throw ErrorVelmoran(QStringLiteral("El archivo «%1» es demasiado grande.").arg(ruta));
     const LectorXlsExterno lector = LectorXlsActual();
-    const ResultadoProceso r = EjecutarAcotado(lector.programa, {info.absoluteFilePath()}, lector.limites);
+    const ResultadoProceso r = EjecutarAcotado(lector.programa, {info.absoluteFilePath()}, lector.limites, cancelado);
     switch (r.fin) {
     case FinProceso::Normal: break;
     case FinProceso::NoArranca:
@@ -208,6 +216,7 @@ Hoja LeerXls(const QString &ruta)
             QStringLiteral("El lector de libros .xls no ha terminado en %1 segundos con «%2» y se ha detenido.")
                 .arg(std::chrono::duration_cast<std::chrono::seconds>(lector.limites.tiempo).count())
                 .arg(ruta));
+    case FinProceso::Cancelado: throw ErrorVelmoran(QStringLiteral("Se ha cancelado la lectura de «%1».").arg(ruta));
     case FinProceso::SalidaExcesiva:
         throw ErrorVelmoran(
             QStringLiteral(

@@ -18,6 +18,15 @@ struct LectorXlsExterno {
     LimitesProceso limites;
 };
 
+// The fence of velmoran-xls. The largest workbook the import accepts, a sheet of 65,536 rows × 60
+// columns just under the 64 MB limit (97 MB of answer), takes the helper 2.1 s of processor time
+// and 4.7 to 6.2 s in all on a two-core machine busy with two builds; one of annex shape with
+// every row a sheet holds (65,536 × 11 texts, 30 MB) 0.9 s and 2.5 to 3.2 s; the annex's
+// templates, a few hundredths of a second. 20 s in all and 10 s of processor leave room for a
+// machine several times slower, and a hostile file costs no more than that (or a "Cancelar").
+// tests/data/hojas/crear_xls_grande.py makes those workbooks.
+LimitesProceso LimitesXls();
+
 // What LeerXls uses: the one set by LectorXlsTemporal, otherwise velmoran-xls beside this
 // program or, failing that, in the bin/ folder of the installation (CarpetaInstalacion()/../../bin).
 LectorXlsExterno LectorXlsActual();

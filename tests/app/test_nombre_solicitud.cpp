@@ -18,7 +18,8 @@ const QByteArray kVersion
 } // namespace
 
 // What a prepared data root holds before anything is written.
-const QStringList kRaizPreparada = {"borradores", "conf.bd", "enviados", "pendientes", "presentadas", "primera.bd"};
+const QStringList kRaizPreparada
+    = {"borradores", "conf.bd", "enviados", "pendientes", "presentadas", "primera.bd", "restos-antiguos.hecho"};
 
 class PruebaNombreSolicitud : public QObject {
     Q_OBJECT

@@ -127,7 +127,8 @@ private slots:
         }
         QVERIFY(QDir(m_raiz->Carpeta() + "/pendientes").isEmpty());
         QCOMPARE(QDir(m_raiz->Carpeta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 (QStringList{"borradores", "conf.bd", "enviados", "pendientes", "presentadas", "primera.bd"}));
+                 (QStringList{"borradores", "conf.bd", "enviados", "pendientes", "presentadas", "primera.bd",
+                              "restos-antiguos.hecho"}));
     }
 
     // A blank application named like an existing one replaces it only after a Yes.

@@ -194,20 +194,23 @@ private slots:
         QCOMPARE(BuscarSiguiente(filas, actual, texto, {entera, mayusculas, abajo}), esperada);
     }
 
-    // The control panel clears pendientes/ and its sub-folders when it lists them.
+    // The control panel clears the program's own leftovers from pendientes/ and its sub-folders
+    // when it lists them; a user's copies stay, whatever their names.
     void panelLimpiaPendientes()
     {
         QTemporaryDir raiz;
         const QString c = raiz.path() + QLatin1Char('/');
+        const CarpetasTemporales carpetas(c);
         QVERIFY(EscribirResto(c + QStringLiteral("pendientes/uno.pol"), "solicitud"));
-        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/uno.pol.AbCdEf")));
-        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/2024/dos.pol.GhIjKl")));
+        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/uno.pol.velmoran-AbCdEf.tmp")));
+        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/2024/dos.pol.velmoran-GhIjKl.tmp")));
         QVERIFY(EscribirResto(c + QStringLiteral("pendientes/2024/dos.pol.copia1")));
+        QVERIFY(EscribirResto(c + QStringLiteral("pendientes/uno.pol.backup")));
         const ListadoPanel listado = ListarSolicitudes(c, true, true);
         QCOMPARE(listado.pendientes, 1);
-        QCOMPARE(
-            ContenidoDe(c + QStringLiteral("pendientes")),
-            (QStringList{QStringLiteral("2024"), QStringLiteral("2024/dos.pol.copia1"), QStringLiteral("uno.pol")}));
+        QCOMPARE(ContenidoDe(c + QStringLiteral("pendientes")),
+                 (QStringList{QStringLiteral("2024"), QStringLiteral("2024/dos.pol.copia1"), QStringLiteral("uno.pol"),
+                              QStringLiteral("uno.pol.backup")}));
     }
 };
 

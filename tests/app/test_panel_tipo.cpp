@@ -61,7 +61,14 @@ private slots:
             return int(kRespuestaAceptar);
         });
         QCOMPARE(TipoFicheroPanel(ruta), tipo);
-        QCOMPARE(vistos, mensajes);
+        // A file that is neither kind is refused with the reason on the lines after the message.
+        QStringList primeras;
+        for (const QString &v : vistos)
+            primeras << v.section(QLatin1Char('\n'), 0, 0);
+        QCOMPARE(primeras, mensajes);
+        if (mensajes == QStringList{kNoAbre})
+            QVERIFY2(vistos[0].contains(QStringLiteral("a.pol no contiene una solicitud legible")),
+                     qPrintable(vistos[0]));
     }
 
     void noExiste()
@@ -72,7 +79,7 @@ private slots:
             return int(kRespuestaAceptar);
         });
         QCOMPARE(TipoFicheroPanel("/no/existe/a.pol"), QString());
-        QCOMPARE(vistos, QStringList{kNoAbre});
+        QCOMPARE(vistos, QStringList{kNoAbre + QStringLiteral("\nNo existe el fichero /no/existe/a.pol.")});
     }
 };
 

@@ -8,13 +8,37 @@
 #include "formulario/FormModel.h"
 #include "hojas/AnexosModelo.h"
 #include "hojas/ExportarAnexo.h"
+#include "hojas/LectorXls.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The texts the user reads, written out: a wrong text in the program fails here.
 namespace {
 const QString kEsperadoMensajeImportacionCorrecta = QStringLiteral("Se ha realizado correctamente la importación");
 const QString kEsperadoMensajeExportacionCorrecta = QStringLiteral("Se ha realizado correctamente la exportación");
+} // namespace
+
+namespace {
+// Whether a process of this machine runs with `argumento` among its arguments.
+bool ProcesoConArgumento(const QByteArray &argumento)
+{
+    const QStringList procesos = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : procesos) {
+        QFile linea(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (pid.front().isDigit() && linea.open(QIODevice::ReadOnly) && linea.readAll().split('\0').contains(argumento))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 class PruebaBotonesAnexo : public QObject {
@@ -131,6 +155,71 @@ private slots:
                                [] { return QString(); }};
         QVERIFY(PulsarBotonAnexo(QStringLiteral("aPersonalBtn"), modelo, nullptr, acciones));
         QVERIFY(abiertos.isEmpty());
+    }
+
+    // "Cancelar" of the import's progress dialog ends a .xls reader that hangs within a second;
+    // the annex keeps its rows.
+    void cancelarLaImportacion()
+    {
+        using namespace std::chrono_literals;
+        RaizPrueba raiz;
+        QTemporaryDir dir;
+        // The helper may write no file: it is known by a sleep of its own length.
+        const QByteArray marca = "58." + QByteArray::number(QCoreApplication::applicationPid());
+        const QString ayudante = dir.filePath(QStringLiteral("cuelga"));
+        QVERIFY(EscribirTodo(ayudante, "#!/bin/sh\nexec sleep " + marca + "\n"));
+        QVERIFY(QFile::setPermissions(ayudante, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString libro = dir.filePath(QStringLiteral("libro.xls"));
+        QVERIFY(EscribirTodo(libro, "no se lee: el lector se cuelga antes"));
+        LectorXlsExterno externo;
+        externo.programa = ayudante;
+        externo.limites.tiempo = 120s;
+        const LectorXlsTemporal lector(externo);
+
+        FormModel modelo;
+        const QList<QStringList> antes{
+            {"1", "12345678Z", "281234567890", "GARCÍA", "ANA", "01", "A", "INGENIERA", "2431", "12", "1"}};
+        EstablecerFilasAnexo(modelo, Anexo::Personal, antes);
+        QStringList mensajes;
+        RespondedorMensajesTemporal respondedor([&](const QString &texto, int) {
+            mensajes << texto;
+            return int(kRespuestaAceptar);
+        });
+        QElapsedTimer reloj;
+        qint64 pulsado = -1;
+        QString boton;
+        QTimer usuario;
+        usuario.setInterval(10);
+        connect(&usuario, &QTimer::timeout, this, [&] {
+            if (pulsado >= 0 || !ProcesoConArgumento(marca))
+                return;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *progreso = qobject_cast<QProgressDialog *>(w);
+                if (!progreso || !progreso->isVisible()
+                    || progreso->objectName() != QLatin1String("ProgresoImportarAnexo"))
+                    continue;
+                auto *cancelar = progreso->findChild<QPushButton *>();
+                if (!cancelar)
+                    continue;
+                boton = cancelar->text();
+                pulsado = reloj.elapsed();
+                cancelar->click();
+            }
+        });
+        AccionesAnexo acciones{[&](QWidget *, const QString &) { return libro; }, {}, {}};
+        reloj.start();
+        usuario.start();
+        QVERIFY(PulsarBotonAnexo(QStringLiteral("iPersonalBtn"), modelo, nullptr, acciones));
+        const qint64 fin = reloj.elapsed();
+        QVERIFY2(pulsado >= 0, "no se vio el diálogo de progreso");
+        QCOMPARE(boton, QStringLiteral("Cancelar"));
+        QVERIFY2(fin - pulsado < 1000, qPrintable(QStringLiteral("%1 ms tras «Cancelar»").arg(fin - pulsado)));
+        QCOMPARE(mensajes,
+                 QStringList{QStringLiteral("Se ha cancelado la importación. El anexo conserva los datos que tenía.")});
+        QCOMPARE(FilasAnexo(modelo, Anexo::Personal), antes);
+        QVERIFY(!ProcesoConArgumento(marca));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QProgressDialog *>(w) || !w->isVisible());
     }
 };
 

@@ -68,6 +68,11 @@ private slots:
                                << "(ninguno)";
         QTest::newRow("control") << "12\x01"
                                  << "12?";
+        QTest::newRow("salto de línea") << "12\n34"
+                                        << "12?34";
+        QTest::newRow("separador de líneas") << QStringLiteral("12\u202834") << "12?34";
+        QTest::newRow("separador de párrafos") << QStringLiteral("12\u2029") << "12?";
+        QTest::newRow("letras y blancos") << QStringLiteral("Nº 12 ÁB") << QStringLiteral("Nº 12 ÁB");
         QTest::newRow("largo") << QString(250, u'7') << QString(200, u'7') + QStringLiteral("…");
     }
     void expedienteLegible()

@@ -12,6 +12,7 @@
 #include "document/FicheroSolicitud.h"
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/FormModel.h"
+#include "formulario/ImportarSolicitudIni.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -179,6 +180,11 @@ private slots:
                                    << QString(kErrorCorrupto) << int(kMensajeError);
         QTest::newRow("basura") << QByteArray(100, '\x01') << "" << QString(kErrorNoAbre) << int(kMensajeError);
         QTest::newRow("no existe") << QByteArray() << "" << QString(kErrorNoAbre) << int(kMensajeError);
+        QTest::newRow("XML roto con sección antigua")
+            << QByteArray("<?xml version=\"1.0\"?>\r\n[edit]\r\nEnombre=ACME\r\n<solicitud>") << ""
+            << QString(kErrorNoAbre) << int(kMensajeError);
+        QTest::newRow("legado con marca UTF-8")
+            << QByteArray("\xEF\xBB\xBF[edit]\r\nEnombre=ACME\r\n") << "ini" << sin << -1;
     }
     void tipoDeFichero()
     {
@@ -196,7 +202,13 @@ private slots:
             clases << c;
         });
         QTEST(tipo, "tipo");
-        QCOMPARE(vistos, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(vistos.size(), mensaje.isEmpty() ? 0 : 1);
+        if (!mensaje.isEmpty()) {
+            // The first line is the message; a refusal of a file that is neither kind says why next.
+            QCOMPARE(vistos[0].section(QLatin1Char('\n'), 0, 0), mensaje);
+            if (mensaje == QLatin1String(kErrorNoAbre))
+                QVERIFY2(vistos[0].contains(QLatin1String("elegido.pol")), qPrintable(vistos[0]));
+        }
         QCOMPARE(clases, clase < 0 ? QList<int>() : QList<int>{clase});
     }
 
@@ -248,6 +260,62 @@ private slots:
         QCOMPARE(*plano, obras);
         QVERIFY(EscribirTodo(ruta, QByteArray(64, '\x07')));
         QVERIFY_THROWS_EXCEPTION(ErrorVelmoran, PrepararEnvio(ruta));
+    }
+
+    // A plain application whose memo holds a line that reads as an older file's section ("[edit]",
+    // "[altres]") is an application: recognised as such, opened whole and never imported as an
+    // older file, which would leave the form empty.
+    void enClaroConLineaDeSeccion_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        // The model holds a memo's line breaks as LF (an XML reader reads CR LF so).
+        QTest::newRow("observaciones, una línea [edit]") << "M6obs"
+                                                         << "Primera línea\n[edit]\nÚltima";
+        QTest::newRow("blancos y mayúsculas") << "M6obs"
+                                              << "Antes\n   [EDIT]   \nDespués";
+        QTest::newRow("texto tras la sección") << "Mobjsocial"
+                                               << "Objeto social\n[altres] y algo más";
+        QTest::newRow("al final de la memoria") << "Morigen"
+                                                << "Origen de la empresa\n[Altres]";
+        QTest::newRow("con claves de los antiguos") << "M6obs"
+                                                    << "uno\n[edit]\nEnombre=OTRA\ndos";
+    }
+    void enClaroConLineaDeSeccion()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        const QString cifrada = Ruta(QStringLiteral("seccion-cifrada.pol"));
+        QVERIFY(EscribirTodo(cifrada, Cifrar(obras)));
+        FormModel original;
+        QVERIFY(AbrirEnModelo(pol, original, cifrada));
+        original.EstablecerTexto(campo, texto);
+        QCOMPARE(original.Texto(campo), texto);
+        const QByteArray plano = pol.Generar(original);
+        const QString ruta = Ruta(QStringLiteral("seccion.pol"));
+        EscribirTextoFicheroSolicitud(plano, ruta, false);
+        // The fixture shows the fault: read as INI, the file has an older file's section.
+        const LectorIni comoIni(LeerTodo(ruta), ruta);
+        QVERIFY(comoIni.ExisteSeccion(QStringLiteral("edit")) || comoIni.ExisteSeccion(QStringLiteral("altres")));
+
+        QStringList vistos;
+        QCOMPARE(TipoDeFichero(ruta, [&](const QString &t, int) { vistos << t; }), QStringLiteral("xml"));
+        QCOMPARE(vistos, QStringList());
+        FormModel abierto;
+        QVERIFY(AbrirEnModelo(pol, abierto, ruta));
+        QCOMPARE(abierto.Texto(campo), texto);
+        QCOMPARE(abierto.Texto(QStringLiteral("Enombre")), QStringLiteral("CONSTRUCCIONES RIBERA DEL TAJO, S.L."));
+        QCOMPARE(abierto.FotoValores(), original.FotoValores());
+        // Encrypted, the same content is the same application.
+        EscribirTextoFicheroSolicitud(plano, cifrada, true);
+        QCOMPARE(TipoDeFichero(cifrada, {}), QStringLiteral("xml"));
+        // The older files' import refuses it before touching anything.
+        try {
+            LeerIniAntiguo(ruta);
+            QFAIL("se importó como antigua una solicitud de esta versión");
+        } catch (const ErrorVelmoran &e) {
+            QVERIFY2(e.mensaje().contains(QStringLiteral("es una solicitud de esta versión")), qPrintable(e.mensaje()));
+        }
     }
 
     void abrirCompleta()

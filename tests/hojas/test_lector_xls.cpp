@@ -7,8 +7,12 @@
 #include "hojas/AnexosModelo.h"
 #include "hojas/LectorXls.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The texts the user reads, written out: a wrong text in the program fails here.
@@ -31,6 +35,17 @@ QStringList Personal(const QString &gc = QStringLiteral("01"))
 QByteArray Respuesta(const QByteArray &celdas, const QByteArray &hoja = "hoja 5 11")
 {
     return "velmoran-xls 1\n" + hoja + "\n" + celdas + "fin\n";
+}
+// Whether a process of this machine runs with `argumento` among its arguments.
+bool ProcesoConArgumento(const QByteArray &argumento)
+{
+    const QStringList procesos = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : procesos) {
+        QFile linea(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (pid.front().isDigit() && linea.open(QIODevice::ReadOnly) && linea.readAll().split('\0').contains(argumento))
+            return true;
+    }
+    return false;
 }
 QByteArray Celda(int fila, int columna, char tipo, const QByteArray &valor)
 {
@@ -171,6 +186,58 @@ private slots:
         QVERIFY2(mensajes[0].contains(motivo), qPrintable(mensajes[0]));
         QCOMPARE(modelo.FotoValores(), foto);
         QCOMPARE(FilasAnexo(modelo, Anexo::Personal), antes);
+    }
+
+    // The user's "Cancelar" ends a helper that hangs at once, whatever the clock allows: the read
+    // is told over before the message, the message says it was cancelled, the annex keeps its rows
+    // and no process stays.
+    void cancelarTerminaElAyudante()
+    {
+        // The helper may write no file: it is known by a sleep of its own length.
+        const QByteArray marca = "59." + QByteArray::number(QCoreApplication::applicationPid());
+        LectorXlsExterno externo;
+        externo.programa = Ayudante(QStringLiteral("cuelga"), "exec sleep " + marca);
+        externo.limites.tiempo = 120s;
+        const LectorXlsTemporal lector(externo);
+
+        FormModel modelo;
+        const QList<QStringList> antes{Personal()};
+        EstablecerFilasAnexo(modelo, Anexo::Personal, antes);
+        const QByteArray foto = modelo.FotoValores();
+        QStringList sucesos;
+        RespondedorMensajesTemporal r([&](const QString &texto, int tipo) {
+            sucesos << QStringLiteral("%1:%2").arg(tipo).arg(texto);
+            return int(kRespuestaAceptar);
+        });
+        bool cancelado = false;
+        QElapsedTimer reloj;
+        qint64 pulsado = -1;
+        QTimer pulsar;
+        pulsar.setInterval(20);
+        connect(&pulsar, &QTimer::timeout, this, [&] {
+            // Once the helper runs, as a user would see it waiting.
+            if (pulsado < 0 && reloj.elapsed() > 200 && ProcesoConArgumento(marca)) {
+                pulsado = reloj.elapsed();
+                cancelado = true;
+            }
+        });
+        EsperaLectura espera;
+        espera.cancelado = [&] { return cancelado; };
+        espera.terminada = [&] { sucesos << QStringLiteral("terminada"); };
+        reloj.start();
+        pulsar.start();
+        QVERIFY(!ComandoImportarAnexo(modelo, Anexo::Personal, kLibro, nullptr, espera));
+        const qint64 fin = reloj.elapsed();
+        QVERIFY2(pulsado >= 0, "el ayudante no llegó a esperar");
+        QVERIFY2(fin - pulsado < 1000, qPrintable(QStringLiteral("%1 ms tras «Cancelar»").arg(fin - pulsado)));
+        QCOMPARE(sucesos,
+                 (QStringList{QStringLiteral("terminada"),
+                              QStringLiteral("%1:Se ha cancelado la importación. El anexo conserva los "
+                                             "datos que tenía.")
+                                  .arg(int(kMensajeInformacion))}));
+        QCOMPARE(modelo.FotoValores(), foto);
+        QCOMPARE(FilasAnexo(modelo, Anexo::Personal), antes);
+        QVERIFY(!ProcesoConArgumento(marca));
     }
 };
 
