@@ -28,7 +28,12 @@ struct EditorFalso : InterfazEnvio {
     QByteArray pagina;
     QString expedientePdf, solicitudPdf;
 
+    QByteArray visto; // what the editor loaded: empty, it started without a file
+    bool bloqueo = true;
+
     bool Validar() override { return valida; }
+    bool BloqueoVigente() override { return bloqueo; }
+    QByteArray TextoVisto() override { return visto; }
     QByteArray Guardar(const QString &ruta) override
     {
         if (falloGuardar)
