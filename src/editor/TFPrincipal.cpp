@@ -291,6 +291,11 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
             return false;
         }
     }
+    if (recuperado && m_soloLectura) {
+        m_ultimoError = QStringLiteral("Otra persona tiene abierta la solicitud: sus datos no se pueden recuperar "
+                                       "sobre ella hasta que la cierre.");
+        return false;
+    }
     m_fichero = fichero;
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + QFileInfo(fichero).fileName());
     m_interactivo = false;
@@ -299,20 +304,25 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         m_reglas->FijarCargando(true);
         QByteArray base; // what the file holds, the recovery copy's reference
         bool lleno = false;
+        QByteArray visto;
         if (recuperado) {
             if (QFileInfo::exists(fichero)) {
+                // An unreadable file is replaced by the recovered values when saved, as the
+                // recovery's question said, as long as nobody writes it meanwhile.
+                visto = TextoVistoDe(*m_archivo, fichero);
                 try {
                     base = m_archivo->Leer(fichero);
                 } catch (const ErrorVelmoran &) {
-                    base.clear(); // unreadable now: the recovered values replace it when saved
+                    base.clear();
                 }
             }
             lleno = m_archivo->Llenar(m_modelo, *recuperado);
         } else {
             lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero, &base);
+            visto = base;
         }
         m_reglas->FijarCargando(false);
-        m_visto = base;
+        m_visto = visto;
         m_autoguardado = std::make_unique<Autoguardado>(
             m_modelo, [this]() -> ArchivoSolicitud & { return *m_archivo; }, fichero, base);
         if (!lleno)
@@ -323,6 +333,8 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         ColocarControlesAnyo(0, false);
         ComprobarCertificados();
         EjecutarComando([this] { m_tablas->TrasCarga(); });
+        if (recuperado)
+            m_autoguardado->GuardarAhora(); // this editor's own copy, before the recovered one goes
     } catch (const ErrorVelmoran &e) {
         m_reglas->FijarCargando(false);
         m_ultimoError = e.mensaje();
@@ -571,6 +583,8 @@ void TFPrincipal::closeEvent(QCloseEvent *evento)
     }
     m_preguntarAlGuardar = false;
     m_tablas->CerrarEditores();
+    // Closed: the application is free at once, not only when the window is destroyed later.
+    TomarBloqueo(nullptr);
     evento->accept();
 }
 

@@ -113,7 +113,9 @@ public:
     // the caller then discards the editor. The caption gets the copy's name.
     bool ImportarSolicitudIni(const QString &origen);
     // Opens the application with the text of its recovery copy instead of the file's (the file
-    // may be missing): the values are then unsaved changes. Answers as AbrirSolicitud.
+    // may be missing): the values are then unsaved changes, already kept in this editor's own
+    // recovery copy when it answers true. Answers as AbrirSolicitud; false as well when another
+    // instance has the file open (a read-only editor could not save them).
     bool RecuperarSolicitud(const QString &fichero, const QByteArray &texto);
     // The recovery copy kept while there are unsaved changes; nullptr until an application is open.
     Autoguardado *Recuperacion() const { return m_autoguardado.get(); }

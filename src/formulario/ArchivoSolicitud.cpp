@@ -4,6 +4,7 @@
 #include "common/Mensajes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -74,6 +75,16 @@ DecisionConflicto PreguntarConflicto(ConflictoGuardado conflicto, const QString 
     return DecisionConflicto::Cancelar;
 }
 
+QByteArray TextoVistoDe(ArchivoSolicitud &archivo, const QString &fichero)
+{
+    try {
+        return archivo.Leer(fichero);
+    } catch (const ErrorVelmoran &) {
+        QFile f(fichero);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); // damaged: its very bytes
+    }
+}
+
 QString FicheroLibre(const QString &fichero)
 {
     const QFileInfo info(fichero);
@@ -103,12 +114,7 @@ ResultadoGuardado GuardarSobreLoVisto(ArchivoSolicitud &archivo, const FormModel
     if (!visto.isEmpty() && !existe) {
         conflicto = ConflictoGuardado::Desaparecido;
     } else if (existe) {
-        QByteArray actual;
-        try {
-            actual = archivo.Leer(fichero);
-        } catch (const ErrorVelmoran &) {
-            actual.clear(); // unreadable now: not what the editor saw
-        }
+        const QByteArray actual = TextoVistoDe(archivo, fichero);
         if (actual.isEmpty() || actual != visto)
             conflicto = ConflictoGuardado::Cambiado;
     }

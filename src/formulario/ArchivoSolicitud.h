@@ -72,6 +72,11 @@ using DecidirConflicto
 // application?" (Yes), then, for a changed file, "overwrite?" (No). Raises nothing.
 DecisionConflicto PreguntarConflicto(ConflictoGuardado conflicto, const QString &fichero, const QString &nueva);
 
+// What an editor counts as having seen of `fichero`: its application text, or its very bytes when
+// they cannot be read as an application (a damaged file the user chose to replace is then written
+// over only while it stays as it was); empty when it cannot be read at all. Raises nothing.
+QByteArray TextoVistoDe(ArchivoSolicitud &archivo, const QString &fichero);
+
 // The first of "<name> (2).pol", "<name> (3).pol", ... that does not exist beside `fichero`.
 QString FicheroLibre(const QString &fichero);
 
