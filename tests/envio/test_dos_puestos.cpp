@@ -1,8 +1,10 @@
 // Two clerks on one data root: two real instances of the program (velmoran-cli sesion, the
 // editor's open, save and send without windows) on the same application file. A saved change is
 // never lost to the other's save or close, a deleted or renamed application is not written back
-// silently, and the application is sent once. The other computer is simulated by rewriting a
-// lock as if another host had written it and then fallen silent.
+// silently, and the application is sent once. Each editor's recovery copy is its own: another
+// instance neither offers a running editor's copy nor loses a killed one's, and a copy follows
+// its data root when the folder is moved. The other computer is simulated by rewriting a lock as
+// if another host had written it and then fallen silent.
 #include "ApoyoPruebas.h"
 #include "ConfServicio.h"
 #include "ServicioLocal.h"
@@ -11,6 +13,7 @@
 #include "document/SolicitudEnBlanco.h"
 #include "envio/EnvioSolicitud.h"
 #include "envio/RegistroPresentacion.h"
+#include "formulario/Recuperacion.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,10 +24,10 @@ namespace {
 // One instance of the program, driven order by order.
 class Puesto {
 public:
-    explicit Puesto(const QString &fichero)
+    explicit Puesto(const QString &fichero, const QString &raiz = CarpetaPrograma())
     {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("VELMORAN_DIR"), CarpetaPrograma());
+        entorno.insert(QStringLiteral("VELMORAN_DIR"), raiz);
         m_proceso.setProcessEnvironment(entorno);
         m_proceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proceso.start(QStringLiteral(VELMORAN_BIN_DIR "/velmoran-cli"), {QStringLiteral("sesion"), fichero});
@@ -53,6 +56,12 @@ public:
                 return linea;
         }
     }
+    // Ends it as a crash or a power cut would.
+    void Matar()
+    {
+        m_proceso.kill();
+        m_proceso.waitForFinished(10000);
+    }
     QStringList Mensajes() const { return m_mensajes; }
     bool Dijo(const QString &fragmento) const
     {
@@ -78,6 +87,9 @@ void BloqueoDeOtroEquipoCallado(const QString &fichero)
     QVERIFY(f.flush());
     QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
 }
+
+// The recovery copies in the data root in use.
+int CopiasEnLaRaiz() { return static_cast<int>(Recuperaciones().size()); }
 
 } // namespace
 
@@ -187,6 +199,94 @@ private slots:
         // Written again only when the user asks for it.
         QCOMPARE(a.Orden(QStringLiteral("guardar nueva")), QStringLiteral("guardada Empresa.pol"));
         QVERIFY(LeerTextoFicheroSolicitud(Pendiente()).contains("a@empresa.es"));
+    }
+
+    // Case 4: both clerks type into the application (B took over the lock of A's computer, which
+    // fell silent); A closes without saving, B is killed. B's typing is offered at the next start,
+    // with Yes preselected: Enter recovers it.
+    void copiaPropiaDeCadaPuesto()
+    {
+        RaizPrueba raiz;
+        CrearPendiente();
+        {
+            Puesto a(Pendiente()), b(Pendiente());
+            QCOMPARE(a.Orden(QStringLiteral("abrir")), QStringLiteral("abierta"));
+            BloqueoDeOtroEquipoCallado(Pendiente());
+            QCOMPARE(b.Orden(QStringLiteral("abrir")), QStringLiteral("abierta"));
+            QCOMPARE(a.Orden(QStringLiteral("poner Ecorreoe a@empresa.es")), QStringLiteral("hecho"));
+            QCOMPARE(a.Orden(QStringLiteral("copia")), QStringLiteral("copia escrita"));
+            QCOMPARE(b.Orden(QStringLiteral("poner Edomicilio CALLE B")), QStringLiteral("hecho"));
+            QCOMPARE(b.Orden(QStringLiteral("copia")), QStringLiteral("copia escrita"));
+            QCOMPARE(CopiasEnLaRaiz(), 2);
+            QCOMPARE(a.Orden(QStringLiteral("descartar")), QStringLiteral("descartada"));
+            b.Matar();
+        }
+        QCOMPARE(CopiasEnLaRaiz(), 1);
+        Puesto c(Pendiente());
+        QCOMPARE(c.Orden(QStringLiteral("arrancar intro")), QStringLiteral("arrancada 1"));
+        QVERIFY(c.Dijo(QStringLiteral("¿Desea recuperarla?")));
+        QCOMPARE(c.Orden(QStringLiteral("ver Edomicilio")), QStringLiteral("CALLE B"));
+        QCOMPARE(c.Orden(QStringLiteral("ver Ecorreoe")), QString());
+        QCOMPARE(CopiasEnLaRaiz(), 1); // C's own copy of the recovered work, until saved
+        QCOMPARE(c.Orden(QStringLiteral("guardar")), QStringLiteral("guardada Empresa.pol"));
+        QVERIFY(LeerTextoFicheroSolicitud(Pendiente()).contains("CALLE B"));
+        QCOMPARE(CopiasEnLaRaiz(), 0);
+    }
+
+    // Case 5: a second instance starts while A is typing: A's copy is not offered as a crash
+    // leftover (Enter twice used to delete it), and it stays A's.
+    void copiaVivaNoSeOfrece()
+    {
+        RaizPrueba raiz;
+        CrearPendiente();
+        Puesto a(Pendiente());
+        QCOMPARE(a.Orden(QStringLiteral("abrir")), QStringLiteral("abierta"));
+        QCOMPARE(a.Orden(QStringLiteral("poner Edomicilio CALLE A")), QStringLiteral("hecho"));
+        QCOMPARE(a.Orden(QStringLiteral("poner Ecorreoe a@empresa.es")), QStringLiteral("hecho"));
+        QCOMPARE(a.Orden(QStringLiteral("copia")), QStringLiteral("copia escrita"));
+        const QStringList copias = Recuperaciones();
+        QCOMPARE(copias.size(), 1);
+        const QByteArray antes = LeerTodo(copias.first());
+        {
+            Puesto otro(Pendiente());
+            QCOMPARE(otro.Orden(QStringLiteral("arrancar intro")), QStringLiteral("arrancada 0"));
+            QVERIFY2(otro.Mensajes().isEmpty(), qPrintable(otro.Mensajes().join(QLatin1Char('|'))));
+        }
+        QCOMPARE(Recuperaciones(), copias);
+        QCOMPARE(LeerTodo(copias.first()), antes);
+        // A killed now: its copy is offered to the next start.
+        a.Matar();
+        Puesto c(Pendiente());
+        QCOMPARE(c.Orden(QStringLiteral("arrancar intro")), QStringLiteral("arrancada 1"));
+        QCOMPARE(c.Orden(QStringLiteral("ver Ecorreoe")), QStringLiteral("a@empresa.es"));
+    }
+
+    // A data root with a leftover copy copied elsewhere (cp -a) and used there: the copy names
+    // the application in the new root, and saving the recovered work writes there only.
+    void copiaSigueASuRaiz()
+    {
+        RaizPrueba raiz;
+        CrearPendiente();
+        {
+            Puesto a(Pendiente());
+            QCOMPARE(a.Orden(QStringLiteral("abrir")), QStringLiteral("abierta"));
+            QCOMPARE(a.Orden(QStringLiteral("poner Ecorreoe a@empresa.es")), QStringLiteral("hecho"));
+            QCOMPARE(a.Orden(QStringLiteral("copia")), QStringLiteral("copia escrita"));
+            a.Matar();
+        }
+        const QString vieja = QDir::cleanPath(CarpetaPrograma());
+        const QString nueva = vieja + QStringLiteral("-nueva");
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), vieja, nueva}), 0);
+        const QByteArray enLaVieja = LeerTodo(Pendiente());
+        const QString fichero = nueva + QStringLiteral("/pendientes/Empresa.pol");
+        Puesto c(fichero, nueva);
+        QCOMPARE(c.Orden(QStringLiteral("arrancar intro")), QStringLiteral("arrancada 1"));
+        QVERIFY2(c.Dijo(QDir::toNativeSeparators(fichero)), qPrintable(c.Mensajes().join(QLatin1Char('|'))));
+        QVERIFY(!c.Dijo(vieja + QStringLiteral("/")));
+        QCOMPARE(c.Orden(QStringLiteral("guardar")), QStringLiteral("guardada Empresa.pol"));
+        QVERIFY(LeerTextoFicheroSolicitud(fichero).contains("a@empresa.es"));
+        QCOMPARE(LeerTodo(Pendiente()), enLaVieja);
+        QDir(nueva).removeRecursively();
     }
 
     // Case 3: once sent, the application is not sent again by the other clerk, whether it had it

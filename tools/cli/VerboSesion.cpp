@@ -11,6 +11,13 @@
 //   cerrar [...as guardar]        as guardar, closing (asks whether to save; answered Yes)
 //   enviar [pausa]                fin; with pausa it writes "conectando" before the exchange and
 //                                 waits for a line "seguir"
+//   copia                         copia escrita (the recovery copy written now, as the pause in
+//                                 typing would; kept from abrir on, as the editor keeps it)
+//   descartar                     descartada (closed without saving: the recovery copy goes)
+//   ver CAMPO                     the field's value
+//   arrancar [intro|si|no]        arrancada N: the start-up offer of recovery copies, answering
+//                                 each question with its preselected button (intro), Yes or No;
+//                                 a copy recovered opens in this session (one per session)
 //   salir                         the lock is released and the program ends
 // Every message the program shows is written as "mensaje: TEXT" (line breaks as blanks); a
 // failure as "error: TEXT". Exit status 0, or 2 for wrong arguments.
@@ -26,9 +33,11 @@
 #include "envio/RegistroPresentacion.h"
 #include "formulario/AccesoSolicitud.h"
 #include "formulario/ArchivoSolicitudPol.h"
+#include "formulario/Autoguardado.h"
 #include "formulario/CargaSinVentana.h"
 #include "formulario/FormModel.h"
 #include "formulario/InterfazUsuario.h"
+#include "formulario/Recuperacion.h"
 #include "net/ThttpRTC.h"
 
 #include <QCoreApplication>
@@ -79,7 +88,34 @@ struct Sesion {
     ArchivoSolicitudPol archivo;
     QByteArray visto;
     std::unique_ptr<Bloqueo> bloqueo;
-    bool abierta = false;
+    std::unique_ptr<Autoguardado> autoguardado;
+
+    // Opens `fichero` with its lock (or read-only), from the file or from a recovered text.
+    bool Abrir(const QByteArray *recuperado)
+    {
+        std::optional<AccesoSolicitud> acceso = AccederSolicitud(fichero);
+        if (!acceso)
+            return false;
+        bloqueo = std::move(acceso->bloqueo);
+        if (bloqueo)
+            Refrescos().Anadir(bloqueo->Ruta());
+        else if (recuperado)
+            throw ErrorVelmoran(QStringLiteral("Otra persona tiene abierta la solicitud."));
+        visto = QFileInfo::exists(fichero) ? TextoVistoDe(archivo, fichero) : QByteArray();
+        if (recuperado) {
+            archivo.Llenar(modelo, *recuperado);
+        } else {
+            Silencio nadie;
+            CargarSinVentana(modelo, fichero, nadie);
+        }
+        if (bloqueo) {
+            autoguardado = std::make_unique<Autoguardado>(
+                modelo, [this]() -> ArchivoSolicitud & { return archivo; }, fichero, visto);
+            if (recuperado)
+                autoguardado->GuardarAhora();
+        }
+        return true;
+    }
 
     ResultadoGuardado Guardar(const QString &conflicto, bool cerrando)
     {
@@ -92,7 +128,19 @@ struct Sesion {
                 Escribir(QStringLiteral("mensaje: ") + pregunta);
                 return true;
             };
-        return GuardarSobreLoVisto(archivo, modelo, fichero, visto, confirmar, Decision(conflicto));
+        const QString antes = fichero;
+        const ResultadoGuardado r
+            = GuardarSobreLoVisto(archivo, modelo, fichero, visto, confirmar, Decision(conflicto));
+        if (autoguardado && r != ResultadoGuardado::Cancelada) {
+            if (r == ResultadoGuardado::Descartada)
+                autoguardado->Descartar();
+            else
+                autoguardado->Guardado(visto);
+            if (fichero != antes)
+                autoguardado = std::make_unique<Autoguardado>(
+                    modelo, [this]() -> ArchivoSolicitud & { return archivo; }, fichero, visto);
+        }
+        return r;
     }
 };
 
@@ -162,12 +210,15 @@ int VerboSesion(const QStringList &argumentos)
     EstablecerCarpetaPrograma(RaizDatosPorDefecto());
     Sesion sesion;
     sesion.fichero = QFileInfo(argumentos[0]).absoluteFilePath();
+    // How questions are answered: consultar or si (Yes), no (No), intro (the preselected button).
     QString respuestaLectura = QStringLiteral("consultar");
     const RespondedorMensajesTemporal respondedor([&respuestaLectura](const QString &texto, int tipo) {
         Escribir(QStringLiteral("mensaje: ") + texto);
         if (!EsPregunta(tipo))
             return int(kRespuestaAceptar);
-        return respuestaLectura == QLatin1String("consultar") ? int(kRespuestaSi) : int(kRespuestaNo);
+        if (respuestaLectura == QLatin1String("intro"))
+            return tipo == kMensajeConfirmacionSi ? int(kRespuestaSi) : int(kRespuestaNo);
+        return respuestaLectura == QLatin1String("no") ? int(kRespuestaNo) : int(kRespuestaSi);
     });
     for (;;) {
         const QString linea = LeerLinea();
@@ -182,23 +233,36 @@ int VerboSesion(const QStringList &argumentos)
                 return 0;
             } else if (orden == QLatin1String("abrir")) {
                 respuestaLectura = opcion.isEmpty() ? QStringLiteral("consultar") : opcion;
-                std::optional<AccesoSolicitud> acceso = AccederSolicitud(sesion.fichero);
-                if (!acceso) {
+                if (!sesion.Abrir(nullptr))
                     Escribir(QStringLiteral("no abierta"));
-                    continue;
-                }
-                sesion.bloqueo = std::move(acceso->bloqueo);
-                if (sesion.bloqueo)
-                    Refrescos().Anadir(sesion.bloqueo->Ruta());
-                Silencio nadie;
-                CargarSinVentana(sesion.modelo, sesion.fichero, nadie);
-                sesion.visto = sesion.archivo.Leer(sesion.fichero);
-                Escribir(sesion.bloqueo ? QStringLiteral("abierta") : QStringLiteral("solo lectura"));
+                else
+                    Escribir(sesion.bloqueo ? QStringLiteral("abierta") : QStringLiteral("solo lectura"));
             } else if (orden == QLatin1String("poner")) {
                 sesion.modelo.EstablecerTexto(opcion, linea.section(QLatin1Char(' '), 2));
                 Escribir(QStringLiteral("hecho"));
             } else if (orden == QLatin1String("guardar") || orden == QLatin1String("cerrar")) {
                 Escribir(TextoResultado(sesion.Guardar(opcion, orden == QLatin1String("cerrar")), sesion));
+            } else if (orden == QLatin1String("ver")) {
+                Escribir(sesion.modelo.Texto(opcion));
+            } else if (orden == QLatin1String("copia") && sesion.autoguardado) {
+                sesion.autoguardado->GuardarAhora();
+                Escribir(QStringLiteral("copia escrita"));
+            } else if (orden == QLatin1String("descartar") && sesion.autoguardado) {
+                sesion.autoguardado->Descartar();
+                sesion.autoguardado.reset();
+                Refrescos().Quitar(sesion.bloqueo->Ruta());
+                sesion.bloqueo.reset();
+                Escribir(QStringLiteral("descartada"));
+            } else if (orden == QLatin1String("arrancar")) {
+                respuestaLectura = opcion.isEmpty() ? QStringLiteral("intro") : opcion;
+                const QStringList recuperadas
+                    = OfrecerCopiasAbandonadas(sesion.archivo, [&sesion](const CopiaRecuperacion &copia) {
+                          if (copia.fichero != sesion.fichero || sesion.bloqueo)
+                              throw ErrorVelmoran(QStringLiteral("Esta sesión no recupera esa solicitud."));
+                          if (!sesion.Abrir(&copia.texto))
+                              throw ErrorVelmoran(QStringLiteral("No se ha abierto."));
+                      });
+                Escribir(QStringLiteral("arrancada %1").arg(recuperadas.size()));
             } else if (orden == QLatin1String("enviar")) {
                 EnvioSesion envio(sesion, opcion == QLatin1String("pausa"));
                 EnviarSolicitud(envio, sesion.fichero);
