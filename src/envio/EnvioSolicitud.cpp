@@ -125,6 +125,20 @@ void TomarMarcaEnvio(Bloqueo &marca, const QString &nombre)
                                 .arg(nombre, QuienTieneBloqueo(intento.titular)));
 }
 
+// When a submission of the same company and kind was accepted under another file, asks whether
+// to send this one too (No preselected). Answers whether to go on.
+bool ConfirmarOtraDeLaEmpresa(const QByteArray &texto)
+{
+    const std::optional<PresentacionSemejante> otra = PresentacionMismaEmpresa(texto);
+    if (!otra)
+        return true;
+    const QString pregunta
+        = QStringLiteral("Ya se presentó una solicitud con el mismo NIF/CIF y del mismo tipo: «%1», el %2 %3.\n"
+                         "¿Desea enviar también esta? La administración recibirá dos solicitudes de la empresa.")
+              .arg(otra->nombre, Fecha(otra->presentacion.fecha), ConNumero(otra->presentacion.expediente));
+    return MostrarMensaje(pregunta, kMensajeConfirmacion) == kRespuestaSi;
+}
+
 } // namespace
 
 QString RutaMarcaEnvio(const QString &nombre)
@@ -184,6 +198,8 @@ void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optio
     // A failed save stops here: the older stored file is never sent. What was written is what
     // goes out and what the record keeps; the file is not read back.
     const QByteArray textoEnviado = ui.Guardar(almacenada);
+    if (!ensayo && !ConfirmarOtraDeLaEmpresa(textoEnviado))
+        return;
     const Envio envio = PrepararEnvio(textoEnviado, almacenada);
 
     QString error;
