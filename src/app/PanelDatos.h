@@ -15,6 +15,8 @@ struct FilaPanel {
     qint64 momento = 0; // the same in milliseconds since the epoch, the date column's sort key
     bool seleccionada = false;
     QString clave; // nombre in upper case, the sort key of the name column
+    QString abiertaPor; // "<usuario> en <equipo>" while an editor has it open (PanelBloqueos.h)
+    QDateTime abiertaDesde; // since when
 };
 
 struct ListadoPanel {

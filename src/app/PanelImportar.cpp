@@ -2,6 +2,7 @@
 
 #include "NombreSolicitud.h"
 #include "PanelArchivo.h"
+#include "PanelBloqueos.h"
 #include "TFpanel.h"
 #include "common/ArchivoAtomico.h"
 #include "common/Mensajes.h"
@@ -49,10 +50,17 @@ ComandosEditor *ImportarSolicitud(const ServiciosPanel &servicios, QWidget *padr
                            kMensajeInformacion);
             return nullptr;
         }
-        if (MostrarMensaje(QStringLiteral("Ya existe una solicitud con el nombre '") + nombre
-                               + QStringLiteral("'. ¿Desea sobreescribirla?"),
-                           kMensajeConfirmacion)
-            != kRespuestaSi) {
+        // One that an editor has open is never replaced: its next save would undo the import.
+        const std::optional<TitularBloqueo> abierta = AbiertaPor(destino);
+        if (abierta)
+            MostrarMensaje(MensajeSolicitudOcupada(nombre, *abierta)
+                               + QStringLiteral(" No se puede sobreescribir mientras esté abierta: elija otro nombre."),
+                           kMensajeInformacion);
+        if (abierta
+            || MostrarMensaje(QStringLiteral("Ya existe una solicitud con el nombre '") + nombre
+                                  + QStringLiteral("'. ¿Desea sobreescribirla?"),
+                              kMensajeConfirmacion)
+                != kRespuestaSi) {
             const QString otro = servicios.pedirNombre(padre, nombre);
             if (otro.isEmpty())
                 return nullptr;

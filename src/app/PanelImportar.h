@@ -10,8 +10,9 @@ class QWidget;
 struct ServiciosPanel;
 
 // Imports `elegido` (a .pol file) under its own name in the pending folder. When that name is
-// taken the user is asked to overwrite it or to give another (the naming dialog); a file cannot
-// be imported over itself. A legacy import goes into a new copy: when it fails, what the copy
+// taken the user is asked to overwrite it or to give another (the naming dialog); when an editor
+// (of this or another instance) has it open, the user is told who and only asked for another
+// name; a file cannot be imported over itself. A legacy import goes into a new copy: when it fails, what the copy
 // replaced comes back. Every refusal and failure is told to the user (MostrarMensaje).
 // Answers the editor that holds the copy, or nullptr. `seguir` is false when the user stopped or
 // the file was refused before anything was written (an import of several files then stops).

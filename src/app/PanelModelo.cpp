@@ -1,8 +1,16 @@
 #include "PanelModelo.h"
 
 #include <QColor>
+#include <QFont>
 
 #include <algorithm>
+
+QString TextoAbierta(const FilaPanel &fila)
+{
+    const QString hora = fila.abiertaDesde.isValid() ? fila.abiertaDesde.toLocalTime().toString(QStringLiteral("HH:mm"))
+                                                     : QStringLiteral("--:--");
+    return QStringLiteral("Abierta por %1 desde las %2.").arg(fila.abiertaPor, hora);
+}
 
 int PanelModelo::rowCount(const QModelIndex &padre) const
 {
@@ -28,7 +36,14 @@ QVariant PanelModelo::data(const QModelIndex &indice, int rol) const
         if (rol == Qt::DisplayRole)
             return fila.nombre;
         if (rol == Qt::ToolTipRole)
-            return fila.ruta;
+            return fila.abiertaPor.isEmpty() ? fila.ruta : fila.ruta + QStringLiteral("\n") + TextoAbierta(fila);
+        if (rol == Qt::AccessibleDescriptionRole && !fila.abiertaPor.isEmpty())
+            return TextoAbierta(fila);
+        if (rol == Qt::FontRole && !fila.abiertaPor.isEmpty()) {
+            QFont letra;
+            letra.setItalic(true); // open in an editor: shown apart
+            return letra;
+        }
         break;
     case kColEnviada:
         if (rol == Qt::DisplayRole && fila.enviada)

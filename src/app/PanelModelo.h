@@ -1,9 +1,14 @@
 #pragma once
 // The control panel's grid as an item model: one row per listed application, at least 50 rows
-// (the rows past the list are empty), four columns.
+// (the rows past the list are empty), four columns. A row another editor has open (abiertaPor)
+// shows its name in italics, and its tooltip and accessible description say who has it and since
+// when (TextoAbierta).
 #include "PanelDatos.h"
 
 #include <QAbstractTableModel>
+
+// "Abierta por <usuario> en <equipo> desde las HH:MM." of a row an editor has open.
+QString TextoAbierta(const FilaPanel &fila);
 
 class PanelModelo : public QAbstractTableModel {
     Q_OBJECT

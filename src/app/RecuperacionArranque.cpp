@@ -15,36 +15,16 @@
 
 QStringList OfrecerRecuperaciones(TFmenu &menu)
 {
-    QStringList abiertos;
     ArchivoSolicitudPol archivo;
-    for (const QString &ruta : Recuperaciones()) {
-        try {
-            const CopiaRecuperacion copia = LeerRecuperacion(ruta);
-            const EstadoRecuperacion estado = ClasificarRecuperacion(copia, archivo);
-            if (estado == EstadoRecuperacion::Obsoleta) {
-                EliminarRecuperacion(copia.fichero);
-                continue;
-            }
-            switch (PreguntarRecuperacion(copia, estado)) {
-            case DecisionRecuperacion::Recuperar: {
-                QString error;
-                const auto recuperar
-                    = [&copia](TFPrincipal &editor) { return editor.RecuperarSolicitud(copia.fichero, copia.texto); };
-                if (!AbrirEditorNuevo(menu, QString(), &error, recuperar))
-                    throw ErrorVelmoran(QStringLiteral("No se ha podido recuperar la solicitud %1; se conserva su "
-                                                       "copia de recuperación.\n%2")
-                                            .arg(QDir::toNativeSeparators(copia.fichero), error));
-                abiertos << QFileInfo(copia.fichero).absoluteFilePath();
-                break;
-            }
-            case DecisionRecuperacion::Conservar: break;
-            case DecisionRecuperacion::Descartar: EliminarRecuperacion(copia.fichero); break;
-            }
-        } catch (const ErrorVelmoran &e) {
-            MostrarMensaje(e.mensaje(), kMensajeError); // this copy stays; the others go on
-        }
-    }
-    return abiertos;
+    return OfrecerCopiasAbandonadas(archivo, [&menu](const CopiaRecuperacion &copia) {
+        QString error;
+        const auto recuperar
+            = [&copia](TFPrincipal &editor) { return editor.RecuperarSolicitud(copia.fichero, copia.texto); };
+        if (!AbrirEditorNuevo(menu, QString(), &error, recuperar))
+            throw ErrorVelmoran(QStringLiteral("No se ha podido recuperar la solicitud %1; se conserva su "
+                                               "copia de recuperación.\n%2")
+                                    .arg(QDir::toNativeSeparators(copia.fichero), error));
+    });
 }
 
 bool AbrirArgumento(TFmenu &menu, const QString &ruta, const QStringList &abiertos)

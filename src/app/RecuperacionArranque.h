@@ -7,10 +7,12 @@
 
 class TFmenu;
 
-// For every recovery copy: a copy that its file already holds is deleted silently; for any other
-// the user is told and asked (PreguntarRecuperacion), and the copy is opened in an editor as
-// unsaved changes, kept or deleted. A copy that cannot be read or opened is reported and kept.
-// Answers the application files opened (absolute paths). Raises nothing.
+// For every recovery copy whose editor is gone (OfrecerCopiasAbandonadas): a copy that its file
+// already holds is deleted silently; for any other the user is told and asked
+// (PreguntarRecuperacion), and the copy is opened in an editor as unsaved changes (the editor
+// keeps its own copy of them), kept or deleted. A copy that cannot be read or opened is reported
+// and kept; a copy of an editor running in another instance is left alone. Answers the
+// application files opened (absolute paths). Raises nothing.
 QStringList OfrecerRecuperaciones(TFmenu &menu);
 
 // Opens the application file of the command line in an editor, unless it is among `abiertos`.

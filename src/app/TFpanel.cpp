@@ -4,6 +4,7 @@
 #include "MedidaArranque.h"
 #include "NombreSolicitud.h"
 #include "PanelArchivo.h"
+#include "PanelBloqueos.h"
 #include "PanelBuscar.h"
 #include "PanelImportar.h"
 #include "PanelModelo.h"
@@ -191,6 +192,7 @@ QToolButton *TFpanel::Boton(const QString &nombre) const
 void TFpanel::ListarSolicitudes()
 {
     ListadoPanel listado = ::ListarSolicitudes(CarpetaPrograma(), verPendientes->isChecked(), verEnviadas->isChecked());
+    MarcarAbiertas(listado.filas);
     m_modelo->Establecer(std::move(listado.filas));
     ndemandantes->setText(QString::number(listado.pendientes));
     Lenviadas->setText(QString::number(listado.enviadas));
@@ -368,17 +370,39 @@ void TFpanel::EliminarSeleccionadas()
         MostrarMensaje(kNingunaSeleccionada, kMensajeInformacion);
         return;
     }
+    // An application another editor has open is not deleted: it would come back at its next save.
+    QStringList abiertas;
+    for (int i : seleccionadas) {
+        const FilaPanel &fila = m_modelo->Filas()[static_cast<size_t>(i)];
+        if (!fila.enviada)
+            if (const auto titular = AbiertaPor(fila.ruta))
+                abiertas << MensajeNoSeEliminaAbierta(fila.nombre, *titular);
+    }
+    if (!abiertas.isEmpty()) {
+        ListarSolicitudes();
+        MostrarMensaje(abiertas.join(QLatin1Char('\n')) + QStringLiteral("\nNo se ha eliminado ninguna solicitud."),
+                       kMensajeAdvertencia);
+        return;
+    }
     if (MostrarMensaje(QStringLiteral("¿Esta seguro que quiere eliminar las solicitudes seleccionadas?"),
                        kMensajeConfirmacion)
         != kRespuestaSi)
         return;
     bool fallo = false;
+    QStringList ocupadas; // opened by another editor while the user answered
     for (int i : seleccionadas) {
         // The very file the row lists; the copy kept in presentadas/ is not touched.
-        if (!QFile::remove(m_modelo->Filas()[static_cast<size_t>(i)].ruta))
-            fallo = true;
+        const FilaPanel &fila = m_modelo->Filas()[static_cast<size_t>(i)];
+        try {
+            if (!(fila.enviada ? QFile::remove(fila.ruta) : EliminarPendienteLibre(fila.ruta)))
+                fallo = true;
+        } catch (const ErrorVelmoran &e) {
+            ocupadas << e.mensaje();
+        }
     }
     ListarSolicitudes();
+    if (!ocupadas.isEmpty())
+        MostrarMensaje(ocupadas.join(QLatin1Char('\n')), kMensajeAdvertencia);
     if (fallo)
         MostrarMensaje(QStringLiteral("Alguna de las demandas no se han podido borrar. Compruebe que existe el "
                                       "fichero o tiene permisos de acceso."),

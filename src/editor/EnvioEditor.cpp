@@ -17,6 +17,7 @@
 #include "validadores/Avisos.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -41,12 +42,19 @@ public:
         m_bloqueo.emplace(m_editor);
         return true;
     }
+    bool BloqueoVigente() override { return m_editor.BloqueoVigente(); }
+    QByteArray TextoVisto() override { return m_editor.TextoVisto(); }
     QByteArray Guardar(const QString &ruta) override
     {
         QByteArray guardado;
-        if (ruta == m_editor.FicheroSolicitud())
-            m_editor.GuardarSolicitud(&guardado);
-        else
+        if (ruta == m_editor.FicheroSolicitud()) {
+            if (m_editor.GuardarSolicitud(&guardado) == ResultadoGuardado::Cancelada)
+                throw ErrorVelmoran(QStringLiteral("La solicitud no se ha guardado, así que no se ha enviado."));
+            if (m_editor.FicheroSolicitud() != ruta)
+                throw ErrorVelmoran(QStringLiteral("Sus datos se han guardado como la solicitud nueva «%1» y no se han "
+                                                   "enviado. Revísela y envíela desde allí.")
+                                        .arg(QFileInfo(m_editor.FicheroSolicitud()).completeBaseName()));
+        } else
             guardado = m_guardarCopia(ruta);
         return guardado;
     }

@@ -13,6 +13,7 @@
 #include "common/TCrypto.h"
 #include "draft/GenerarPDF.h"
 #include "draft/Imprime.h"
+#include "formulario/AccesoSolicitud.h"
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/DisposicionPagina.h"
 #include "formulario/DisposicionServicios.h"
@@ -89,6 +90,9 @@ TFPrincipal::~TFPrincipal()
     // The focus handler goes with this object; the row editors and the controls go before the
     // model they work on.
     disconnect(qApp, nullptr, this, nullptr);
+    if (m_bloqueo)
+        Refrescos().Quitar(m_bloqueo->Ruta());
+    m_bloqueo.reset(); // released on every way out
     m_tablas.reset();
     delete m_paginas;
     m_paginas = nullptr;
@@ -223,8 +227,75 @@ bool TFPrincipal::AbrirSolicitud(const QString &fichero) { return Abrir(fichero,
 
 bool TFPrincipal::RecuperarSolicitud(const QString &fichero, const QByteArray &texto) { return Abrir(fichero, &texto); }
 
+void TFPrincipal::TomarBloqueo(std::unique_ptr<Bloqueo> bloqueo)
+{
+    if (m_bloqueo)
+        Refrescos().Quitar(m_bloqueo->Ruta());
+    m_bloqueo = std::move(bloqueo);
+    if (m_bloqueo)
+        Refrescos().Anadir(m_bloqueo->Ruta()); // kept fresh off this thread
+}
+
+void TFPrincipal::PonerSoloLectura()
+{
+    m_soloLectura = true;
+    setWindowTitle(windowTitle() + QStringLiteral(" ") + QString::fromUtf8(kTituloSoloLectura));
+    for (const EstadoCampo &c : m_modelo.Campos()) {
+        switch (c.definicion->tipo) {
+        case TipoCampo::Edicion:
+        case TipoCampo::Memo:
+        case TipoCampo::Casilla:
+        case TipoCampo::Lista:
+        case TipoCampo::Radio:
+        case TipoCampo::Tabla:
+        case TipoCampo::Contador:
+            if (QWidget *w = Control(c.definicion->nombre))
+                w->setEnabled(false);
+            break;
+        default: break;
+        }
+    }
+}
+
+void TFPrincipal::CambiarFichero(const QString &nuevo)
+{
+    auto bloqueo = std::make_unique<Bloqueo>(RutaBloqueoSolicitud(nuevo));
+    try {
+        if (bloqueo->Tomar().resultado != Bloqueo::Resultado::Tomado)
+            bloqueo.reset(); // somebody opened the new file at once: this editor sends nothing
+    } catch (const ErrorVelmoran &) {
+        bloqueo.reset();
+    }
+    if (m_autoguardado)
+        m_autoguardado->Guardado(m_visto); // the old file's copy goes
+    setWindowTitle(windowTitle().replace(QFileInfo(m_fichero).fileName(), QFileInfo(nuevo).fileName()));
+    m_fichero = nuevo;
+    TomarBloqueo(std::move(bloqueo));
+    m_autoguardado = std::make_unique<Autoguardado>(
+        m_modelo, [this]() -> ArchivoSolicitud & { return *m_archivo; }, m_fichero, m_visto);
+}
+
 bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
 {
+    if (!m_bloqueo && !m_soloLectura) {
+        try {
+            std::optional<AccesoSolicitud> acceso = AccederSolicitud(fichero);
+            if (!acceso) {
+                m_ultimoError = QStringLiteral("No se ha abierto: la solicitud la tiene abierta otra persona.");
+                return false;
+            }
+            m_soloLectura = acceso->soloLectura();
+            TomarBloqueo(std::move(acceso->bloqueo));
+        } catch (const ErrorVelmoran &e) {
+            m_ultimoError = e.mensaje();
+            return false;
+        }
+    }
+    if (recuperado && m_soloLectura) {
+        m_ultimoError = QStringLiteral("Otra persona tiene abierta la solicitud: sus datos no se pueden recuperar "
+                                       "sobre ella hasta que la cierre.");
+        return false;
+    }
     m_fichero = fichero;
     setWindowTitle(windowTitle() + QStringLiteral(" - ") + QFileInfo(fichero).fileName());
     m_interactivo = false;
@@ -233,19 +304,25 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         m_reglas->FijarCargando(true);
         QByteArray base; // what the file holds, the recovery copy's reference
         bool lleno = false;
+        QByteArray visto;
         if (recuperado) {
             if (QFileInfo::exists(fichero)) {
+                // An unreadable file is replaced by the recovered values when saved, as the
+                // recovery's question said, as long as nobody writes it meanwhile.
+                visto = TextoVistoDe(*m_archivo, fichero);
                 try {
                     base = m_archivo->Leer(fichero);
                 } catch (const ErrorVelmoran &) {
-                    base.clear(); // unreadable now: the recovered values replace it when saved
+                    base.clear();
                 }
             }
             lleno = m_archivo->Llenar(m_modelo, *recuperado);
         } else {
             lleno = AbrirEnModelo(*m_archivo, m_modelo, fichero, &base);
+            visto = base;
         }
         m_reglas->FijarCargando(false);
+        m_visto = visto;
         m_autoguardado = std::make_unique<Autoguardado>(
             m_modelo, [this]() -> ArchivoSolicitud & { return *m_archivo; }, fichero, base);
         if (!lleno)
@@ -256,6 +333,8 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
         ColocarControlesAnyo(0, false);
         ComprobarCertificados();
         EjecutarComando([this] { m_tablas->TrasCarga(); });
+        if (recuperado)
+            m_autoguardado->GuardarAhora(); // this editor's own copy, before the recovered one goes
     } catch (const ErrorVelmoran &e) {
         m_reglas->FijarCargando(false);
         m_ultimoError = e.mensaje();
@@ -263,6 +342,8 @@ bool TFPrincipal::Abrir(const QString &fichero, const QByteArray *recuperado)
     }
     m_interactivo = true;
     MarcarModificada(recuperado != nullptr); // recovered values are not in the file yet
+    if (m_soloLectura)
+        PonerSoloLectura();
     return true;
 }
 
@@ -438,6 +519,8 @@ void TFPrincipal::ComprobarCertificados()
 
 ResultadoGuardado TFPrincipal::GuardarSolicitud(QByteArray *texto)
 {
+    if (m_soloLectura)
+        throw ErrorVelmoran(QStringLiteral("La solicitud está abierta solo para consultarla: no se puede guardar."));
     m_paginas->setFocus();
     m_reglas->ComprobarAntesDeGuardar();
     std::function<bool(const QString &)> confirmar;
@@ -448,9 +531,15 @@ ResultadoGuardado TFPrincipal::GuardarSolicitud(QByteArray *texto)
             return m_interfaz ? m_interfaz->Confirmar(pregunta)
                               : MostrarMensaje(pregunta, kMensajeConfirmacionSi) == kRespuestaSi;
         };
-    QByteArray guardado;
-    const ResultadoGuardado resultado = GuardarDesdeModelo(*m_archivo, m_modelo, m_fichero, confirmar, &guardado);
-    if (m_autoguardado) {
+    QString fichero = m_fichero;
+    const ResultadoGuardado resultado
+        = GuardarSobreLoVisto(*m_archivo, m_modelo, fichero, m_visto, confirmar, PreguntarConflicto);
+    if (resultado == ResultadoGuardado::Cancelada)
+        return resultado; // nothing written: the changes and their recovery copy stay
+    const QByteArray guardado = m_visto;
+    if (fichero != m_fichero)
+        CambiarFichero(fichero);
+    else if (m_autoguardado) {
         if (resultado == ResultadoGuardado::Descartada)
             m_autoguardado->Descartar();
         else
@@ -476,9 +565,13 @@ void TFPrincipal::closeEvent(QCloseEvent *evento)
         return;
     }
     m_preguntarAlGuardar = true;
-    if (!m_descartarAlCerrar) {
+    if (!m_descartarAlCerrar && !m_soloLectura) {
         try {
-            GuardarSolicitud();
+            if (GuardarSolicitud() == ResultadoGuardado::Cancelada) {
+                m_preguntarAlGuardar = false; // the user chose to stay with the changes
+                evento->ignore();
+                return;
+            }
         } catch (const ErrorVelmoran &e) {
             // The data stay in the editor: a failed save never closes it.
             m_preguntarAlGuardar = false;
@@ -490,6 +583,8 @@ void TFPrincipal::closeEvent(QCloseEvent *evento)
     }
     m_preguntarAlGuardar = false;
     m_tablas->CerrarEditores();
+    // Closed: the application is free at once, not only when the window is destroyed later.
+    TomarBloqueo(nullptr);
     evento->accept();
 }
 

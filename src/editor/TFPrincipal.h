@@ -7,6 +7,7 @@
 #include "ComandosEditor.h"
 #include "ControlesEditor.h"
 #include "MarcasFallos.h"
+#include "common/Bloqueo.h"
 #include "envio/EnvioSolicitud.h"
 #include "formulario/ArchivoSolicitud.h"
 #include "formulario/Autoguardado.h"
@@ -96,19 +97,31 @@ public:
     // The day this editor takes as today.
     QDate Hoy() const { return m_hoy; }
 
-    // Opens the application in this editor; answers false (with UltimoError) when anything failed.
+    // Opens the application in this editor, with its lock (formulario/AccesoSolicitud.h): when
+    // another instance has it open the user may open it read-only. Answers false (with
+    // UltimoError) when anything failed or the user chose not to open it.
     bool AbrirSolicitud(const QString &fichero);
+    // Opened read-only: no field takes input, nothing is saved or sent; the draft works.
+    bool SoloLectura() const { return m_soloLectura; }
+    // Whether this editor still holds its file's lock (read from the folder).
+    bool BloqueoVigente() const { return m_bloqueo && m_bloqueo->Vigente(); }
+    // The stored text this editor loaded or last wrote (empty: it started without a file).
+    const QByteArray &TextoVisto() const { return m_visto; }
     QString UltimoError() const { return m_ultimoError; }
     // Fills this editor, opened on its new copy, from the legacy INI file `origen`
     // (formulario/ImportarSolicitudIni.h); answers false (with UltimoError) when it failed, and
     // the caller then discards the editor. The caption gets the copy's name.
     bool ImportarSolicitudIni(const QString &origen);
     // Opens the application with the text of its recovery copy instead of the file's (the file
-    // may be missing): the values are then unsaved changes. Answers as AbrirSolicitud.
+    // may be missing): the values are then unsaved changes, already kept in this editor's own
+    // recovery copy when it answers true. Answers as AbrirSolicitud; false as well when another
+    // instance has the file open (a read-only editor could not save them).
     bool RecuperarSolicitud(const QString &fichero, const QByteArray &texto);
     // The recovery copy kept while there are unsaved changes; nullptr until an application is open.
     Autoguardado *Recuperacion() const { return m_autoguardado.get(); }
-    // Writes the application when it differs from the stored one (asking first while closing).
+    // Writes the application when the form differs from what the editor loaded or last wrote
+    // (asking first while closing), over that very text only: when the file changed or went
+    // away meanwhile the user chooses (GuardarSobreLoVisto). A read-only editor writes nothing.
     // Raises ErrorVelmoran when it cannot be written; the file is then left as it was. `texto`,
     // when given, receives the plain text the file now holds (unless the save was declined).
     ResultadoGuardado GuardarSolicitud(QByteArray *texto = nullptr);
@@ -207,6 +220,9 @@ private:
     void CerrarTrasEnviar();
     void AbrirInformacion(const QString &obras, const QString &servicios);
     void MarcarModificada(bool si);
+    void TomarBloqueo(std::unique_ptr<Bloqueo> bloqueo);
+    void PonerSoloLectura();
+    void CambiarFichero(const QString &nuevo);
 
     // InterfazUsuario
     void Informar(const QString &texto) override;
@@ -239,6 +255,9 @@ private:
     QPointer<QWidget> m_focoAntesDeBloquear;
     bool m_modificada = false;
     QString m_fichero;
+    QByteArray m_visto; // the stored text loaded or last written
+    std::unique_ptr<Bloqueo> m_bloqueo; // the file's lock; nullptr when read-only or before opening
+    bool m_soloLectura = false;
     bool m_descartarAlCerrar = false;
     bool m_preguntarAlGuardar = false;
     bool m_interactivo = true;

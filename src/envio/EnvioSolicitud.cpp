@@ -1,7 +1,10 @@
 #include "envio/EnvioSolicitud.h"
 
+#include "common/Bloqueo.h"
+#include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/Mensajes.h"
+#include "document/FicheroSolicitud.h"
 #include "draft/GenerarPDF.h"
 #include "draft/ObtenerXMLTFORMS.h"
 #include "envio/RegistroPresentacion.h"
@@ -86,7 +89,62 @@ void Completar(InterfazEnvio &ui, const QString &fichero, const QString &nombre,
     ui.CerrarEditor();
 }
 
+// Whether the record of `nombre` is this application's: the pending file is no longer what the
+// editor saw (it was sent and removed, or written, meanwhile), or the copy sent is what it holds.
+bool RegistroDeEstaSolicitud(InterfazEnvio &ui, const QString &fichero, const QString &nombre)
+{
+    const QByteArray visto = ui.TextoVisto();
+    const bool existe = QFileInfo::exists(fichero);
+    if (existe == visto.isEmpty())
+        return true;
+    if (existe) {
+        try {
+            if (LeerTextoFicheroSolicitud(fichero) != visto)
+                return true;
+        } catch (const ErrorVelmoran &) {
+            return true; // unreadable now: not what the editor saw
+        }
+    }
+    try {
+        return !visto.isEmpty() && LeerTextoFicheroSolicitud(RutaPresentada(nombre)) == visto;
+    } catch (const ErrorVelmoran &) {
+        return false; // no copy: only the record's number is left, of an earlier application
+    }
+}
+
+// Takes the marker of a submission of `nombre`; raises ErrorVelmoran when another instance holds it.
+void TomarMarcaEnvio(Bloqueo &marca, const QString &nombre)
+{
+    QDir().mkpath(QFileInfo(marca.Ruta()).absolutePath());
+    Bloqueo::Intento intento = marca.Tomar();
+    if (intento.resultado == Bloqueo::Resultado::Abandonado)
+        intento = marca.TomarAbandonado(intento.titular); // a send that stopped halfway: the record tells
+    if (intento.resultado != Bloqueo::Resultado::Tomado)
+        throw ErrorVelmoran(QStringLiteral("La solicitud «%1» se está enviando en este momento (%2). No se enviará "
+                                           "dos veces.")
+                                .arg(nombre, QuienTieneBloqueo(intento.titular)));
+}
+
+// When a submission of the same company and kind was accepted under another file, asks whether
+// to send this one too (No preselected). Answers whether to go on.
+bool ConfirmarOtraDeLaEmpresa(const QByteArray &texto)
+{
+    const std::optional<PresentacionSemejante> otra = PresentacionMismaEmpresa(texto);
+    if (!otra)
+        return true;
+    const QString pregunta
+        = QStringLiteral("Ya se presentó una solicitud con el mismo NIF/CIF y del mismo tipo: «%1», el %2 %3.\n"
+                         "¿Desea enviar también esta? La administración recibirá dos solicitudes de la empresa.")
+              .arg(otra->nombre, Fecha(otra->presentacion.fecha), ConNumero(otra->presentacion.expediente));
+    return MostrarMensaje(pregunta, kMensajeConfirmacion) == kRespuestaSi;
+}
+
 } // namespace
+
+QString RutaMarcaEnvio(const QString &nombre)
+{
+    return CarpetaPrograma() + QStringLiteral("enviando/") + nombre + QStringLiteral(".bloqueo");
+}
 
 QString NombreEnvio(const QString &fichero) { return NombreSolicitud(fichero); }
 
@@ -100,6 +158,13 @@ void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optio
     if (!ui.Validar())
         return;
     const QString nombre = NombreEnvio(fichero);
+    if (!ui.BloqueoVigente())
+        throw ErrorVelmoran(QStringLiteral("No se puede enviar la solicitud «%1»: está abierta solo para consultarla, "
+                                           "u otra persona ha pasado a tenerla abierta.")
+                                .arg(nombre));
+    Bloqueo marca(RutaMarcaEnvio(nombre));
+    if (!ensayo)
+        TomarMarcaEnvio(marca, nombre); // held to the end of the command
 
     if (!ensayo) {
         // Accepted earlier but without its PDF: the PDF is made from the record, nothing is sent.
@@ -113,6 +178,9 @@ void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optio
                 Completar(ui, fichero, nombre, *anterior);
             return;
         }
+        if (anterior && RegistroDeEstaSolicitud(ui, fichero, nombre))
+            throw ErrorVelmoran(QStringLiteral("La solicitud «%1» ya se presentó el %2 %3. No se volverá a enviar.")
+                                    .arg(nombre, Fecha(anterior->fecha), ConNumero(anterior->expediente)));
     }
 
     // A rehearsal leaves the pending file alone: its copy goes to a private temporary folder,
@@ -130,6 +198,8 @@ void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optio
     // A failed save stops here: the older stored file is never sent. What was written is what
     // goes out and what the record keeps; the file is not read back.
     const QByteArray textoEnviado = ui.Guardar(almacenada);
+    if (!ensayo && !ConfirmarOtraDeLaEmpresa(textoEnviado))
+        return;
     const Envio envio = PrepararEnvio(textoEnviado, almacenada);
 
     QString error;

@@ -18,6 +18,11 @@ public:
     virtual ~InterfazEnvio() = default;
     // The whole validation; false when faults were found (the caller has shown them).
     virtual bool Validar() = 0;
+    // Whether the editor still holds its application's lock (common/Bloqueo.h): a read-only
+    // editor, or one whose lock was taken over, sends nothing.
+    virtual bool BloqueoVigente() = 0;
+    // The stored text the editor loaded or last wrote; empty when it started without a file.
+    virtual QByteArray TextoVisto() = 0;
     // Writes the editor's application to `ruta`, encrypted, and answers the plain text the file
     // now holds (what is sent and recorded). Raises ErrorVelmoran; nothing is sent then.
     virtual QByteArray Guardar(const QString &ruta) = 0;
@@ -44,7 +49,14 @@ struct DestinoEnsayo {
 // characters (".pol").
 QString NombreEnvio(const QString &fichero);
 
-// Runs the command for the application file `fichero`. Raises ErrorVelmoran for what stops it
+// The marker held while `nombre` is being sent (common/Bloqueo.h): enviando/<nombre>.bloqueo.
+QString RutaMarcaEnvio(const QString &nombre);
+
+// Runs the command for the application file `fichero`. A submission goes out at most once: it
+// needs the editor's lock, then takes the marker of its name (another instance sending it is
+// refused), and is refused with the earlier file number and time when a record of a
+// submission exists for this very application (the pending file is no longer the one the editor
+// saw, or the copy sent is what the editor holds). Raises ErrorVelmoran for what stops it
 // (the save, the configuration, an empty answer, a failed record); every other outcome is told
 // with MostrarMensaje. Leaves the pending file in place unless the submission was completed.
 void EnviarSolicitud(InterfazEnvio &ui, const QString &fichero, const std::optional<DestinoEnsayo> &ensayo = {});

@@ -6,11 +6,14 @@
 #include "common/MotivoArchivo.h"
 #include "common/TCrypto.h"
 #include "document/FicheroSolicitud.h"
+#include "document/UXMLsolicitud.h"
 #include "draft/GenerarPDF.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace {
 
@@ -62,6 +65,17 @@ void Apartar(const QString &ruta, const QString &marca)
                                 .arg(QDir::toNativeSeparators(ruta),
                                      MotivoErrorArchivo(numero, OperacionArchivo::Escribir, f.errorString())));
     }
+}
+
+// The company NIF/CIF and the kind of an application text, the NIF in a comparable form.
+std::pair<QString, QString> EmpresaYTipo(const QByteArray &texto)
+{
+    TXMLSolicitudType solicitud = LeerSolicitud(texto);
+    TXMLSoliType soli = solicitud.Get_soli();
+    QString nif = soli.Get_nif().toUpper();
+    nif.remove(u' ');
+    nif.remove(u'-');
+    return {nif, soli.Get_codtipo().trimmed()};
 }
 
 } // namespace
@@ -140,4 +154,26 @@ void MarcarPdfHecho(const QString &nombre)
         throw ErrorVelmoran(QStringLiteral("No se encuentra el registro del envío de %1.").arg(nombre));
     p->pdfHecho = true;
     EscribirRegistro(nombre, *p);
+}
+
+std::optional<PresentacionSemejante> PresentacionMismaEmpresa(const QByteArray &texto)
+{
+    const auto [nif, tipo] = EmpresaYTipo(texto);
+    if (nif.isEmpty())
+        return std::nullopt;
+    std::optional<PresentacionSemejante> ultima;
+    const QDir carpeta(Carpeta(QStringLiteral("presentadas")));
+    for (const QFileInfo &registro : carpeta.entryInfoList({QStringLiteral("*.expediente")}, QDir::Files)) {
+        const QString nombre = registro.completeBaseName();
+        try {
+            const std::optional<Presentacion> p = LeerPresentacion(nombre);
+            if (!p || EmpresaYTipo(LeerTextoFicheroSolicitud(RutaPresentada(nombre))) != std::pair{nif, tipo})
+                continue;
+            if (!ultima || p->fecha > ultima->presentacion.fecha)
+                ultima = PresentacionSemejante{nombre, *p};
+        } catch (const ErrorVelmoran &) {
+            continue; // a damaged record or copy tells nothing about the company
+        }
+    }
+    return ultima;
 }

@@ -36,5 +36,16 @@ void ApartarPresentacionAnterior(const QString &nombre);
 // false. Raises ErrorVelmoran "No se ha podido guardar ..." with the reason.
 void RegistrarPresentacion(const QString &nombre, const QByteArray &textoEnviado, const QString &expediente);
 
+// An accepted submission of the same company and kind as an application about to be sent.
+struct PresentacionSemejante {
+    QString nombre; // the name it was recorded under (set-aside records included)
+    Presentacion presentacion;
+};
+// The latest recorded submission whose copy as sent holds the same company NIF/CIF (soli/nif,
+// compared in upper case without blanks or hyphens) and the same kind (soli/codtipo) as the
+// application text `texto`; nothing when there is none or `texto` has no NIF. Records that cannot
+// be read are passed over. Raises ErrorVelmoran when `texto` is not an application text.
+std::optional<PresentacionSemejante> PresentacionMismaEmpresa(const QByteArray &texto);
+
 // Marks the record's final PDF as made. Raises ErrorVelmoran when the record cannot be written.
 void MarcarPdfHecho(const QString &nombre);

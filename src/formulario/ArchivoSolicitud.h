@@ -42,6 +42,7 @@ enum class ResultadoGuardado {
     SinCambios, // the file already holds the model's content: nothing written
     Guardada, // written
     Descartada, // the user answered No: nothing written
+    Cancelada, // the file changed or went away meanwhile and the user chose not to write: nothing written
 };
 // Saves the model's application into `fichero` when its content differs from the stored one (a
 // missing or unreadable file counts as different). When `confirmar` is given (the editor is
@@ -51,3 +52,38 @@ enum class ResultadoGuardado {
 ResultadoGuardado GuardarDesdeModelo(ArchivoSolicitud &archivo, const FormModel &modelo, const QString &fichero,
                                      const std::function<bool(const QString &)> &confirmar = {},
                                      QByteArray *guardado = nullptr);
+
+// An editor's save. The editor remembers the stored text it loaded or last wrote (`visto`;
+// empty when it started without a file): the form is compared with that, never with the file as
+// it stands, so an unchanged form writes nothing and asks nothing, whatever another instance did
+// to the file. A changed form is written only over the very text it saw; when the file holds
+// something else (another instance saved it) or is gone (deleted or renamed), `decidir` is
+// asked first: save as a new application beside it, overwrite on purpose, or cancel.
+enum class ConflictoGuardado {
+    Cambiado, // the file holds another text than the one the editor saw
+    Desaparecido, // the file the editor saw is gone
+};
+enum class DecisionConflicto { GuardarComoNueva, Sobrescribir, Cancelar };
+// `nueva` is the file a new application would go to.
+using DecidirConflicto
+    = std::function<DecisionConflicto(ConflictoGuardado conflicto, const QString &fichero, const QString &nueva)>;
+
+// Asks the user through MostrarMensaje, preselecting what destroys nothing: first "save as a new
+// application?" (Yes), then, for a changed file, "overwrite?" (No). Raises nothing.
+DecisionConflicto PreguntarConflicto(ConflictoGuardado conflicto, const QString &fichero, const QString &nueva);
+
+// What an editor counts as having seen of `fichero`: its application text, or its very bytes when
+// they cannot be read as an application (a damaged file the user chose to replace is then written
+// over only while it stays as it was); empty when it cannot be read at all. Raises nothing.
+QByteArray TextoVistoDe(ArchivoSolicitud &archivo, const QString &fichero);
+
+// The first of "<name> (2).pol", "<name> (3).pol", ... that does not exist beside `fichero`.
+QString FicheroLibre(const QString &fichero);
+
+// Saves as said above. `fichero` becomes the new file when saved as a new application; `visto`
+// becomes the text written (SinCambios, Guardada). `confirmar` as in GuardarDesdeModelo. Raises
+// ErrorVelmoran when the text cannot be generated or written; the files are then left as they
+// were, and so are `fichero` and `visto`.
+ResultadoGuardado GuardarSobreLoVisto(ArchivoSolicitud &archivo, const FormModel &modelo, QString &fichero,
+                                      QByteArray &visto, const std::function<bool(const QString &)> &confirmar,
+                                      const DecidirConflicto &decidir);

@@ -5,6 +5,8 @@
 #include "common/Error.h"
 #include "common/Mensajes.h"
 
+#include <QDir>
+
 #include <mutex>
 
 // Shared with the writing thread. The lock is held while a copy is written or deleted, so a
@@ -17,10 +19,18 @@ struct Autoguardado::Escrituras {
 
 Autoguardado::Autoguardado(FormModel &modelo, std::function<ArchivoSolicitud &()> archivo, const QString &fichero,
                            const QByteArray &textoBase, QObject *parent)
-    : QObject(parent), m_modelo(modelo), m_archivo(std::move(archivo)), m_fichero(fichero), m_base(textoBase),
+    : QObject(parent), m_modelo(modelo), m_archivo(std::move(archivo)), m_fichero(fichero), m_editor(EditorPropio()),
+      m_copia(RutaRecuperacion(fichero, m_editor)), m_viva(RutaBloqueoCopia(m_copia)), m_base(textoBase),
       m_huellaBase(textoBase.isEmpty() ? QByteArray() : HuellaTexto(textoBase)),
       m_escrituras(std::make_shared<Escrituras>())
 {
+    try {
+        QDir().mkpath(CarpetaRecuperacion());
+        if (m_viva.Tomar().resultado == Bloqueo::Resultado::Tomado)
+            Refrescos().Anadir(m_viva.Ruta());
+    } catch (const ErrorVelmoran &e) {
+        m_ultimoError = e.mensaje(); // the copy's own write says the same when it comes to it
+    }
     m_hilo.setMaxThreadCount(1);
     m_espera.setSingleShot(true);
     m_maximo.setSingleShot(true);
@@ -30,7 +40,13 @@ Autoguardado::Autoguardado(FormModel &modelo, std::function<ArchivoSolicitud &()
     connect(&m_modelo, &FormModel::Cambio, this, &Autoguardado::Cambio);
 }
 
-Autoguardado::~Autoguardado() { EsperarEscritura(); }
+Autoguardado::~Autoguardado()
+{
+    EsperarEscritura();
+    if (m_viva.Tomado())
+        Refrescos().Quitar(m_viva.Ruta());
+    // m_viva goes with this object: the copy, if any is left, belongs to nobody running now.
+}
 
 void Autoguardado::EstablecerEsperas(int esperaMs, int maximoMs)
 {
@@ -61,7 +77,7 @@ void Autoguardado::Eliminar()
     std::lock_guard<std::mutex> cerrojo(m_escrituras->cerrojo);
     m_escrituras->anuladas = m_numero;
     m_ultimoEscrito.clear();
-    EliminarRecuperacion(m_fichero);
+    BorrarRecuperacion(m_copia);
 }
 
 void Autoguardado::GuardarAhora()
@@ -75,7 +91,7 @@ void Autoguardado::GuardarAhora()
     }
     std::lock_guard<std::mutex> cerrojo(m_escrituras->cerrojo);
     m_escrituras->anuladas = m_numero; // this copy is newer than any pending one
-    EscribirRecuperacion({m_fichero, m_huellaBase, texto, {}, {}});
+    EscribirRecuperacion({m_fichero, m_huellaBase, texto, {}, {}, m_editor});
     m_ultimoEscrito = texto;
 }
 
@@ -101,21 +117,21 @@ void Autoguardado::GuardarEnSegundoPlano()
         return;
     m_ultimoEscrito = texto;
     const quint64 numero = ++m_numero;
-    m_hilo.start(
-        [this, escrituras = m_escrituras, numero, copia = CopiaRecuperacion{m_fichero, m_huellaBase, texto, {}, {}}]() {
-            std::lock_guard<std::mutex> cerrojo(escrituras->cerrojo);
-            if (numero <= escrituras->anuladas)
-                return; // saved or superseded meanwhile
-            // The answer goes back to the interface's thread; this object outlives the task (its
-            // destructor waits for it), and Qt drops the call if the object is gone by then.
-            try {
-                EscribirRecuperacion(copia);
-                QMetaObject::invokeMethod(this, &Autoguardado::Escrita, Qt::QueuedConnection);
-            } catch (const ErrorVelmoran &e) {
-                QMetaObject::invokeMethod(
-                    this, [this, m = e.mensaje()]() { Fallo(m); }, Qt::QueuedConnection);
-            }
-        });
+    m_hilo.start([this, escrituras = m_escrituras, numero,
+                  copia = CopiaRecuperacion{m_fichero, m_huellaBase, texto, {}, {}, m_editor}]() {
+        std::lock_guard<std::mutex> cerrojo(escrituras->cerrojo);
+        if (numero <= escrituras->anuladas)
+            return; // saved or superseded meanwhile
+        // The answer goes back to the interface's thread; this object outlives the task (its
+        // destructor waits for it), and Qt drops the call if the object is gone by then.
+        try {
+            EscribirRecuperacion(copia);
+            QMetaObject::invokeMethod(this, &Autoguardado::Escrita, Qt::QueuedConnection);
+        } catch (const ErrorVelmoran &e) {
+            QMetaObject::invokeMethod(
+                this, [this, m = e.mensaje()]() { Fallo(m); }, Qt::QueuedConnection);
+        }
+    });
 }
 
 void Autoguardado::Escrita()

@@ -6,12 +6,20 @@
 // the copy on a thread of its own, so typing never waits for the disk. Copies are written in
 // order, one at a time.
 //
+// The copy is this editor's own (RutaRecuperacion with EditorPropio): from construction to
+// destruction this object holds the copy's lock (RutaBloqueoCopia), refreshed off this thread
+// (common/Bloqueo.h, Refrescos), so no other instance takes the copy for a crash leftover. A lock
+// that cannot be created is not fatal: UltimoError says so and the copy is still written.
+//
 // A save (Guardado) or a close without changes (Descartar) removes the copy; a write still
 // pending then is dropped. A copy that cannot be written is reported once (MostrarMensaje) until
 // one is written again; the previous copy then stays intact. Destroying this object waits for a
-// pending write and keeps the copy as it is.
+// pending write, keeps the copy as it is and releases its lock: the copy is then offered at the
+// next start (Recuperacion.h, OfrecerCopiasAbandonadas).
 #include "FormModel.h"
 #include "Recuperacion.h"
+
+#include "common/Bloqueo.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -55,6 +63,8 @@ public:
     void Descartar();
 
     bool Pendiente() const { return m_espera.isActive(); }
+    // Where this editor's copy is written (it may not exist).
+    const QString &Copia() const { return m_copia; }
     QString UltimoError() const { return m_ultimoError; }
 
 private:
@@ -67,6 +77,8 @@ private:
     FormModel &m_modelo;
     std::function<ArchivoSolicitud &()> m_archivo;
     QString m_fichero;
+    QString m_editor, m_copia;
+    Bloqueo m_viva; // the copy's lock: this editor runs
     QByteArray m_base, m_huellaBase;
     QByteArray m_ultimoEscrito; // the text of the last copy handed out, to skip rewriting it
     QTimer m_espera, m_maximo;

@@ -158,8 +158,9 @@ private slots:
         }
         QCOMPARE(editor->Modelo().Texto("Enombre"), QStringLiteral("RIBERA NUEVA, S.L."));
         QCOMPARE(LeerTodo(ruta), original);
+        // No temporary left; only the lock of the editor that still has it open.
         QCOMPARE(QDir(CarpetaPrograma() + "pendientes").entryList({"lleno.pol*"}, QDir::Files | QDir::Hidden),
-                 QStringList{"lleno.pol"});
+                 (QStringList{"lleno.pol", "lleno.pol.bloqueo"}));
         // With room again the same editor saves the change.
         editor->TBGuardarClick();
         QCOMPARE(errores.size(), 2);

@@ -6,6 +6,7 @@
 #include "app/PanelBuscar.h"
 #include "app/PanelModelo.h"
 #include "app/TFpanel.h"
+#include "common/Bloqueo.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Mensajes.h"
 #include "editor/ComandosEditor.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +160,19 @@ const QString kNinguno = "Debe seleccionar al menos un documento.";
 const QString kNoAbre
     = "No se ha podido abrir el archivo. Compruebe que el archivo no esta corrupto y tiene los permisos de acceso.";
 const QString kEliminar = "¿Esta seguro que quiere eliminar las solicitudes seleccionadas?";
+
+// The lock of `ruta` as another computer's editor writes it, last refreshed `hace` seconds ago.
+void BloqueoAjeno(const QString &ruta, int hace)
+{
+    QFile f(RutaBloqueoSolicitud(ruta));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("velmoran-bloqueo 1\nusuario=marta\nequipo=otro-equipo\nproceso=4242\ninstancia=abc123\n"
+            "desde=2026-01-01T08:00:00Z\n");
+    QVERIFY(f.flush());
+    QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-hace), QFileDevice::FileModificationTime));
+}
+
+QString HoraAjena() { return QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).toLocalTime().toString("HH:mm"); }
 
 // An empty data root in use while it lives.
 struct CarpetaVacia {
@@ -557,6 +572,99 @@ private slots:
         for (const QString &ruta : todos)
             QCOMPARE(QFile::exists(R(ruta)), !borrados.contains(ruta));
         QCOMPARE(int(p.Modelo().Filas().size()), 5 - int(borrados.size()));
+    }
+
+    // An application another editor has open (another computer's, refreshed a moment ago) is
+    // shown with who has it and since when, and is not deleted: nothing selected is, and no
+    // question is asked. A lock whose owner fell silent long ago does not count.
+    void abiertaPorOtroNoSeElimina_data()
+    {
+        QTest::addColumn<int>("hace"); // seconds since the lock's last refresh
+        QTest::addColumn<bool>("abierta");
+        QTest::newRow("abierta") << 30 << true;
+        QTest::newRow("bloqueo abandonado") << 600 << false;
+    }
+    void abiertaPorOtroNoSeElimina()
+    {
+        QFETCH(int, hace);
+        QFETCH(bool, abierta);
+        BloqueoAjeno(R("pendientes/Beta.pol"), hace);
+        Banco b;
+        b.respuestas = {kRespuestaSi};
+        TFpanel p(b.Servicios());
+        const QModelIndex celda = p.Modelo().index(FilaDe(p, "Beta"), kColSolicitud);
+        const QString quien = "Abierta por marta en otro-equipo desde las " + HoraAjena() + ".";
+        QCOMPARE(p.Modelo().data(celda, Qt::DisplayRole).toString(), QStringLiteral("Beta")); // the column as it was
+        QCOMPARE(p.Modelo().data(celda, Qt::ToolTipRole).toString(),
+                 abierta ? R("pendientes/Beta.pol") + "\n" + quien : R("pendientes/Beta.pol"));
+        QCOMPARE(p.Modelo().data(p.Modelo().index(FilaDe(p, "alfa"), kColSolicitud), Qt::ToolTipRole).toString(),
+                 R("pendientes/alfa.pol"));
+        Seleccionar(p, {"Beta", "alfa"});
+        p.Boton("Beliminar")->click();
+        if (abierta) {
+            QCOMPARE(b.textos.size(), 1);
+            QVERIFY2(b.textos.first().startsWith("La solicitud «Beta» la tiene abierta marta en otro-equipo desde las "
+                                                 + HoraAjena() + ".")
+                         && b.textos.first().contains("No se ha eliminado ninguna solicitud."),
+                     qPrintable(b.textos.first()));
+            QVERIFY(QFile::exists(R("pendientes/Beta.pol")));
+            QVERIFY(QFile::exists(R("pendientes/alfa.pol")));
+            QVERIFY(QFile::exists(RutaBloqueoSolicitud(R("pendientes/Beta.pol")))); // still the other's
+        } else {
+            QCOMPARE(b.textos, QStringList{kEliminar});
+            QVERIFY(!QFile::exists(R("pendientes/Beta.pol")));
+            QVERIFY(!QFile::exists(R("pendientes/alfa.pol")));
+            QVERIFY(!QFile::exists(RutaBloqueoSolicitud(R("pendientes/Beta.pol"))));
+        }
+    }
+
+    // Opened by an editor of this very instance while the user answered the question: that one
+    // stays, the others go, and the user is told who has it.
+    void abiertaMientrasSePregunta()
+    {
+        Banco b;
+        TFpanel p(b.Servicios());
+        Seleccionar(p, {"Beta", "alfa"});
+        Bloqueo editor(RutaBloqueoSolicitud(R("pendientes/alfa.pol")));
+        RespondedorMensajesTemporal r([&](const QString &texto, int tipo) {
+            b.textos << texto;
+            if (EsPregunta(tipo))
+                editor.Tomar();
+            return EsPregunta(tipo) ? int(kRespuestaSi) : int(kRespuestaAceptar);
+        });
+        p.EliminarSeleccionadas();
+        QVERIFY(editor.Tomado());
+        QVERIFY(!QFile::exists(R("pendientes/Beta.pol")));
+        QVERIFY(QFile::exists(R("pendientes/alfa.pol")));
+        QCOMPARE(b.textos.size(), 2);
+        QVERIFY2(b.textos.last().startsWith("La solicitud «alfa» la tiene abierta " + IdentidadPropia().usuario + " en "
+                                            + IdentidadPropia().equipo),
+                 qPrintable(b.textos.last()));
+        const QModelIndex celda = p.Modelo().index(FilaDe(p, "alfa"), kColSolicitud);
+        QVERIFY(p.Modelo().data(celda, Qt::ToolTipRole).toString().contains("Abierta por "));
+        QVERIFY(p.Modelo().data(celda, Qt::FontRole).value<QFont>().italic());
+    }
+
+    // An import never overwrites an application an editor has open: the user is told who has it
+    // and asked for another name.
+    void importarSobreAbierta()
+    {
+        QVERIFY(EscribirTodo(R("fuera/Beta.pol"), "importada"));
+        BloqueoAjeno(R("pendientes/Beta.pol"), 30);
+        const QByteArray antes = LeerTodo(R("pendientes/Beta.pol"));
+        Banco b;
+        b.importar = {R("fuera/Beta.pol")};
+        b.respuestas = {kRespuestaSi}; // would overwrite, if asked
+        b.nombres = {"Beta 2"};
+        TFpanel p(b.Servicios());
+        p.Boton("Bimportar")->click();
+        QCOMPARE(LeerTodo(R("pendientes/Beta.pol")), antes);
+        QCOMPARE(b.nombresPedidos, QStringList{"Beta"});
+        QCOMPARE(b.RutasEditores(), QStringList{R("pendientes/Beta 2.pol")});
+        QCOMPARE(b.textos.size(), 1);
+        QVERIFY2(b.textos.first().startsWith("La solicitud «Beta» la tiene abierta marta en otro-equipo"),
+                 qPrintable(b.textos.first()));
+        QCOMPARE(b.respuestas.size(), 1); // no overwrite question
     }
 
     void eliminarFalla()

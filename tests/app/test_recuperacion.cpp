@@ -55,7 +55,7 @@ int Editar(const QString &raiz, const QString &fichero)
         control->setFocus();
         QTest::keyClicks(control, texto);
     }
-    const QString copia = RutaRecuperacion(fichero);
+    const QString copia = editor->Recuperacion()->Copia();
     while (!QFile::exists(copia))
         QTest::qWait(50);
     std::printf("escrito\n");
@@ -103,10 +103,13 @@ private slots:
         QCOMPARE(LeerTodo(m_fichero), antes); // the file itself was never written
 
         // The next start: the user is told and recovers.
+        // Its lock, left by the killed editor, is taken over after telling (not a question).
         QStringList preguntas;
         RespondedorMensajesTemporal r([&](const QString &texto, int tipo) {
+            if (!EsPregunta(tipo))
+                return kRespuestaAceptar;
             preguntas << texto;
-            return tipo == kMensajeConfirmacion ? kRespuestaSi : kRespuestaAceptar;
+            return kRespuestaSi;
         });
         TFmenu menu;
         menu.show();
@@ -119,11 +122,12 @@ private slots:
         QCOMPARE(recuperado->Modelo().Texto("Enombre"), kNombre);
         QCOMPARE(recuperado->Modelo().Texto("Ecp"), kCp);
         QCOMPARE(LeerTodo(m_fichero), antes); // unsaved changes, until saved
-        QVERIFY(QFile::exists(RutaRecuperacion(m_fichero))); // and still safe meanwhile
+        // and still safe meanwhile, in the recovering editor's own copy
+        QCOMPARE(Recuperaciones(), QStringList{recuperado->Recuperacion()->Copia()});
 
         // Saved: the file holds them and the copy goes.
         recuperado->TBGuardarClick();
-        QVERIFY(!QFile::exists(RutaRecuperacion(m_fichero)));
+        QVERIFY(Recuperaciones().isEmpty());
         FormModel leido;
         QVERIFY(ArchivoSolicitudPol().Llenar(leido, ArchivoSolicitudPol().Leer(m_fichero)));
         QCOMPARE(leido.Texto("Enombre"), kNombre);
@@ -159,14 +163,16 @@ private slots:
         QStringList textos;
         RespondedorMensajesTemporal r([&](const QString &texto, int tipo) {
             textos << texto;
-            return tipo == kMensajeConfirmacion && !respuestas.isEmpty() ? respuestas.takeFirst() : kRespuestaAceptar;
+            return EsPregunta(tipo) && !respuestas.isEmpty() ? respuestas.takeFirst() : kRespuestaAceptar;
         });
         TFmenu menu;
         QCOMPARE(OfrecerRecuperaciones(menu).size(), abierta ? 1 : 0);
         QVERIFY(respuestas.isEmpty()); // asked every question
         QVERIFY2(textos.first().contains("ha cambiado"), qPrintable(textos.first()));
         QCOMPARE(LeerTodo(m_fichero), cambiado);
-        QCOMPARE(QFile::exists(RutaRecuperacion(m_fichero)), conservada);
+        // Recovered, the work is in the editor's own copy; kept, in the copy offered.
+        QCOMPARE(QFile::exists(RutaRecuperacion(m_fichero)), conservada && !abierta);
+        QCOMPARE(Recuperaciones().size(), conservada ? 1 : 0);
         if (abierta)
             QCOMPARE(EditorDe(menu)->Modelo().Texto("Enombre"), QString("DE LA COPIA"));
         for (QMdiSubWindow *v : menu.Area()->subWindowList())
@@ -188,7 +194,7 @@ private slots:
         QStringList textos;
         RespondedorMensajesTemporal r([&](const QString &texto, int tipo) {
             textos << texto;
-            return tipo == kMensajeConfirmacion ? kRespuestaSi : kRespuestaAceptar;
+            return EsPregunta(tipo) ? kRespuestaSi : kRespuestaAceptar;
         });
         TFmenu menu;
         QCOMPARE(OfrecerRecuperaciones(menu), QStringList{perdido});
@@ -215,7 +221,7 @@ private slots:
         QStringList textos;
         RespondedorMensajesTemporal r([&](const QString &texto, int tipo) {
             textos << texto;
-            return tipo == kMensajeConfirmacion ? kRespuestaSi : kRespuestaAceptar;
+            return EsPregunta(tipo) ? kRespuestaSi : kRespuestaAceptar;
         });
         TFmenu menu;
         QCOMPARE(OfrecerRecuperaciones(menu), QStringList{m_fichero});

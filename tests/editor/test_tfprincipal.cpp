@@ -483,7 +483,8 @@ private slots:
         QTest::newRow("sin cambios") << false << true << false << true << 0 << 0;
         QTest::newRow("cambiada, sí") << true << true << false << true << 1 << 1;
         QTest::newRow("cambiada, no") << true << true << false << false << 1 << 0;
-        QTest::newRow("fichero ilegible") << false << false << false << true << 1 << 1;
+        // Unchanged since it was opened: nothing to write, whatever happened to the file meanwhile.
+        QTest::newRow("fichero ilegible") << false << false << false << true << 0 << 0;
         QTest::newRow("tras el envío") << true << true << true << true << 0 << 0;
     }
     void cierre()
@@ -496,8 +497,10 @@ private slots:
         QFETCH(int, escrituras);
         ArchivoMemoria archivo;
         archivo.estado->guardado = QByteArray("x");
+        // The stored text is what a freshly opened form holds: the editor compares with what it loaded.
+        archivo.estado->guardado
+            = EditorAbierto("O", &m_usuario, std::make_unique<ArchivoMemoria>(archivo))->Modelo().FotoValores();
         auto e = EditorAbierto("O", &m_usuario, std::make_unique<ArchivoMemoria>(archivo));
-        archivo.estado->guardado = e->Modelo().FotoValores();
         if (!guardadoLegible)
             archivo.estado->guardado.reset();
         if (cambiar)

@@ -8,6 +8,7 @@
 #include "common/Mensajes.h"
 #include "document/FicheroSolicitud.h"
 #include "document/SolicitudEnBlanco.h"
+#include "document/UXMLsolicitud.h"
 #include "envio/EnvioSolicitud.h"
 #include "envio/RegistroPresentacion.h"
 #include "envio/ServicioEnsayo.h"
@@ -28,13 +29,18 @@ struct EditorFalso : InterfazEnvio {
     QByteArray pagina;
     QString expedientePdf, solicitudPdf;
 
+    QByteArray visto; // what the editor loaded: empty, it started without a file
+    bool bloqueo = true;
+    QByteArray texto = TextoSolicitudEnBlanco(QStringLiteral("O")); // what a save writes
+
     bool Validar() override { return valida; }
+    bool BloqueoVigente() override { return bloqueo; }
+    QByteArray TextoVisto() override { return visto; }
     QByteArray Guardar(const QString &ruta) override
     {
         if (falloGuardar)
             throw ErrorVelmoran(QStringLiteral("No se ha podido guardar la solicitud. Disco lleno."));
         ++guardados;
-        const QByteArray texto = TextoSolicitudEnBlanco(QStringLiteral("O"));
         EscribirTextoFicheroSolicitud(texto, ruta);
         return texto;
     }
@@ -62,9 +68,11 @@ struct EditorFalso : InterfazEnvio {
 // Records every message and answers questions from a list (No when it runs out).
 struct Mensajes {
     QStringList textos;
+    QList<int> tipos;
     QList<int> respuestas;
     RespondedorMensajesTemporal guardia{[this](const QString &texto, int tipo) {
         textos.append(texto);
+        tipos.append(tipo);
         if (!EsPregunta(tipo))
             return int(kRespuestaAceptar);
         return respuestas.isEmpty() ? int(kRespuestaNo) : respuestas.takeFirst();
@@ -78,6 +86,14 @@ struct Mensajes {
     }
 };
 
+// A blank application of kind `tipo` for the company `nif`.
+QByteArray TextoDeEmpresa(const QString &tipo, const QString &nif)
+{
+    TXMLSolicitudType solicitud = LeerSolicitud(TextoSolicitudEnBlanco(tipo));
+    solicitud.Get_soli().Set_nif(nif);
+    return solicitud.XMLFichero();
+}
+
 } // namespace
 
 class PruebaEnvioSolicitud : public QObject {
@@ -87,6 +103,58 @@ class PruebaEnvioSolicitud : public QObject {
     QString Nombre() const { return QStringLiteral("Empresa 2026"); }
 
 private slots:
+    // A submission of the same company and kind accepted earlier under another file: the user is
+    // asked first (No preselected), told its file number and date; No sends nothing.
+    void mismaEmpresaYaPresentada_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("nif"); // of the application sent now
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<bool>("pregunta");
+        QTest::addColumn<bool>("enviada");
+        QTest::newRow("misma, no") << "O"
+                                   << "B12345678" << int(kRespuestaNo) << true << false;
+        QTest::newRow("misma escrita de otro modo, sí") << "O"
+                                                        << "b-1234 5678" << int(kRespuestaSi) << true << true;
+        QTest::newRow("otro tipo") << "S"
+                                   << "B12345678" << int(kRespuestaNo) << false << true;
+        QTest::newRow("otra empresa") << "O"
+                                      << "A87654321" << int(kRespuestaNo) << false << true;
+        QTest::newRow("sin NIF") << "O" << QString() << int(kRespuestaNo) << false << true;
+    }
+    void mismaEmpresaYaPresentada()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, nif);
+        QFETCH(int, respuesta);
+        QFETCH(bool, pregunta);
+        QFETCH(bool, enviada);
+        RaizPrueba raiz;
+        ServicioLocal servicio;
+        QVERIFY(servicio.Arrancar({}));
+        ConfigurarServicioLocal(servicio.PuertoHttp(), QStringLiteral("normal"));
+        RegistrarPresentacion(QStringLiteral("Primera"),
+                              TextoDeEmpresa(QStringLiteral("O"), QStringLiteral("B12345678")), QStringLiteral("777"));
+        const QDateTime fecha = LeerPresentacion(QStringLiteral("Primera"))->fecha;
+        Mensajes mensajes;
+        mensajes.respuestas = {respuesta};
+        EditorFalso editor;
+        editor.texto = TextoDeEmpresa(tipo, nif);
+        EnviarSolicitud(editor, Pendiente());
+        const QString texto = QStringLiteral("Ya se presentó una solicitud con el mismo NIF/CIF");
+        QCOMPARE(mensajes.Alguno(texto), pregunta);
+        if (pregunta) {
+            const QString dicho = mensajes.textos.filter(texto).first();
+            QCOMPARE(mensajes.tipos.at(mensajes.textos.indexOf(dicho)), int(kMensajeConfirmacion)); // No preselected
+            QVERIFY2(dicho.contains(QStringLiteral("«Primera»")) && dicho.contains(QStringLiteral("expediente 777"))
+                         && dicho.contains(fecha.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))),
+                     qPrintable(dicho));
+        }
+        QCOMPARE(servicio.Cuenta(QStringLiteral("servicio")), enviada ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(Pendiente()), !enviada);
+        QCOMPARE(LeerPresentacion(Nombre()).has_value(), enviada);
+    }
+
     void aceptadaLlegaAPresentadas()
     {
         RaizPrueba raiz;

@@ -2,18 +2,22 @@
 // and the timers that keep the copy of a form being edited.
 #include "../data/solicitudes/RellenoModelo.h"
 #include "ApoyoPruebas.h"
+#include "common/ArchivoAtomico.h"
 #include "common/CarpetaPrograma.h"
 #include "common/Error.h"
 #include "common/FalloEscritura.h"
 #include "common/Mensajes.h"
+#include "common/TCrypto.h"
 #include "formulario/ArchivoSolicitudPol.h"
 #include "formulario/Autoguardado.h"
 #include "formulario/FormModel.h"
 #include "formulario/Recuperacion.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QUrl>
 #include <QtTest>
 
 #include <cerrno>
@@ -57,9 +61,9 @@ private slots:
         QCOMPARE(leida.texto, texto);
         QVERIFY(leida.fecha.isValid());
 
-        EliminarRecuperacion(fichero);
+        BorrarRecuperacion(ruta);
         QVERIFY(!QFile::exists(ruta));
-        EliminarRecuperacion(fichero); // nothing left: not a fault
+        BorrarRecuperacion(ruta); // nothing left: not a fault
     }
 
     void copiaIlegibleSeRechaza()
@@ -128,14 +132,114 @@ private slots:
         QFETCH(int, decision);
         QFETCH(int, preguntas);
         QStringList textos;
+        QList<int> tipos;
         RespondedorMensajesTemporal r([&](const QString &texto, int tipo) {
             textos << texto;
-            return tipo == kMensajeConfirmacion && !respuestas.isEmpty() ? respuestas.takeFirst() : -1;
+            tipos << tipo;
+            return EsPregunta(tipo) && !respuestas.isEmpty() ? respuestas.takeFirst() : -1;
         });
         CopiaRecuperacion copia{Pendiente("a.pol"), {}, {}, {}, QDateTime::currentDateTime()};
         QCOMPARE(int(PreguntarRecuperacion(copia, EstadoRecuperacion::ArchivoCambiado)), decision);
         QCOMPARE(textos.size(), preguntas);
+        // Both questions preselect keeping the work: Enter never deletes it.
+        QCOMPARE(tipos, QList<int>(preguntas, kMensajeConfirmacionSi));
         QVERIFY2(textos.first().contains("ha cambiado"), qPrintable(textos.first())); // the user is warned
+    }
+
+    // Two editors of one application (two instances, one of them after a lock was taken over)
+    // each keep a copy of their own; closing one without saving leaves the other's.
+    void copiaDeCadaEditor()
+    {
+        FormModel m1, m2;
+        ArchivoSolicitudPol archivo;
+        const QString ruta = Pendiente("a.pol");
+        Autoguardado a(
+            m1, [&]() -> ArchivoSolicitud & { return archivo; }, ruta, QByteArray());
+        Autoguardado b(
+            m2, [&]() -> ArchivoSolicitud & { return archivo; }, ruta, QByteArray());
+        QVERIFY(a.Copia() != b.Copia());
+        m1.EstablecerTexto("Enombre", "DE A");
+        m2.EstablecerTexto("Enombre", "DE B");
+        a.GuardarAhora();
+        b.GuardarAhora();
+        a.Descartar();
+        QVERIFY(!QFile::exists(a.Copia()));
+        FormModel leido;
+        QVERIFY(archivo.Llenar(leido, LeerRecuperacion(b.Copia()).texto));
+        QCOMPARE(leido.Texto("Enombre"), QString("DE B"));
+    }
+
+    // At start only copies whose editor is gone are offered: a running editor's copy (here, of
+    // this very instance) is neither asked about nor deleted; once its editor is gone it is.
+    void soloCopiasSinEditor()
+    {
+        ArchivoSolicitudPol archivo;
+        const QString ruta = Pendiente("a.pol");
+        QStringList textos;
+        RespondedorMensajesTemporal r([&](const QString &texto, int) {
+            textos << texto;
+            return kRespuestaSi;
+        });
+        QStringList recuperados;
+        const auto recuperar = [&](const CopiaRecuperacion &c) { recuperados << c.fichero; };
+        QString copia;
+        {
+            FormModel m;
+            Autoguardado a(
+                m, [&]() -> ArchivoSolicitud & { return archivo; }, ruta, QByteArray());
+            m.EstablecerTexto("Enombre", "EN CURSO");
+            a.GuardarAhora();
+            copia = a.Copia();
+            QCOMPARE(OfrecerCopiasAbandonadas(archivo, recuperar), QStringList());
+            QVERIFY(textos.isEmpty());
+            QVERIFY(QFile::exists(copia));
+        }
+        QVERIFY(QFile::exists(copia)); // its editor ended without saving or giving the changes up
+        QCOMPARE(OfrecerCopiasAbandonadas(archivo, recuperar), QStringList{ruta});
+        QCOMPARE(recuperados, QStringList{ruta});
+        QCOMPARE(textos.size(), 1);
+        QVERIFY(!QFile::exists(copia));
+        QVERIFY(!QFile::exists(RutaBloqueoCopia(copia)));
+    }
+
+    // A copy written by an earlier version (absolute path, named after it) is still read and
+    // offered, and the user's answers act on it.
+    void copiaDeVersionAnterior_data()
+    {
+        QTest::addColumn<QList<int>>("respuestas");
+        QTest::addColumn<bool>("recuperada");
+        QTest::addColumn<bool>("queda");
+        QTest::newRow("recuperar") << QList<int>{kRespuestaSi} << true << false;
+        QTest::newRow("conservar") << QList<int>{kRespuestaNo, kRespuestaSi} << false << true;
+        QTest::newRow("descartar") << QList<int>{kRespuestaNo, kRespuestaNo} << false << false;
+    }
+    void copiaDeVersionAnterior()
+    {
+        QFETCH(QList<int>, respuestas);
+        QFETCH(bool, recuperada);
+        QFETCH(bool, queda);
+        ArchivoSolicitudPol archivo;
+        const QString ruta = Pendiente("antigua.pol");
+        FormModel m;
+        m.EstablecerTexto("Enombre", "ANTIGUA");
+        const QByteArray texto = archivo.Generar(m);
+        const QByteArray absoluta = QFileInfo(ruta).absoluteFilePath().toUtf8();
+        const QString vieja = CarpetaRecuperacion()
+            + QString::fromLatin1(QCryptographicHash::hash(absoluta, QCryptographicHash::Md5).toHex()) + ".bd";
+        GuardarArchivo(
+            vieja, TCrypto().Cifrar("velmoran-recuperacion 1\n" + QUrl::toPercentEncoding(absoluta) + "\n\n" + texto));
+        const CopiaRecuperacion leida = LeerRecuperacion(vieja);
+        QCOMPARE(leida.fichero, ruta);
+        QCOMPARE(leida.texto, texto);
+
+        RespondedorMensajesTemporal r([&](const QString &, int tipo) {
+            return EsPregunta(tipo) && !respuestas.isEmpty() ? respuestas.takeFirst() : kRespuestaAceptar;
+        });
+        QStringList recuperados;
+        OfrecerCopiasAbandonadas(archivo, [&](const CopiaRecuperacion &c) { recuperados << c.fichero; });
+        QVERIFY(respuestas.isEmpty());
+        QCOMPARE(recuperados, recuperada ? QStringList{ruta} : QStringList());
+        QCOMPARE(QFile::exists(vieja), queda);
     }
 
     // Typing keeps restarting the short wait; the copy is written when typing pauses.
@@ -151,15 +255,15 @@ private slots:
         a.EstablecerEsperas(150, 10000);
         m.EstablecerVisible("Enombre", false); // not part of the file: no copy
         QTest::qWait(250);
-        QVERIFY(!QFile::exists(RutaRecuperacion(ruta)));
+        QVERIFY(!QFile::exists(a.Copia()));
 
         for (const char *t : {"A", "AB", "ABC", "ABCD"}) {
             m.EstablecerTexto("Enombre", t);
             QTest::qWait(50);
-            QVERIFY(!QFile::exists(RutaRecuperacion(ruta))); // never while typing goes on
+            QVERIFY(!QFile::exists(a.Copia())); // never while typing goes on
         }
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(RutaRecuperacion(ruta)), 2000);
-        const CopiaRecuperacion copia = LeerRecuperacion(RutaRecuperacion(ruta));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(a.Copia()), 2000);
+        const CopiaRecuperacion copia = LeerRecuperacion(a.Copia());
         QCOMPARE(copia.fichero, ruta);
         QCOMPARE(copia.base, HuellaTexto(base));
         FormModel leido;
@@ -168,7 +272,7 @@ private slots:
 
         // Typed back to what the file holds: the copy goes.
         m.EstablecerTexto("Enombre", QString());
-        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(RutaRecuperacion(ruta)), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(a.Copia()), 2000);
     }
 
     // Typing that never pauses is still kept at the longest wait.
@@ -183,11 +287,11 @@ private slots:
         QElapsedTimer reloj;
         reloj.start();
         int n = 0;
-        while (!QFile::exists(RutaRecuperacion(ruta)) && reloj.elapsed() < 3000) {
+        while (!QFile::exists(a.Copia()) && reloj.elapsed() < 3000) {
             m.EstablecerTexto("Enombre", QString::number(++n));
             QTest::qWait(50);
         }
-        QVERIFY(QFile::exists(RutaRecuperacion(ruta)));
+        QVERIFY(QFile::exists(a.Copia()));
         QVERIFY2(reloj.elapsed() >= 550 && reloj.elapsed() < 1500, QByteArray::number(reloj.elapsed()));
     }
 
@@ -205,7 +309,7 @@ private slots:
             m.EstablecerTexto("Enombre", "EMPRESA");
             a.GuardarEnSegundoPlano();
             a.EsperarEscritura();
-            QVERIFY(QFile::exists(RutaRecuperacion(ruta)));
+            QVERIFY(QFile::exists(a.Copia()));
             m.EstablecerTexto("Enombre", "EMPRESA NUEVA");
             a.GuardarEnSegundoPlano(); // pending while the file is saved
             if (guardar) {
@@ -215,7 +319,7 @@ private slots:
                 a.Descartar();
             }
             a.EsperarEscritura();
-            QVERIFY(!QFile::exists(RutaRecuperacion(ruta)));
+            QVERIFY(!QFile::exists(a.Copia()));
             QVERIFY(!a.Pendiente());
         }
     }
@@ -238,7 +342,7 @@ private slots:
         };
         const auto EnLaCopia = [&]() {
             FormModel leido;
-            archivo.Llenar(leido, LeerRecuperacion(RutaRecuperacion(ruta)).texto);
+            archivo.Llenar(leido, LeerRecuperacion(a.Copia()).texto);
             return leido.Texto("Enombre");
         };
         Escribir("PRIMERA");

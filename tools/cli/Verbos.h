@@ -8,3 +8,5 @@ int VerboValidar(const QStringList &argumentos);
 int VerboBorrador(const QStringList &argumentos);
 // orden O|S PÁGINA...: the Tab order and accessible names of editor pages.
 int VerboOrden(const QStringList &argumentos);
+// sesion FICHERO.pol: an editor without windows driven from the standard input (VerboSesion.cpp).
+int VerboSesion(const QStringList &argumentos);

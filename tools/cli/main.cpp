@@ -17,6 +17,7 @@ const Verbo kVerbos[] = {
     {"validar", VerboValidar},
     {"borrador", VerboBorrador},
     {"orden", VerboOrden},
+    {"sesion", VerboSesion}, // for the tests: not in the usage
 };
 
 int Uso()
