@@ -39,6 +39,9 @@ const QString kFixture = QStringLiteral(VELMORAN_SOURCE_DIR "/tests/data/solicit
 class Editor : public InterfazEnvio {
 public:
     bool Validar() override { return true; }
+    // A new pending file each time, held by this editor alone.
+    bool BloqueoVigente() override { return true; }
+    QByteArray TextoVisto() override { return {}; }
     // Stores the fixture as it is, as the editor stores what it shows, and answers its text.
     QByteArray Guardar(const QString &ruta) override
     {
@@ -101,7 +104,9 @@ void BM_EnviarHastaElPdf(benchmark::State &estado)
     s.SetContexto(QStringLiteral("/c"));
     s.SetEnviar(QStringLiteral("/normal"));
     GuardarConf(*conf, RutaConf(), true, false);
-    const RespondedorMensajesTemporal callado([](const QString &, int) { return int(kRespuestaAceptar); });
+    // Every submission is of the same company: "Sí" to sending it again, as the office would.
+    const RespondedorMensajesTemporal callado(
+        [](const QString &, int tipo) { return int(EsPregunta(tipo) ? kRespuestaSi : kRespuestaAceptar); });
     int n = 0;
     for (auto _ : estado) {
         Editor editor;
